@@ -1,0 +1,42 @@
+#pragma once
+
+// Values that belong to the installation rather than the code: the cipher's
+// key text, the service's addresses and the update signing key. Read from
+// Contents/Resources/installation.ini, or from the file that the
+// HARMOVO_INSTALLATION environment variable names.
+
+#include <QString>
+
+class InstallationConfig
+{
+public:
+    static const InstallationConfig &instance();
+
+    explicit InstallationConfig(const QString &file);
+
+    QString filePath() const { return m_file; }
+    bool isLoaded() const { return m_loaded; }
+
+    QString cipherKeyText() const { return m_keyText; }
+    QString serviceHost() const { return m_host; }
+    QString portalHost() const { return m_portalHost; }
+    QString advertHost() const { return m_advertHost; }
+    QString logServer() const { return m_logServer; }
+    QString memberSite() const { return m_memberSite; }
+    QString helpSite() const { return m_helpSite; }
+    QString updatePublicKey() const { return m_publicKey; }
+
+    static QString defaultFile();
+
+private:
+    QString m_file;
+    bool m_loaded = false;
+    QString m_keyText;
+    QString m_host;
+    QString m_portalHost;
+    QString m_advertHost;
+    QString m_logServer;
+    QString m_memberSite;
+    QString m_helpSite;
+    QString m_publicKey;
+};

@@ -1,0 +1,134 @@
+#include "app/core/TypeConvert.h"
+
+#include "app/core/PinyinInitials.h"
+
+#include <QTextCodec>
+#include <QTime>
+
+namespace {
+
+TypeConvert::Clock &clockSlot()
+{
+    static TypeConvert::Clock clock;
+    return clock;
+}
+
+QString dateForm(const QDateTime &added)
+{
+    const QDate d = added.date();
+    return QString::number(d.year()) + QStringLiteral("年") + QString::number(d.month())
+        + QStringLiteral("月") + QString::number(d.day()) + QStringLiteral("日添加");
+}
+
+// A character's 8-bit form: its GBK encoding (one byte for ASCII).
+QByteArray gbkForm(QChar c)
+{
+    static QTextCodec *gbk = QTextCodec::codecForName("GBK");
+    return gbk->fromUnicode(QString(c));
+}
+
+} // namespace
+
+MusicInfoNode TypeConvert::MusicInfor2MusicInfoNode(const MB::MusicInfor &song)
+{
+    MusicInfoNode node;
+    node.src = song.src;
+    node.Title = song.Title;
+    node.Artist = song.Artist;
+    node.Album = song.Album;
+    node.Year = song.Year;
+    node.Genre = song.Genre;
+    node.lrcUrl = song.lrcUrl;
+    node.Comment = song.Comment;
+    node.libID = song.libID;
+    node.durationText = ConvertMsecsIntToStr(song.length);
+    node.duration = song.length;
+    node.index = song.index;
+    node.playNumber = song.playNumber;
+    node.error = song.error;
+    node.online = song.type != QLatin1String("LOC");
+    return node;
+}
+
+QList<MusicInfoNode> TypeConvert::MusicInforList2MusicInfoNodeList(const QList<MB::MusicInfor> &songs)
+{
+    QList<MusicInfoNode> nodes;
+    nodes.reserve(songs.size());
+    for (const MB::MusicInfor &song : songs)
+        nodes.append(MusicInfor2MusicInfoNode(song));
+    return nodes;
+}
+
+QString TypeConvert::ConvertMsecsIntToStr(int ms)
+{
+    // QTime wraps at 24 hours in both directions.
+    return QTime(0, 0).addMSecs(ms).toString(QStringLiteral("hh:mm:ss")).right(5);
+}
+
+QString TypeConvert::ConvertLocalTimeToStr(const QString &addTime)
+{
+    const QDateTime added = QDateTime::fromString(addTime.left(17), QStringLiteral("yyyyMMddhhmmsszzz"));
+    if (!added.isValid())
+        return QString();
+
+    const qint64 s = added.secsTo(now());
+    if (s < 0 || s >= 31536000)
+        return dateForm(added);
+    if (s < 60)
+        return QStringLiteral("刚刚添加");
+    if (s < 3600)
+        return QString::number(s / 60) + QStringLiteral("分钟前添加");
+    if (s < 86400)
+        return QString::number(s / 3600) + QStringLiteral("小时前添加");
+    return QString::number(s / 86400) + QStringLiteral("天前添加");
+}
+
+static int codeOf(const char *twoBytes)
+{
+    return (static_cast<unsigned char>(twoBytes[0]) << 8) | static_cast<unsigned char>(twoBytes[1]);
+}
+
+bool TypeConvert::IsCh(const char *twoBytes)
+{
+    return codeOf(twoBytes) > 0xB0A0;
+}
+
+char TypeConvert::GetPYChar(const char *twoBytes)
+{
+    const int code = codeOf(twoBytes);
+    if (code <= 0xB0A0)
+        return twoBytes[0];
+    return Harmovo::gb2312Initial(code);
+}
+
+bool TypeConvert::ChStrS1LowerThanS2(const QString &s1, const QString &s2)
+{
+    const int n = qMin(s1.size(), s2.size());
+    for (int i = 0; i < n; ++i) {
+        const QByteArray a = gbkForm(s1.at(i));
+        const QByteArray b = gbkForm(s2.at(i));
+        const bool aCh = a.size() == 2 && IsCh(a.constData());
+        const bool bCh = b.size() == 2 && IsCh(b.constData());
+        if (aCh && bCh) {
+            const char pa = GetPYChar(a.constData());
+            const char pb = GetPYChar(b.constData());
+            if (pa != pb)
+                return static_cast<unsigned char>(pa) < static_cast<unsigned char>(pb);
+        } else if (aCh != bCh) {
+            return bCh;
+        } else if (s1.at(i) != s2.at(i)) {
+            return s1.at(i).unicode() < s2.at(i).unicode();
+        }
+    }
+    return s1.size() < s2.size();
+}
+
+void TypeConvert::setClock(const Clock &clock)
+{
+    clockSlot() = clock;
+}
+
+QDateTime TypeConvert::now()
+{
+    return clockSlot() ? clockSlot()() : QDateTime::currentDateTime();
+}

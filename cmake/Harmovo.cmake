@@ -1,0 +1,52 @@
+# Small helpers shared by every CMakeLists of the tree.
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt,
+# so a new subsystem or plug-in joins the build by existing.
+function(harmovo_add_subdirectories)
+    file(GLOB children RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+    list(SORT children)
+    foreach(child IN LISTS children)
+        if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}"
+           AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
+
+# harmovo_add_test(<name> LABELS <label...> SOURCES <file...> [LIBS <lib...>]
+#                  [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>])
+# One Qt Test executable. Test programs live in their own bundle tree
+# (build/testbundle/Contents/bin) so that bundle-relative lookups never
+# reach the shipped stage. The common test main gives every test a private
+# home folder and installation configuration.
+function(harmovo_add_test name)
+    cmake_parse_arguments(T "" "TIMEOUT" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE harmovo-testsupport Qt5::Test ${T_LIBS})
+    set_target_properties(${name} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/testbundle/Contents/bin"
+        BUILD_RPATH "${HARMOVO_STAGE}/lib;${CMAKE_BINARY_DIR}/testbundle/Contents/lib")
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        LABELS "${T_LABELS}"
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HARMOVO_AUDIO_OUTPUT=null;HARMOVO_INSTALLATION=${CMAKE_SOURCE_DIR}/tests/fixtures/installation.ini;HARMOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};HARMOVO_STAGE_DIR=${HARMOVO_STAGE};${T_ENVIRONMENT}")
+endfunction()
+
+# harmovo_add_fuzzer(<name> SOURCES <file...> [LIBS <lib...>])
+# libFuzzer targets build only with clang; tools/fuzz.sh configures such a build.
+function(harmovo_add_fuzzer name)
+    cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT HARMOVO_FUZZ)
+        return()
+    endif()
+    add_executable(${name} ${F_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    set_target_properties(${name} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+endfunction()

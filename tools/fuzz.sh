@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (address and undefined sanitizers)
+# in build-fuzz/ and runs each for FUZZ_SECONDS (default 60). Exits non-zero
+# on the first finding.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${FUZZ_SECONDS:-60}"
+build=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -DHARMOVO_FUZZ=ON -DHARMOVO_BUILD_TESTS=OFF \
+    -DHARMOVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(fuzz_[A-Za-z0-9_]*\).*/\1/p')
+[ -n "$targets" ] || { echo "no fuzz targets"; exit 0; }
+cmake --build "$build" -j"$(nproc)" --target $targets >/dev/null
+for t in $targets; do
+    corpus="$build/corpus/$t"
+    mkdir -p "$corpus"
+    seeds="tests/fuzz/seeds/${t#fuzz_}"
+    [ -d "$seeds" ] || seeds=""
+    echo "fuzz: $t for ${seconds}s"
+    HARMOVO_INSTALLATION="$PWD/tests/fixtures/installation.ini" QT_QPA_PLATFORM=offscreen \
+        "$build/fuzz/$t" -max_total_time="$seconds" -print_final_stats=0 "$corpus" $seeds \
+        -artifact_prefix="$build/" 2>&1 | tail -n 3
+done
