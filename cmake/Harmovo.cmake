@@ -25,7 +25,7 @@ function(harmovo_add_test name)
     target_link_libraries(${name} PRIVATE harmovo-testsupport Qt5::Test ${T_LIBS})
     set_target_properties(${name} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/testbundle/Contents/bin"
-        BUILD_RPATH "${HARMOVO_STAGE}/lib;${CMAKE_BINARY_DIR}/testbundle/Contents/lib")
+        INSTALL_RPATH "${HARMOVO_STAGE}/lib;$ORIGIN/../lib")
     add_test(NAME ${name} COMMAND ${name})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
@@ -48,5 +48,6 @@ function(harmovo_add_fuzzer name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
     set_target_properties(${name} PROPERTIES
-        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz"
+        INSTALL_RPATH "${HARMOVO_STAGE}/lib")
 endfunction()

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined sanitizers)
 # in build-fuzz/ and runs each for FUZZ_SECONDS (default 60). Exits non-zero
-# on the first finding.
+# on the first finding. Only the fuzz targets (and what they link) are built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -DHARMOVO_FUZZ=ON -DHARMOVO_BUILD_TESTS=OFF \
+CC=clang CXX=clang++ cmake -S . -B "$build" -DHARMOVO_FUZZ=ON -DHARMOVO_BUILD_TESTS=ON \
     -DHARMOVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(fuzz_[A-Za-z0-9_]*\).*/\1/p')
+targets=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(fuzz_[A-Za-z0-9_]*\).*/\1/p' | grep -v '_autogen$' || true)
 [ -n "$targets" ] || { echo "no fuzz targets"; exit 0; }
 cmake --build "$build" -j"$(nproc)" --target $targets >/dev/null
 for t in $targets; do

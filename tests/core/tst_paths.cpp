@@ -1,0 +1,145 @@
+#include "app/core/AppPaths.h"
+#include "app/core/BundlePaths.h"
+#include "app/core/InstallationConfig.h"
+#include "app/core/SafeFileName.h"
+#include "tests/common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+class TestPaths : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dataFoldersLiveInThePrivateHome()
+    {
+        const QString home = HarmovoTest::homeDir();
+        QCOMPARE(AppPaths::dataDir(), home + QStringLiteral("/.local/share/Harmovo/"));
+        QCOMPARE(AppPaths::playlistDir(), home + QStringLiteral("/.local/share/Harmovo/playlist/"));
+        QCOMPARE(AppPaths::downloadDir(), home + QStringLiteral("/Music/QuzoDownload/"));
+
+        QVERIFY(AppPaths::ensureFolders());
+        for (const char *sub : {"cache", "download", "LRC", "PIC", "User", "db", "playlist", "update"})
+            QVERIFY2(QFileInfo(AppPaths::dataDir() + sub).isDir(), sub);
+        QVERIFY(QFileInfo(AppPaths::downloadDir()).isDir());
+        QVERIFY(AppPaths::ensureFolders());  // again: nothing to do, still true
+    }
+
+    void bundlePathsFollowTheExecutable()
+    {
+        const QString contents = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/..");
+        QCOMPARE(BundlePaths::contentsDir(), contents);
+        QCOMPARE(BundlePaths::pluginDir(), contents + "/Resources/3rd/dylib/plugin");
+        QCOMPARE(BundlePaths::lyricsBarPluginDir(), contents + "/Resources/3rd/Lyrics/LyricsPanl");
+        QCOMPARE(BundlePaths::skinResourceDir(), contents + "/Resource");
+    }
+
+    void caseVariantsResolveToTheExistingFolder()
+    {
+        const QString contents = HarmovoTest::scratchDir("bundle/Contents");
+        QDir().mkpath(contents + "/Resources/3rd/pic");
+        QDir().mkpath(contents + "/Resource/pottery");
+        BundlePaths::setContentsDirForTesting(contents);
+        QCOMPARE(BundlePaths::path("resources/3rd/PIC"), contents + "/Resources/3rd/pic");
+        QCOMPARE(BundlePaths::path("Resource/pottery/a.png"), contents + "/Resource/pottery/a.png");
+        QCOMPARE(BundlePaths::path("resources/missing/x.png"), contents + "/Resources/missing/x.png");
+        BundlePaths::setContentsDirForTesting(QString());
+    }
+
+    void installationValues()
+    {
+        const InstallationConfig &config = InstallationConfig::instance();
+        QVERIFY(config.isLoaded());
+        QCOMPARE(config.cipherKeyText(), QStringLiteral("{3F2504E0-4F89-11D3-9A0C-0305E82C3301}"));
+        QCOMPARE(config.serviceHost(), QStringLiteral("http://127.0.0.1:18081"));
+        QCOMPARE(config.memberSite(), QStringLiteral("http://127.0.0.1:18081/member"));
+
+        const InstallationConfig missing(HarmovoTest::homeDir() + "/none.ini");
+        QVERIFY(!missing.isLoaded());
+        QVERIFY(missing.cipherKeyText().isEmpty());
+    }
+
+    void shippedInstallationFileHasAKeyText()
+    {
+        const QString shipped = qEnvironmentVariable("HARMOVO_STAGE_DIR") + "/Resources/installation.ini";
+        if (!QFileInfo::exists(shipped))
+            QSKIP("no staged bundle");
+        const InstallationConfig config(shipped);
+        QVERIFY(config.isLoaded());
+        QVERIFY(QRegularExpression("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$",
+                                   QRegularExpression::CaseInsensitiveOption)
+                    .match(config.cipherKeyText()).hasMatch());
+        QVERIFY(config.serviceHost().startsWith("http://127.0.0.1:"));
+    }
+
+    void safeComponents_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("component");
+        QTest::newRow("plain") << "我的最爱" << "我的最爱";
+        QTest::newRow("slashes") << "a/b\\c" << "a_b_c";
+        QTest::newRow("parent") << ".." << "__";
+        QTest::newRow("dot") << "." << "_";
+        QTest::newRow("escape") << "../../etc/passwd" << ".._.._etc_passwd";
+        QTest::newRow("control") << QString("a") + QChar(0) + "b\nc\x7f" << "a_b_c_";
+        QTest::newRow("empty") << "" << "_";
+        QTest::newRow("dots inside stay") << "a..b" << "a..b";
+    }
+    void safeComponents()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, component);
+        QCOMPARE(SafeFileName::component(name), component);
+    }
+
+    void longNamesAreCutOnCharacterBoundaries()
+    {
+        const QString name(200, QChar(0x6B4C));  // 歌: three bytes each
+        const QString cut = SafeFileName::component(name);
+        QCOMPARE(cut.toUtf8().size(), 255);
+        QCOMPARE(cut.size(), 85);
+        const QString astral = QString(130, QLatin1Char('a')) + QString::fromUcs4(U"\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5\U0001F3B5");
+        const QString cutAstral = SafeFileName::component(astral);
+        QVERIFY(cutAstral.toUtf8().size() <= 255);
+        QVERIFY(!cutAstral.at(cutAstral.size() - 1).isHighSurrogate());
+    }
+
+    void reversibleNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("chinese") << "我的最爱";
+        QTest::newRow("slash") << "rock/pop";
+        QTest::newRow("parent") << "..";
+        QTest::newRow("hidden") << ".config";
+        QTest::newRow("percent") << "100%";
+        QTest::newRow("backslash and newline") << "a\\b\nc";
+    }
+    void reversibleNames()
+    {
+        QFETCH(QString, name);
+        const QString file = SafeFileName::encodeComponent(name);
+        QVERIFY(!file.contains('/'));
+        QVERIFY(!file.startsWith('.'));
+        QCOMPARE(SafeFileName::decodeComponent(file), name);
+        const QString folder = HarmovoTest::scratchDir("lists");
+        QVERIFY(!SafeFileName::pathInside(folder, file + ".xml").isEmpty());
+    }
+
+    void pathsOutsideTheFolderAreRefused()
+    {
+        const QString folder = HarmovoTest::scratchDir("lists");
+        QVERIFY(SafeFileName::pathInside(folder, "../x.xml").isEmpty());
+        QCOMPARE(SafeFileName::pathInside(folder, "/etc/passwd"), folder + "/etc/passwd");
+        QVERIFY(!SafeFileName::isInside(folder, "/etc/passwd"));
+        QVERIFY(SafeFileName::pathInside(folder, "").isEmpty());
+        QVERIFY(SafeFileName::pathInside(folder, ".").isEmpty());
+        QCOMPARE(SafeFileName::pathInside(folder, "user/a.xml"), folder + "/user/a.xml");
+        QVERIFY(SafeFileName::encodeComponent(QString()).isEmpty());
+        QVERIFY(SafeFileName::encodeComponent(QString(300, 'a')).isEmpty());
+    }
+};
+
+HARMOVO_TEST_MAIN_CORE(TestPaths)
+#include "tst_paths.moc"
