@@ -33,6 +33,13 @@ struct RequestRecord
     std::string path;
     std::map<std::string, std::string> headers;
     std::string body;
+    std::multimap<std::string, std::string> params; // query values, decoded
+
+    // Case-insensitive header lookup; empty when absent.
+    std::string header(const std::string &name) const;
+    // The first query value of that name; empty when absent.
+    std::string param(const std::string &name) const;
+    bool hasParam(const std::string &name) const;
 };
 
 // A reply that an endpoint gives.
@@ -63,6 +70,8 @@ public:
                     const std::string &contentType = "application/octet-stream");
     void serveFile(const std::string &path, const std::string &filePath,
                    const std::string &contentType = "application/octet-stream");
+    // Every regular file below dir, under urlPrefix + its relative path.
+    void serveDirectory(const std::string &urlPrefix, const std::string &dir);
 
     // An endpoint of the service for one method and path.
     typedef std::function<Reply(const RequestRecord &)> Handler;
