@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# check_tables.sh <generator> <Unihan folder> <folder of the committed tables>
+# Regenerates the pinyin tables into a temporary folder and compares them
+# with the committed ones. Exits 77 (skipped) without the Unihan files.
+set -euo pipefail
+generator="$1" unihan="$2" committed="$3"
+if [ ! -e "$unihan/Unihan_Readings.txt" ] && [ ! -e "$unihan/Unihan_Readings.txt.bz2" ]; then
+    echo "no Unihan files in $unihan"
+    exit 77
+fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+"$generator" --unihan "$unihan" "$out"
+for f in PinyinTables.cpp Gb2312Level2Initials.cpp; do
+    cmp "$out/$f" "$committed/$f" || { echo "$f differs from its regenerated form"; exit 1; }
+done
