@@ -1,0 +1,83 @@
+#include "Ui/plug-in/controls/FlashDot.h"
+
+#include "app/core/BundlePaths.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+namespace {
+QString playerPicture(const QString &name)
+{
+    return BundlePaths::path(QStringLiteral("Resources/3rd/Player/") + name);
+}
+} // namespace
+
+FlashDot::FlashDot(QWidget *parent)
+    : QLabel(parent)
+{
+    init();
+}
+
+FlashDot::~FlashDot()
+{
+    if (m_timerId)
+        killTimer(m_timerId);
+}
+
+void FlashDot::flashswitch(bool animate)
+{
+    m_animating = animate;
+}
+
+void FlashDot::init()
+{
+    // A missing file leaves an empty picture: the handle then draws nothing.
+    for (int i = 1; i <= FramePictures; ++i)
+        m_frames[i - 1] = QPixmap(playerPicture(QStringLiteral("l%1.png").arg(i, 2, 10, QLatin1Char('0'))));
+    m_pressedPicture = QPixmap(playerPicture(QStringLiteral("q_dot.png")));
+    m_index = 0;
+    m_pressed = false;
+    if (!m_timerId)
+        m_timerId = startTimer(FrameIntervalMs);
+    update();
+}
+
+void FlashDot::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton) {
+        m_pressed = true;
+        update();
+    }
+    event->ignore();
+}
+
+void FlashDot::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton) {
+        m_pressed = false;
+        update();
+    }
+    event->ignore();
+}
+
+void FlashDot::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_timerId) {
+        QLabel::timerEvent(event);
+        return;
+    }
+    m_index = (m_index + 1) % FrameSlots;
+    update();
+}
+
+void FlashDot::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_pressed)
+        painter.drawPixmap(0, 0, m_pressedPicture);
+    else if (m_animating)
+        painter.drawPixmap(0, 0, m_frames[m_index]);
+    else
+        painter.drawPixmap(0, 0, m_frames[1]);
+}
