@@ -1,0 +1,32 @@
+#pragma once
+
+// Mouse events delivered straight to one widget, with the button state a
+// real gesture has (a move carries the held buttons).
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace CompactTest {
+
+inline void mouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+inline void press(QWidget *w, const QPoint &p, Qt::MouseButton b = Qt::LeftButton)
+{
+    mouse(w, QEvent::MouseButtonPress, p, b);
+}
+inline void move(QWidget *w, const QPoint &p, Qt::MouseButton b = Qt::LeftButton)
+{
+    mouse(w, QEvent::MouseMove, p, b);
+}
+inline void release(QWidget *w, const QPoint &p, Qt::MouseButton b = Qt::LeftButton)
+{
+    mouse(w, QEvent::MouseButtonRelease, p, b);
+}
+
+} // namespace CompactTest
