@@ -1,0 +1,546 @@
+#include "app/playlists/MusicXmlParse.h"
+
+#include "app/core/DesBase64.h"
+#include "app/playlists/AtomicWrite.h"
+#include "app/playlists/PlayListPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyyMMddhhmmsszzz");
+
+QString now17()
+{
+    return QDateTime::currentDateTime().toString(kTimeFormat);
+}
+
+// Which attributes a song element carries: the list files leave out empty
+// values and derive the type; web.xml keeps every field as it is.
+enum class SongForm { ListFile, FullRecord };
+
+bool isXmlChar(uint c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Characters XML cannot carry (control characters from a damaged tag, lone
+// surrogates) would make the whole file unreadable; they become U+FFFD.
+QString xmlSafe(const QString &text)
+{
+    const int size = text.size();
+    int i = 0;
+    for (; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || !isXmlChar(c.unicode()))
+            break;
+    }
+    if (i == size)
+        return text;
+    QString out = text.left(i);
+    out.reserve(size);
+    for (; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (c.isSurrogate() || !isXmlChar(c.unicode())) {
+            out += QChar(QChar::ReplacementCharacter);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString enciphered(const QString &plain)
+{
+    return MURL_MARK + DesBase64::PlainText2CipherText(plain);
+}
+
+// A stored URL or path: deciphered only behind the mark; any other value is
+// plain text already.
+QString deciphered(const QString &stored)
+{
+    if (!stored.startsWith(MURL_MARK))
+        return stored;
+    return DesBase64::CipherText2PlainText(stored.mid(MURL_MARK.size()));
+}
+
+// The tag texts on a song's info element, in the order they are written.
+struct TagField
+{
+    QLatin1String name;
+    QString MB::MusicInfor::*field;
+};
+const TagField kTags[] = {
+    {QLatin1String("Album"), &MB::MusicInfor::Album},       {QLatin1String("Artist"), &MB::MusicInfor::Artist},
+    {QLatin1String("Bitrate"), &MB::MusicInfor::Bitrate},   {QLatin1String("Comment"), &MB::MusicInfor::Comment},
+    {QLatin1String("Duration"), &MB::MusicInfor::Duration}, {QLatin1String("FormatName"), &MB::MusicInfor::FormatName},
+    {QLatin1String("Genre"), &MB::MusicInfor::Genre},       {QLatin1String("Title"), &MB::MusicInfor::Title},
+    {QLatin1String("Year"), &MB::MusicInfor::Year},
+};
+
+// Calls add(name, value) for every attribute of a song element, in the
+// order the files have always listed them.
+template <typename Add>
+void songAttributes(const MB::MusicInfor &song, SongForm form, const QString &home, Add add)
+{
+    const bool all = form == SongForm::FullRecord;
+    if (all || !song.createTime.isEmpty())
+        add(QStringLiteral("createTime"), xmlSafe(song.createTime));
+    if (all || song.index == -1)
+        add(QStringLiteral("index"), QString::number(song.index));
+    if (all || !song.lastPlayTime.isEmpty())
+        add(QStringLiteral("lastPlayTime"), xmlSafe(song.lastPlayTime));
+    if (all || song.length >= 0)
+        add(QStringLiteral("length"), QString::number(song.length));
+    if (all || !song.libID.isEmpty())
+        add(QStringLiteral("libID"), xmlSafe(song.libID));
+    if (all || !song.libUrl.isEmpty())
+        add(QStringLiteral("libUrl"), enciphered(song.libUrl));
+    if (all || !song.lrcFilePath.isEmpty())
+        add(QStringLiteral("lrcFilePath"), xmlSafe(song.lrcFilePath));
+    if (all || !song.lrcUrl.isEmpty())
+        add(QStringLiteral("lrcUrl"), enciphered(song.lrcUrl));
+    if (all || song.playNumber >= 0)
+        add(QStringLiteral("playNumber"), QString::number(song.playNumber));
+    if (all) {
+        add(QStringLiteral("src"), enciphered(song.src));
+        add(QStringLiteral("type"), xmlSafe(song.type));
+    } else if (!song.src.isEmpty()) {
+        add(QStringLiteral("src"), enciphered(song.src));
+        if (song.type == QLatin1String("WEB"))
+            add(QStringLiteral("type"), QStringLiteral("WEB"));
+        else if (song.src.startsWith(QLatin1String("http://")))
+            add(QStringLiteral("type"), QStringLiteral("LIB"));
+        else if (song.src.startsWith(home))
+            add(QStringLiteral("type"), QStringLiteral("LOC"));
+    }
+}
+
+template <typename Add>
+void infoAttributes(const MB::MusicInfor &song, SongForm form, Add add)
+{
+    for (const TagField &tag : kTags) {
+        const QString &value = song.*tag.field;
+        if (form == SongForm::FullRecord || !value.isEmpty())
+            add(QString(tag.name), xmlSafe(value));
+    }
+}
+
+// One attribute of a song element; absent and empty values were skipped by
+// the caller. Name is a QString or a QStringRef.
+template <typename Name>
+void setSongField(MB::MusicInfor &song, const Name &name, const QString &value, bool decipher)
+{
+    if (name == QLatin1String("createTime"))
+        song.createTime = value;
+    else if (name == QLatin1String("index"))
+        song.index = value.toInt();
+    else if (name == QLatin1String("lastPlayTime"))
+        song.lastPlayTime = value;
+    else if (name == QLatin1String("length"))
+        song.length = value.toInt();
+    else if (name == QLatin1String("libID"))
+        song.libID = value;
+    else if (name == QLatin1String("libUrl"))
+        song.libUrl = decipher ? deciphered(value) : value;
+    else if (name == QLatin1String("lrcFilePath"))
+        song.lrcFilePath = value;
+    else if (name == QLatin1String("lrcUrl"))
+        song.lrcUrl = decipher ? deciphered(value) : value;
+    else if (name == QLatin1String("playNumber"))
+        song.playNumber = value.toInt();
+    else if (name == QLatin1String("src"))
+        song.src = decipher ? deciphered(value) : value;
+    else if (name == QLatin1String("type"))
+        song.type = value;
+}
+
+template <typename Name>
+void setTagField(MB::MusicInfor &song, const Name &name, const QString &value)
+{
+    for (const TagField &tag : kTags) {
+        if (name == tag.name) {
+            song.*tag.field = value;
+            return;
+        }
+    }
+}
+
+// The record a per-song reader starts from: every text empty, not null.
+MB::MusicInfor emptySong()
+{
+    MB::MusicInfor song;
+    const QString empty(QLatin1String(""));
+    for (QString *text : {&song.createTime, &song.lastPlayTime, &song.libID, &song.libUrl, &song.lrcUrl,
+                          &song.lrcFilePath, &song.src, &song.type, &song.Album, &song.Artist, &song.Bitrate,
+                          &song.Duration, &song.Comment, &song.FormatName, &song.Genre, &song.Title, &song.Year})
+        *text = empty;
+    return song;
+}
+
+// Calls set(name, value) for every attribute that is present and not empty.
+template <typename Set>
+void forEachValue(const QXmlStreamAttributes &attributes, Set set)
+{
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (!attribute.value().isEmpty())
+            set(attribute.qualifiedName(), attribute.value().toString());
+    }
+}
+
+template <typename Set>
+void forEachValue(const QDomNode &node, Set set)
+{
+    const QDomNamedNodeMap attributes = node.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        if (!attribute.value().isEmpty())
+            set(attribute.name(), attribute.value());
+    }
+}
+
+void writeSong(QXmlStreamWriter &writer, const MB::MusicInfor &song, SongForm form, const QString &home)
+{
+    const auto add = [&](const QString &name, const QString &value) { writer.writeAttribute(name, value); };
+    writer.writeStartElement(QStringLiteral("song"));
+    songAttributes(song, form, home, add);
+    writer.writeEmptyElement(QStringLiteral("info"));
+    infoAttributes(song, form, add);
+    writer.writeEndElement();
+}
+
+} // namespace
+
+MusicXmlParse::MusicXmlParse()
+    : QObject(nullptr)
+{
+}
+
+bool MusicXmlParse::SaveListMode(const QList<MB::MusicInfor> &songs, const QString &path, const QString &name,
+                                 int index, bool isDefault, const QDateTime &time)
+{
+    return writeList(songs, path, &name, index, isDefault, time);
+}
+
+bool MusicXmlParse::SaveMusicList(const QList<MB::MusicInfor> &songs, const QString &path)
+{
+    return writeList(songs, path, nullptr, 0, false, QDateTime::currentDateTime());
+}
+
+bool MusicXmlParse::writeList(const QList<MB::MusicInfor> &songs, const QString &path, const QString *name,
+                              int index, bool isDefault, const QDateTime &time)
+{
+    if (path.isEmpty() || !clearTheWay(path))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+
+    const SongForm form = name ? SongForm::ListFile : SongForm::FullRecord;
+    const QString home = QDir::homePath();
+    // The declaration goes out by hand: the writer would put a line break
+    // before it, and a declaration must open the document.
+    file.write("<?xml version= '1.0'?>");
+    QXmlStreamWriter writer(&file);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(name ? 1 : 4);
+    writer.writeStartElement(QStringLiteral("playlist"));
+    writer.writeAttribute(QStringLiteral("createtime"), time.toString(kTimeFormat));
+    if (name) {
+        writer.writeAttribute(QStringLiteral("index"), QString::number(index));
+        writer.writeAttribute(QStringLiteral("default"), isDefault ? QStringLiteral("true") : QStringLiteral("false"));
+        writer.writeAttribute(QStringLiteral("name"), xmlSafe(*name));
+    }
+    writer.writeStartElement(QStringLiteral("songs"));
+    for (const MB::MusicInfor &song : songs)
+        writeSong(writer, song, form, home);
+    writer.writeEndDocument();
+
+    if (!commitChecked(file, !writer.hasError()))
+        return false;
+    vouchFor(path);
+    return true;
+}
+
+QDomElement MusicXmlParse::GetMusicData(const MB::MusicInfor &song)
+{
+    QDomElement element = m_scratch.createElement(QStringLiteral("song"));
+    songAttributes(song, SongForm::ListFile, QDir::homePath(),
+                   [&](const QString &name, const QString &value) { element.setAttribute(name, value); });
+    QDomElement info = m_scratch.createElement(QStringLiteral("info"));
+    infoAttributes(song, SongForm::ListFile,
+                   [&](const QString &name, const QString &value) { info.setAttribute(name, value); });
+    element.appendChild(info);
+    return element;
+}
+
+QList<MB::MusicInfor> MusicXmlParse::GetMusicList(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        // As before: asking for a list that has no file leaves an empty one.
+        if (!path.isEmpty())
+            QFile(path).open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader reader(&file);
+    bool wellFormed = false;
+    QList<MB::MusicInfor> songs = readSongs(reader, Reading::Deciphered, &wellFormed);
+    const qint64 size = file.size();
+    file.close();
+    if (wellFormed) {
+        vouchFor(path);
+    } else if (size > 0) {
+        m_brokenFile = MoveAside(path);
+        m_vouched.remove(path);
+    }
+    return songs;
+}
+
+QList<MB::MusicInfor> MusicXmlParse::GetRandMusicList(const QByteArray &reply)
+{
+    return ParseData(reply);
+}
+
+QList<MB::MusicInfor> MusicXmlParse::GetMusicListforControl(const QString &listName, bool enabled)
+{
+    if (!enabled)
+        return {};
+    QString path;
+    if (listName == QLatin1String("playList"))
+        path = QStringLiteral("./Resource/def.xml");
+    else if (listName == QLatin1String("randList"))
+        path = QStringLiteral("./Resource/web.xml");
+    else
+        path = listName + PlayListPaths::suffix();
+    return ParseData(OpenXmlFile(path));
+}
+
+QList<MB::MusicInfor> MusicXmlParse::ParseCrytionData(const QByteArray &document)
+{
+    QXmlStreamReader reader(document);
+    return readSongs(reader, Reading::Deciphered, nullptr);
+}
+
+QList<MB::MusicInfor> MusicXmlParse::ParseData(const QByteArray &document)
+{
+    QXmlStreamReader reader(document);
+    return readSongs(reader, Reading::Plain, nullptr);
+}
+
+// One streaming pass with the rules of the document reader: the songs are
+// every "song" element below the root's first child element, and a song's
+// tags are the attributes of its first child element. A document that is
+// not well-formed gives no song at all.
+QList<MB::MusicInfor> MusicXmlParse::readSongs(QXmlStreamReader &reader, Reading how, bool *wellFormed)
+{
+    struct Frame
+    {
+        int song = -1;         // row in the result when this element is a song
+        bool hadChild = false; // a child element was seen already
+    };
+    const bool decipher = how == Reading::Deciphered;
+    reader.setNamespaceProcessing(false);
+    QList<MB::MusicInfor> songs;
+    QVector<Frame> open;
+    int zone = -1;         // depth of the root's first child element while it is open
+    bool zoneSeen = false;
+
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            if (!open.isEmpty() && !open.last().hadChild) {
+                open.last().hadChild = true;
+                if (open.last().song >= 0) {
+                    MB::MusicInfor &parent = songs[open.last().song];
+                    forEachValue(attributes, [&](const QStringRef &n, const QString &v) { setTagField(parent, n, v); });
+                }
+                if (open.size() == 1 && !zoneSeen) {
+                    zoneSeen = true;
+                    zone = 1;
+                }
+            }
+            Frame frame;
+            if (zone >= 0 && open.size() > zone && reader.qualifiedName() == QLatin1String("song")) {
+                MB::MusicInfor song = emptySong();
+                forEachValue(attributes,
+                             [&](const QStringRef &n, const QString &v) { setSongField(song, n, v, decipher); });
+                if (!decipher)
+                    song.createTime = now17();
+                frame.song = songs.size();
+                songs.append(song);
+            }
+            open.append(frame);
+        } else if (token == QXmlStreamReader::EndElement) {
+            open.removeLast();
+            if (open.size() == zone)
+                zone = -1;
+        }
+    }
+    const bool ok = !reader.hasError();
+    if (wellFormed)
+        *wellFormed = ok;
+    if (!ok)
+        return {};
+    if (!songs.isEmpty())
+        m_song = songs.last();
+    return songs;
+}
+
+bool MusicXmlParse::ParseXmlCrytiondata(const QDomNode &song)
+{
+    return readDomSong(song, Reading::Deciphered);
+}
+
+bool MusicXmlParse::ParseXmldata(const QDomNode &song)
+{
+    return readDomSong(song, Reading::Plain);
+}
+
+bool MusicXmlParse::readDomSong(const QDomNode &song, Reading how)
+{
+    const bool decipher = how == Reading::Deciphered;
+    m_song = emptySong();
+    forEachValue(song, [&](const QString &n, const QString &v) { setSongField(m_song, n, v, decipher); });
+    if (!decipher)
+        m_song.createTime = now17();
+    forEachValue(song.firstChildElement(), [&](const QString &n, const QString &v) { setTagField(m_song, n, v); });
+    return true;
+}
+
+QByteArray MusicXmlParse::OpenXmlFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool MusicXmlParse::DelFile(const QString &path)
+{
+    m_vouched.remove(path);
+    return QFile::remove(path);
+}
+
+bool MusicXmlParse::DelMusicList(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    m_vouched.remove(path);
+    return commitChecked(file, true);
+}
+
+bool MusicXmlParse::ChangeModelName(const QString &path, const QString &newName)
+{
+    if (newName.trimmed().isEmpty())
+        return false;
+    const QString target = PlayListPaths::listFileIn(QFileInfo(path).absolutePath(), newName);
+    if (target.isEmpty() || QFileInfo::exists(target))
+        return false;
+
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QDomDocument document;
+    if (!document.setContent(&source))
+        return false;
+    source.close();
+    QDomElement list = document.elementsByTagName(QStringLiteral("playlist")).item(0).toElement();
+    if (list.isNull())
+        return false;
+    list.removeAttribute(QStringLiteral("name"));
+    list.setAttribute(QStringLiteral("name"), xmlSafe(newName));
+
+    // The file moves first, so a clash or a failure leaves file and name
+    // together; the inner name follows, and the move is undone when it
+    // cannot be written.
+    if (!QFile::rename(path, target))
+        return false;
+    QSaveFile file(target);
+    const QByteArray bytes = document.toByteArray(1);
+    if (!file.open(QIODevice::WriteOnly) || !commitChecked(file, file.write(bytes) == bytes.size())) {
+        QFile::rename(target, path);
+        return false;
+    }
+    m_vouched.remove(path);
+    vouchFor(target);
+    return true;
+}
+
+QString MusicXmlParse::TakeBrokenFilePath()
+{
+    QString path;
+    path.swap(m_brokenFile);
+    return path;
+}
+
+QString MusicXmlParse::MoveAside(const QString &path)
+{
+    QString candidate = path + QStringLiteral(".broken");
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = path + QStringLiteral(".broken.") + QString::number(n);
+    return QFile::rename(path, candidate) ? candidate : QString();
+}
+
+bool MusicXmlParse::IsWellFormed(QIODevice *device)
+{
+    QXmlStreamReader reader(device);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+// A file in the way of a write that is not known to be a sound document is
+// checked; when it is not well-formed it is kept aside, never overwritten.
+bool MusicXmlParse::clearTheWay(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() == 0 || isVouched(path))
+        return true;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && IsWellFormed(&file))
+        return true;
+    file.close();
+    m_brokenFile = MoveAside(path);
+    return !m_brokenFile.isEmpty();
+}
+
+MusicXmlParse::FileStamp MusicXmlParse::stampOf(const QString &path)
+{
+    const QFileInfo info(path);
+    FileStamp stamp;
+    if (info.exists()) {
+        stamp.size = info.size();
+        stamp.modified = info.lastModified();
+    }
+    return stamp;
+}
+
+void MusicXmlParse::vouchFor(const QString &path)
+{
+    m_vouched.insert(path, stampOf(path));
+}
+
+bool MusicXmlParse::isVouched(const QString &path) const
+{
+    const auto it = m_vouched.constFind(path);
+    return it != m_vouched.constEnd() && *it == stampOf(path);
+}

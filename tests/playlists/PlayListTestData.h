@@ -1,0 +1,83 @@
+#pragma once
+
+// Small helpers shared by the song-list tests: songs, parsed documents and
+// a file-size limit that makes writes fail the way a full disk does.
+
+#include "app/core/MusicRecords.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QMap>
+#include <QString>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace PlayListTest {
+
+inline MB::MusicInfor song(const QString &title, const QString &src, const QString &type = QString())
+{
+    MB::MusicInfor s;
+    s.Title = title;
+    s.src = src;
+    s.type = type;
+    s.createTime = QStringLiteral("20240102030405006");
+    s.length = 180000;
+    return s;
+}
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The attributes of an element by name; Qt writes them in hash order, so a
+// document is compared through these, never byte by byte.
+inline QMap<QString, QString> attributesOf(const QDomElement &element)
+{
+    QMap<QString, QString> out;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        out.insert(map.item(i).toAttr().name(), map.item(i).toAttr().value());
+    return out;
+}
+
+inline QDomDocument parse(const QByteArray &bytes)
+{
+    QDomDocument document;
+    document.setContent(bytes);
+    return document;
+}
+
+// While alive, a process may not write files larger than the limit: a
+// write beyond it fails as on a full disk, also for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace PlayListTest
