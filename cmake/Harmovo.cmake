@@ -51,3 +51,30 @@ function(harmovo_add_fuzzer name)
         RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz"
         INSTALL_RPATH "${HARMOVO_STAGE}/lib")
 endfunction()
+
+# harmovo_add_plugin(<target> OUTPUT_NAME <name> SOURCES <file...> [LIBS <lib...>]
+#                    [DESTINATION <folder>])
+# One widget plug-in of the form loader: a MODULE library lib<name>.so staged
+# into Contents/Resources/3rd/dylib/plugin (or DESTINATION), with hidden
+# symbol visibility, linked with the interfaces library and the factory code
+# of Ui/plug-in/common. The interface headers are moc'ed only in the
+# interfaces library: a plug-in lists only its own headers as sources.
+function(harmovo_add_plugin target)
+    cmake_parse_arguments(P "" "OUTPUT_NAME;DESTINATION" "SOURCES;LIBS" ${ARGN})
+    if(NOT P_OUTPUT_NAME)
+        message(FATAL_ERROR "harmovo_add_plugin(${target}): OUTPUT_NAME is required")
+    endif()
+    if(NOT P_DESTINATION)
+        set(P_DESTINATION "${HARMOVO_STAGE}/Resources/3rd/dylib/plugin")
+    endif()
+    add_library(${target} MODULE ${P_SOURCES})
+    target_link_libraries(${target} PRIVATE harmovo-interfaces harmovo-plugin-common ${P_LIBS})
+    file(RELATIVE_PATH to_lib "${P_DESTINATION}" "${HARMOVO_STAGE}/lib")
+    set_target_properties(${target} PROPERTIES
+        PREFIX "lib"
+        OUTPUT_NAME "${P_OUTPUT_NAME}"
+        LIBRARY_OUTPUT_DIRECTORY "${P_DESTINATION}"
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON
+        INSTALL_RPATH "$ORIGIN/${to_lib}")
+endfunction()
