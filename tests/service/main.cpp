@@ -1,21 +1,79 @@
 // harmovo-service: the local stand-in for the online service, for
-// development. Serves a folder of content on 127.0.0.1 until interrupted.
+// development. Serves a folder of content on 127.0.0.1 and answers the
+// service's requests until interrupted:
+//   <root>/*.mp3 (and other audio files)  the free-listen list
+//   <root>/lyrics/<singer>/<title>.lrc    lyrics
+//   <root>/pictures/<singer>.png|.jpg     artist pictures
+// The account's password is enciphered with the installation's key text
+// (HARMOVO_INSTALLATION names the configuration), as the program sends it.
 
+#include "app/core/DesBase64.h"
+#include "tests/service/ServiceProtocol.h"
 #include "tests/service/TestService.h"
+
+#include <QString>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 void usage(const char *program)
 {
-    std::fprintf(stderr, "usage: %s [--port N] [--root DIR]\n"
-                         "Serves DIR (default: the current folder) on http://127.0.0.1:N (default 8088).\n",
+    std::fprintf(stderr,
+                 "usage: %s [--port N] [--root DIR] [--account NAME:PASSWORD]\n"
+                 "Serves DIR (default: the current folder) on http://127.0.0.1:N (default 8088);\n"
+                 "the account defaults to demo:demo.\n",
                  program);
+}
+
+std::string readFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void loadContent(HarmovoService::ServiceProtocol &protocol, const std::string &baseUrl, const fs::path &root)
+{
+    static const std::set<std::string> audio = {".mp3", ".m4a", ".flac", ".ogg", ".wav"};
+    std::error_code ec;
+    std::vector<HarmovoService::Song> songs;
+    for (const auto &entry : fs::directory_iterator(root, ec)) {
+        if (!entry.is_regular_file() || !audio.count(entry.path().extension().string()))
+            continue;
+        HarmovoService::Song song;
+        song.libId = std::to_string(songs.size() + 1);
+        song.title = entry.path().stem().string();
+        song.artist = "Harmovo";
+        song.src = baseUrl + "/" + entry.path().filename().string();
+        songs.push_back(song);
+    }
+    protocol.setSongs(songs);
+
+    for (const auto &singer : fs::directory_iterator(root / "lyrics", ec)) {
+        std::error_code inner;
+        for (const auto &file : fs::directory_iterator(singer.path(), inner)) {
+            if (file.path().extension() == ".lrc")
+                protocol.addLyrics(singer.path().filename().string(), file.path().stem().string(),
+                                   readFile(file.path()));
+        }
+    }
+    for (const auto &file : fs::directory_iterator(root / "pictures", ec)) {
+        const std::string ext = file.path().extension().string();
+        if (ext == ".png" || ext == ".jpg")
+            protocol.addPicture(file.path().stem().string(), readFile(file.path()),
+                                ext == ".png" ? "image/png" : "image/jpeg");
+    }
 }
 
 } // namespace
@@ -24,6 +82,7 @@ int main(int argc, char **argv)
 {
     int port = 8088;
     std::string root = ".";
+    std::string account = "demo:demo";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -36,10 +95,17 @@ int main(int argc, char **argv)
             port = static_cast<int>(value);
         } else if (arg == "--root" && i + 1 < argc) {
             root = argv[++i];
+        } else if (arg == "--account" && i + 1 < argc) {
+            account = argv[++i];
         } else {
             usage(argv[0]);
             return arg == "--help" || arg == "-h" ? 0 : 2;
         }
+    }
+    const size_t colon = account.find(':');
+    if (colon == std::string::npos || colon == 0) {
+        usage(argv[0]);
+        return 2;
     }
 
     // Wait for the end signal in this thread; the server's threads never see it.
@@ -50,11 +116,21 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     HarmovoService::TestService service;
+    HarmovoService::ServiceProtocol protocol(service);
     service.serveDirectory("/", root);
     if (!service.start(port)) {
         std::fprintf(stderr, "harmovo-service: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
+    HarmovoService::Account demo;
+    demo.loginName = account.substr(0, colon);
+    demo.passwordCipher =
+        DesBase64::PlainText2CipherText(QString::fromStdString(account.substr(colon + 1))).toStdString();
+    demo.nickName = demo.loginName;
+    demo.userId = "1001";
+    protocol.addAccount(demo);
+    loadContent(protocol, service.baseUrl(), root);
+
     std::printf("%s serving %s\n", service.baseUrl().c_str(), root.c_str());
     std::fflush(stdout);
 

@@ -1,0 +1,20 @@
+#include "app/online/ServiceClient.h"
+
+#include "app/online/ServiceRequest.h"
+
+ServiceClient::ServiceClient(int timeoutMs, QObject *parent)
+    : QObject(parent), m_timeoutMs(timeoutMs)
+{
+}
+
+void ServiceClient::send(const QUrl &url)
+{
+    ServiceRequest::prepare(m_request, url, m_timeoutMs);
+    m_reply = m_manager.get(m_request);
+}
+
+bool ServiceClient::isLatest(QNetworkReply *reply) const
+{
+    reply->deleteLater();
+    return reply == m_reply;
+}

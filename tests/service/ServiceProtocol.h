@@ -1,0 +1,110 @@
+#pragma once
+
+// The requests of the online service that the client makes, answered by
+// the local service: login, favourites upload and download, lyrics, artist
+// pictures and the free-listen list. Each endpoint answers from the state
+// set here; a test may instead fix one endpoint's reply (status, type,
+// body), and TestService::setFault adds delay, hang or close per path.
+
+#include "tests/service/TestService.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace HarmovoService {
+
+namespace Paths {
+extern const char *const login;
+extern const char *const favouritesUpload;
+extern const char *const favouritesDownload;
+extern const char *const lyrics;
+extern const char *const artistPicture;
+extern const char *const freeListen;
+} // namespace Paths
+
+struct Account
+{
+    std::string loginName;
+    std::string passwordCipher; // what the client sends: the cipher text
+    std::string nickName;       // empty: the reply carries none
+    std::string userId;         // empty: the reply carries none
+};
+
+struct Song
+{
+    std::string libId;
+    std::string title;
+    std::string artist;
+    std::string album;
+    std::string src;
+    int lengthMs = 0;
+    std::string genre;          // "cn", "en", "jap"; empty belongs to every genre
+};
+
+class ServiceProtocol
+{
+public:
+    explicit ServiceProtocol(TestService &service);
+    ServiceProtocol(const ServiceProtocol &) = delete;
+    ServiceProtocol &operator=(const ServiceProtocol &) = delete;
+
+    void addAccount(const Account &account);
+
+    // Favourites documents by login name: what uploads stored, what
+    // downloads answer (an empty body when none is stored).
+    void setFavourites(const std::string &loginName, const std::string &document);
+    std::string favourites(const std::string &loginName) const;
+
+    // Lyrics by singer and title, as LRC text; the reply carries them in Base64.
+    void addLyrics(const std::string &singer, const std::string &title, const std::string &lrc);
+    // Picture bytes by singer.
+    void addPicture(const std::string &singer, const std::string &bytes,
+                    const std::string &contentType = "image/png");
+    // The pool the free-listen list is drawn from, in order.
+    void setSongs(const std::vector<Song> &songs);
+
+    // Fixes the reply of one endpoint until cleared.
+    void setReply(const std::string &path, const Reply &reply);
+    void clearReply(const std::string &path);
+
+    // Reply builders, also for tests that fix a reply.
+    static Reply xmlReply(const std::string &document, int status = 200);
+    static std::string loginDocument(bool accepted, const std::string &nickName = std::string(),
+                                     const std::string &userId = std::string(),
+                                     const std::string &errorCode = std::string());
+    static std::string lyricsDocument(const std::string &lrc);
+    static std::string songsDocument(const std::vector<Song> &songs);
+    static std::string escape(const std::string &text);
+
+private:
+    // Installs one endpoint; a fixed reply of its path takes precedence.
+    void install(const std::string &method, const std::string &path,
+                 Reply (ServiceProtocol::*answer)(const RequestRecord &));
+    const Account *findAccount(const RequestRecord &rec, const char *nameKey) const;
+
+    Reply answerLogin(const RequestRecord &rec);
+    Reply answerUpload(const RequestRecord &rec);
+    Reply answerDownload(const RequestRecord &rec);
+    Reply answerLyrics(const RequestRecord &rec);
+    Reply answerPicture(const RequestRecord &rec);
+    Reply answerFreeListen(const RequestRecord &rec);
+
+    struct Picture
+    {
+        std::string bytes;
+        std::string contentType;
+    };
+
+    TestService &m_service;
+    mutable std::mutex m_mutex;
+    std::vector<Account> m_accounts;
+    std::map<std::string, std::string> m_favourites;
+    std::map<std::pair<std::string, std::string>, std::string> m_lyrics;
+    std::map<std::string, Picture> m_pictures;
+    std::vector<Song> m_songs;
+    std::map<std::string, Reply> m_fixed;
+};
+
+} // namespace HarmovoService
