@@ -1,11 +1,17 @@
 #pragma once
 
 // Mouse events delivered straight to one widget, with the button state a
-// real gesture has (a move carries the held buttons).
+// real gesture has (a move carries the held buttons), and a small sentence
+// list maker for the lyric strips.
+
+#include "interfaces/LRCSentenceNode.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
+
+#include <utility>
+#include <vector>
 
 namespace CompactTest {
 
@@ -27,6 +33,24 @@ inline void move(QWidget *w, const QPoint &p, Qt::MouseButton b = Qt::LeftButton
 inline void release(QWidget *w, const QPoint &p, Qt::MouseButton b = Qt::LeftButton)
 {
     mouse(w, QEvent::MouseButtonRelease, p, b);
+}
+
+// Contiguous sentences: (text, duration) pairs starting at firstStartMs.
+inline QList<LRCSentenceNode> sentences(int firstStartMs, const std::vector<std::pair<QString, int>> &lines)
+{
+    QList<LRCSentenceNode> list;
+    int start = firstStartMs;
+    for (const auto &line : lines) {
+        LRCSentenceNode node;
+        node.index = list.size();
+        node.text = line.first;
+        node.startMs = start;
+        node.durationMs = line.second;
+        node.endMs = start + line.second;
+        start = node.endMs;
+        list.append(node);
+    }
+    return list;
 }
 
 } // namespace CompactTest
