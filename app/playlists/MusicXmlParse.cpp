@@ -447,7 +447,7 @@ bool MusicXmlParse::DelMusicList(const QString &path)
     return commitChecked(file, true);
 }
 
-bool MusicXmlParse::ChangeModelName(const QString &path, const QString &newName)
+bool MusicXmlParse::ChangeModelName(const QString &path, const QString &newName, QString *newPath)
 {
     if (newName.trimmed().isEmpty())
         return false;
@@ -481,6 +481,8 @@ bool MusicXmlParse::ChangeModelName(const QString &path, const QString &newName)
     }
     m_vouched.remove(path);
     vouchFor(target);
+    if (newPath)
+        *newPath = target;
     return true;
 }
 

@@ -65,8 +65,8 @@ public:
     // Renames a favourite list: checks the new name (not blank, a usable file
     // name, no file of that name yet), renames the file, then rewrites the
     // name inside it; on any failure the old file and name are restored and
-    // the result is false.
-    bool ChangeModelName(const QString &path, const QString &newName);
+    // the result is false. The new path goes to newPath.
+    bool ChangeModelName(const QString &path, const QString &newName, QString *newPath = nullptr);
 
     // Where a broken file went, or empty when none was moved aside since the
     // last call.

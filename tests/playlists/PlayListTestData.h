@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -24,6 +25,15 @@ inline MB::MusicInfor song(const QString &title, const QString &src, const QStri
     s.createTime = QStringLiteral("20240102030405006");
     s.length = 180000;
     return s;
+}
+
+// The titles of songs, joined.
+inline QString titlesOf(const QList<MB::MusicInfor> &songs, QChar separator)
+{
+    QStringList names;
+    for (const MB::MusicInfor &s : songs)
+        names << s.Title;
+    return names.join(separator);
 }
 
 inline QByteArray readAll(const QString &path)

@@ -1,0 +1,91 @@
+#include "app/playlists/SortList.h"
+
+#include "app/core/pinyin/PinyinCollation.h"
+
+#include <vector>
+
+bool SortList::directSong = true;
+bool SortList::directAuthor = true;
+bool SortList::directCreateTime = true;
+
+namespace {
+
+int collate(const QString &a, const QString &b)
+{
+    return pinyin_strcmp(a.utf16(), b.utf16());
+}
+
+// Sorts by a text key that is lowered once per song rather than twice per
+// comparison; the stable order is the one the comparators give.
+void sortByLoweredKey(QList<MB::MusicInfor> &songs, QString MB::MusicInfor::*field, bool ascending)
+{
+    const int count = songs.size();
+    std::vector<QString> keys;
+    keys.reserve(count);
+    for (const MB::MusicInfor &song : qAsConst(songs))
+        keys.push_back((song.*field).toLower());
+    std::vector<int> order(count);
+    for (int i = 0; i < count; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = collate(keys[a], keys[b]);
+        return ascending ? c < 0 : c > 0;
+    });
+    QList<MB::MusicInfor> sorted;
+    sorted.reserve(count);
+    for (int i : order)
+        sorted.append(songs.at(i));
+    songs.swap(sorted);
+}
+
+} // namespace
+
+void SortList::GetSortList(QList<MB::MusicInfor> &songs, int type)
+{
+    bool *column = type == ByTitle ? &directSong
+        : type == ByArtist         ? &directAuthor
+        : type == ByCreateTime     ? &directCreateTime
+                                   : nullptr;
+    if (!column)
+        return;
+    const bool ascending = *column;
+    if (type == ByCreateTime)
+        std::stable_sort(songs.begin(), songs.end(), ascending ? CreateTimeLessThan : CreateTimeBigThan);
+    else
+        sortByLoweredKey(songs, type == ByTitle ? &MB::MusicInfor::Title : &MB::MusicInfor::Artist, ascending);
+    // An ascending sort makes the next request for any other column
+    // ascending; a repeat of the same column reverses it.
+    if (ascending)
+        directSong = directAuthor = directCreateTime = true;
+    *column = !ascending;
+}
+
+bool SortList::SongLessThan(const MB::MusicInfor &a, const MB::MusicInfor &b)
+{
+    return collate(a.Title.toLower(), b.Title.toLower()) < 0;
+}
+
+bool SortList::SongBigThan(const MB::MusicInfor &a, const MB::MusicInfor &b)
+{
+    return collate(a.Title.toLower(), b.Title.toLower()) > 0;
+}
+
+bool SortList::AuthorLessThan(const MB::MusicInfor &a, const MB::MusicInfor &b)
+{
+    return collate(a.Artist.toLower(), b.Artist.toLower()) < 0;
+}
+
+bool SortList::AuthorBigThan(const MB::MusicInfor &a, const MB::MusicInfor &b)
+{
+    return collate(a.Artist.toLower(), b.Artist.toLower()) > 0;
+}
+
+bool SortList::CreateTimeLessThan(const MB::MusicInfor &a, const MB::MusicInfor &b)
+{
+    return a.createTime < b.createTime;
+}
+
+bool SortList::CreateTimeBigThan(const MB::MusicInfor &a, const MB::MusicInfor &b)
+{
+    return a.createTime > b.createTime;
+}
