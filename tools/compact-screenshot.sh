@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Pictures of the compact skin from the staged build, for looking at it.
+#   tools/compact-screenshot.sh [class name] [out folder]
+# Writes <class>-small.png (350 wide, title), <class>-small-lyrics.png,
+# <class>-small-list.png (with the play list below) and <class>-big.png
+# (widened past 999 px). Runs under Xvfb when there is no display, else
+# offscreen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${HARMOVO_BUILD_DIR:-build}"
+class="${1:-CompactSkinB}"
+out="${2:-$build/screenshots}"
+mkdir -p "$out"
+shot="$build/tools/harmovo-compactshot"
+[ -x "$shot" ] || cmake --build "$build" --target harmovo-compactshot
+
+# The strip stores its position: keep that out of the real settings.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+run() {
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+        xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$shot" "$@"
+    else
+        QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$shot" "$@"
+    fi
+}
+contents="$build/stage/Contents"
+run --contents "$contents" --class "$class" --out "$out/$class-small.png"
+run --contents "$contents" --class "$class" --lyrics --out "$out/$class-small-lyrics.png"
+run --contents "$contents" --class "$class" --list --out "$out/$class-small-list.png"
+run --contents "$contents" --class "$class" --width 1100 --lyrics --list --out "$out/$class-big.png"
+ls -1 "$out"/"$class"-*.png

@@ -1,0 +1,139 @@
+// Takes a picture of a compact skin as the program shows it: a frameless
+// top-level strip created by class name through the form loader from the
+// staged bundle, playing a sample song with lyrics, widened with its grip
+// when asked, with a stand-in play list below it, painted over a desktop.
+//
+//   harmovo-compactshot --contents build/stage/Contents --class CompactSkinB
+//                       --width 1100 --list --out shot.png
+
+#include "app/core/BundlePaths.h"
+#include "app/shell/QuzoUiLoader.h"
+#include "interfaces/QuzoPlayerUibaseClass.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QList<LRCSentenceNode> sampleLyrics()
+{
+    const QStringList lines{QStringLiteral("故事的小黄花"), QStringLiteral("从出生那年就飘着"),
+                            QStringLiteral("童年的荡秋千"), QStringLiteral("随记忆一直晃到现在")};
+    QList<LRCSentenceNode> sentences;
+    int start = 12000;
+    for (const QString &line : lines) {
+        LRCSentenceNode node;
+        node.index = sentences.size();
+        node.text = line;
+        node.startMs = start;
+        node.durationMs = 4000;
+        node.endMs = start + node.durationMs;
+        start = node.endMs;
+        sentences << node;
+    }
+    return sentences;
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// Widens the strip the way the user does, with its grip.
+void pullGrip(QWidget *skin, int width)
+{
+    QWidget *grip = skin->findChild<QWidget *>(QStringLiteral("drag_label"));
+    if (!grip || width <= skin->width())
+        return;
+    const QPoint from = grip->geometry().center();
+    const QPoint to = from + QPoint(width - skin->width(), 0);
+    sendMouse(skin, QEvent::MouseButtonPress, from);
+    sendMouse(skin, QEvent::MouseMove, to);
+    sendMouse(skin, QEvent::MouseButtonRelease, to);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption contents("contents", "The staged bundle's Contents folder.", "folder");
+    const QCommandLineOption className("class", "Widget class name of the compact skin.", "name", "CompactSkinB");
+    const QCommandLineOption width("width", "Widen the strip to this width with its grip.", "pixels", "0");
+    const QCommandLineOption list("list", "Open the play list below the strip.");
+    const QCommandLineOption lyrics("lyrics", "Show the lyrics rather than the title.");
+    const QCommandLineOption desktop("desktop", "Colour of the desktop behind.", "colour", "#3d5a73");
+    const QCommandLineOption out("out", "PNG file to write.", "file");
+    parser.addOptions({contents, className, width, list, lyrics, desktop, out});
+    parser.process(app);
+    if (!parser.isSet(contents) || !parser.isSet(out)) {
+        std::fprintf(stderr, "--contents and --out are required\n");
+        return 2;
+    }
+    BundlePaths::setContentsDirForTesting(QDir(parser.value(contents)).absolutePath());
+
+    QuzoPlayerUibaseClass *skin = QuzoUiLoader::create<QuzoPlayerUibaseClass>(parser.value(className), nullptr);
+    if (!skin) {
+        std::fprintf(stderr, "no skin named %s in %s\n", qPrintable(parser.value(className)),
+                     qPrintable(BundlePaths::pluginDir()));
+        return 1;
+    }
+    skin->setWindowFlags(Qt::FramelessWindowHint);
+    skin->show();
+
+    skin->SetVolume(0.6);
+    skin->SetPlayPause(true);
+    skin->SetSongName(QStringLiteral("晴天 - 周杰伦"));
+    skin->ShowLyrics(!parser.isSet(lyrics));
+    skin->SetLyrcs(sampleLyrics());
+    skin->SetCurrentTime(13500);
+    pullGrip(skin, parser.value(width).toInt());
+
+    // A stand-in for the program's compact play list.
+    QListWidget playList;
+    playList.setWindowFlags(Qt::FramelessWindowHint);
+    playList.addItems({QStringLiteral("晴天 - 周杰伦"), QStringLiteral("稻香 - 周杰伦"),
+                       QStringLiteral("Morning Light - The Harbour"), QStringLiteral("七里香 - 周杰伦")});
+    playList.setCurrentRow(0);
+    if (parser.isSet(list)) {
+        QObject::connect(skin, &QuzoPlayerUibaseClass::openViewList, &playList,
+                         [&] { skin->SetExternalWidget(&playList); });
+        if (auto *button = skin->findChild<QPushButton *>(QStringLiteral("list_btn")))
+            button->click();
+    }
+
+    // Let the first paint and the lyric animation settle, then hold still.
+    QTimer::singleShot(300, &app, [&] {
+        skin->SetCurrentTime(13500);
+        const int margin = 24;
+        const QSize area(skin->width() + 2 * margin,
+                         skin->height() + (playList.isVisible() ? playList.height() : 0) + 2 * margin);
+        QImage picture(area, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(parser.value(desktop)));
+        QPainter painter(&picture);
+        painter.drawPixmap(margin, margin, skin->grab());
+        if (playList.isVisible())
+            painter.drawPixmap(margin, margin + skin->height(), playList.grab());
+        painter.end();
+        const bool saved = picture.save(parser.value(out));
+        std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "could not write",
+                     qPrintable(parser.value(out)));
+        app.exit(saved ? 0 : 1);
+    });
+    const int status = app.exec();
+    delete skin;
+    return status;
+}
