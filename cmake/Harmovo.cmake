@@ -78,3 +78,26 @@ function(harmovo_add_plugin target)
         VISIBILITY_INLINES_HIDDEN ON
         INSTALL_RPATH "$ORIGIN/${to_lib}")
 endfunction()
+
+# The artwork generator (tools/artwork) paints the plug-ins' compiled-in
+# pictures into HARMOVO_ARTWORK_DIR/<group>/ with HARMOVO_ARTWORK_DIR/<group>.qrc.
+set(HARMOVO_ARTWORK_DIR "${CMAKE_BINARY_DIR}/artwork")
+set(HARMOVO_ARTWORK_STAMP "${HARMOVO_ARTWORK_DIR}/artwork.stamp")
+
+# harmovo_add_artwork_resources(<target> <group>)
+# Compiles the pictures of the manifest section [qrc <group> ...] into
+# <target> (a plug-in or an executable, not a static library, whose unused
+# object files the linker would drop). Their resource paths are the paths of
+# the manifest, e.g. ":/main/setting_nor.png".
+function(harmovo_add_artwork_resources target group)
+    set(source "${CMAKE_CURRENT_BINARY_DIR}/artwork_${group}.cpp")
+    add_custom_command(
+        OUTPUT "${source}"
+        COMMAND Qt5::rcc --name "artwork_${group}" --output "${source}" "${HARMOVO_ARTWORK_DIR}/${group}.qrc"
+        DEPENDS harmovo-artwork-pictures "${HARMOVO_ARTWORK_STAMP}"
+        COMMENT "Compiling the artwork of ${group} into ${target}"
+        VERBATIM)
+    set_source_files_properties("${source}" PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
+    target_sources(${target} PRIVATE "${source}")
+    add_dependencies(${target} harmovo-artwork-pictures)
+endfunction()

@@ -1,0 +1,417 @@
+#include "tools/artwork/ArtworkPainter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace Artwork {
+
+const QStringList &paletteRoles()
+{
+    static const QStringList roles{
+        QStringLiteral("panel"), QStringLiteral("edge"),  QStringLiteral("face"),
+        QStringLiteral("over"),  QStringLiteral("click"), QStringLiteral("ink"),
+        QStringLiteral("glyph"), QStringLiteral("glyph-over"), QStringLiteral("glyph-click"),
+        QStringLiteral("accent"), QStringLiteral("track"), QStringLiteral("field"),
+        QStringLiteral("shadow"),
+    };
+    return roles;
+}
+
+namespace {
+
+class Brushwork
+{
+public:
+    Brushwork(QImage *image, const Palette &palette, State state)
+        : m_painter(image)
+        , m_palette(palette)
+        , m_state(state)
+        , m_size(image->size())
+    {
+        m_painter.setRenderHint(QPainter::Antialiasing);
+        m_painter.setPen(Qt::NoPen);
+    }
+
+    QColor colour(const QString &role) const { return m_palette.value(role); }
+
+    // The colour of the role that belongs to the picture's state.
+    QColor ofState(const char *normal, const char *over, const char *click) const
+    {
+        switch (m_state) {
+        case State::Over: return colour(QLatin1String(over));
+        case State::Click: return colour(QLatin1String(click));
+        case State::Normal: break;
+        }
+        return colour(QLatin1String(normal));
+    }
+
+    QColor faceColour() const { return ofState("face", "over", "click"); }
+
+    // The colour of a glyph drawn straight on the background.
+    QColor flatGlyphColour() const { return ofState("glyph", "glyph-over", "glyph-click"); }
+
+    QColor accentOfState() const
+    {
+        const QColor accent = colour(QStringLiteral("accent"));
+        switch (m_state) {
+        case State::Over: return accent.lighter(118);
+        case State::Click: return accent.darker(125);
+        case State::Normal: break;
+        }
+        return accent;
+    }
+
+    QRectF whole() const { return QRectF(0, 0, m_size.width(), m_size.height()); }
+    qreal shortSide() const { return qMin(m_size.width(), m_size.height()); }
+
+    // A centred square of the given share of the short side.
+    QRectF centredBox(qreal share, QPointF centre = QPointF(-1, -1)) const
+    {
+        const qreal side = shortSide() * share;
+        if (centre.x() < 0)
+            centre = whole().center();
+        return QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side);
+    }
+
+    void fillRounded(const QRectF &rect, qreal radius, const QColor &c)
+    {
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(c);
+        m_painter.drawRoundedRect(rect, radius, radius);
+    }
+
+    void fillEllipse(const QRectF &rect, const QColor &c)
+    {
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(c);
+        m_painter.drawEllipse(rect);
+    }
+
+    void ring(const QRectF &rect, qreal width, const QColor &c)
+    {
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.setPen(QPen(c, width));
+        const qreal inset = width / 2;
+        m_painter.drawEllipse(rect.adjusted(inset, inset, -inset, -inset));
+        m_painter.setPen(Qt::NoPen);
+    }
+
+    // A horizontal bar with rounded ends, centred vertically.
+    QRectF barRect() const
+    {
+        const qreal h = m_size.height();
+        const qreal thickness = h <= 8 ? h : qMax<qreal>(3, qRound(h / 4.5));
+        return QRectF(0, (h - thickness) / 2, m_size.width(), thickness);
+    }
+
+    void glyph(const QString &name, const QRectF &box, const QColor &c);
+
+    QPainter &painter() { return m_painter; }
+
+private:
+    QPainter m_painter;
+    const Palette &m_palette;
+    State m_state;
+    QSize m_size;
+};
+
+// Glyphs are drawn in a square box; coordinates below are fractions of it.
+void Brushwork::glyph(const QString &name, const QRectF &box, const QColor &c)
+{
+    if (name.isEmpty())
+        return;
+    QPainter &p = m_painter;
+    p.save();
+    p.translate(box.topLeft());
+    const qreal s = box.width();
+    auto at = [s](qreal x, qreal y) { return QPointF(x * s, y * s); };
+    const qreal stroke = qMax<qreal>(1.2, s * 0.13);
+    QPen pen(c, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    auto strokeOnly = [&]() { p.setPen(pen); p.setBrush(Qt::NoBrush); };
+    auto fillOnly = [&]() { p.setPen(Qt::NoPen); p.setBrush(c); };
+    auto polygon = [&](std::initializer_list<QPointF> points) {
+        QPolygonF poly;
+        for (const QPointF &point : points)
+            poly << point;
+        fillOnly();
+        p.drawPolygon(poly);
+    };
+    auto speaker = [&]() {
+        polygon({at(0.08, 0.36), at(0.28, 0.36), at(0.52, 0.14), at(0.52, 0.86), at(0.28, 0.64), at(0.08, 0.64)});
+    };
+    auto waves = [&](int count) {
+        strokeOnly();
+        for (int i = 0; i < count; ++i) {
+            const qreal r = s * (0.16 + 0.15 * i);
+            p.drawArc(QRectF(at(0.52, 0.5) - QPointF(r, r), QSizeF(2 * r, 2 * r)), -50 * 16, 100 * 16);
+        }
+    };
+
+    if (name == QLatin1String("play")) {
+        polygon({at(0.28, 0.14), at(0.86, 0.5), at(0.28, 0.86)});
+    } else if (name == QLatin1String("pause")) {
+        fillOnly();
+        p.drawRoundedRect(QRectF(at(0.22, 0.16), at(0.42, 0.84)), s * 0.04, s * 0.04);
+        p.drawRoundedRect(QRectF(at(0.58, 0.16), at(0.78, 0.84)), s * 0.04, s * 0.04);
+    } else if (name == QLatin1String("prev")) {
+        fillOnly();
+        p.drawRect(QRectF(at(0.14, 0.18), at(0.28, 0.82)));
+        polygon({at(0.86, 0.18), at(0.86, 0.82), at(0.30, 0.5)});
+    } else if (name == QLatin1String("next")) {
+        fillOnly();
+        p.drawRect(QRectF(at(0.72, 0.18), at(0.86, 0.82)));
+        polygon({at(0.14, 0.18), at(0.14, 0.82), at(0.70, 0.5)});
+    } else if (name == QLatin1String("close")) {
+        strokeOnly();
+        p.drawLine(at(0.2, 0.2), at(0.8, 0.8));
+        p.drawLine(at(0.8, 0.2), at(0.2, 0.8));
+    } else if (name == QLatin1String("minimize")) {
+        strokeOnly();
+        p.drawLine(at(0.18, 0.72), at(0.82, 0.72));
+    } else if (name == QLatin1String("mini")) {
+        strokeOnly();
+        p.drawRoundedRect(QRectF(at(0.14, 0.36), at(0.86, 0.66)), s * 0.06, s * 0.06);
+    } else if (name == QLatin1String("normal")) {
+        strokeOnly();
+        p.drawRect(QRectF(at(0.18, 0.2), at(0.82, 0.8)));
+        p.drawLine(at(0.18, 0.36), at(0.82, 0.36));
+    } else if (name == QLatin1String("menu")) {
+        strokeOnly();
+        for (qreal y : {0.26, 0.5, 0.74})
+            p.drawLine(at(0.16, y), at(0.84, y));
+    } else if (name == QLatin1String("settings")) {
+        QPainterPath gear;
+        QPolygonF teeth;
+        for (int i = 0; i < 16; ++i) {
+            const qreal angle = M_PI * 2 * i / 16;
+            const qreal r = (i % 2 == 0) ? 0.44 : 0.32;
+            teeth << at(0.5 + r * qCos(angle), 0.5 + r * qSin(angle));
+        }
+        gear.addPolygon(teeth);
+        gear.closeSubpath();
+        gear.addEllipse(QRectF(at(0.36, 0.36), at(0.64, 0.64)));
+        gear.setFillRule(Qt::OddEvenFill);
+        fillOnly();
+        p.drawPath(gear);
+    } else if (name == QLatin1String("skin")) {
+        QPainterPath palette;
+        palette.addEllipse(QRectF(at(0.1, 0.14), at(0.9, 0.86)));
+        for (QPointF dot : {QPointF(0.34, 0.36), QPointF(0.58, 0.3), QPointF(0.7, 0.52)})
+            palette.addEllipse(QRectF(at(dot.x() - 0.07, dot.y() - 0.07), at(dot.x() + 0.07, dot.y() + 0.07)));
+        palette.addEllipse(QRectF(at(0.3, 0.56), at(0.48, 0.74)));
+        palette.setFillRule(Qt::OddEvenFill);
+        fillOnly();
+        p.drawPath(palette);
+    } else if (name == QLatin1String("equalizer")) {
+        strokeOnly();
+        const qreal knobs[] = {0.62, 0.34, 0.54};
+        for (int i = 0; i < 3; ++i) {
+            const qreal x = 0.22 + 0.28 * i;
+            p.drawLine(at(x, 0.14), at(x, 0.86));
+            p.drawLine(at(x - 0.1, knobs[i]), at(x + 0.1, knobs[i]));
+        }
+    } else if (name == QLatin1String("spectrum")) {
+        fillOnly();
+        const qreal heights[] = {0.4, 0.7, 0.55, 0.85, 0.3};
+        for (int i = 0; i < 5; ++i)
+            p.drawRect(QRectF(at(0.1 + 0.17 * i, 0.9 - heights[i]), at(0.22 + 0.17 * i, 0.9)));
+    } else if (name == QLatin1String("lyrics")) {
+        strokeOnly();
+        p.drawLine(at(0.12, 0.24), at(0.88, 0.24));
+        p.drawLine(at(0.12, 0.5), at(0.88, 0.5));
+        p.drawLine(at(0.12, 0.76), at(0.5, 0.76));
+        fillOnly();
+        p.drawEllipse(QRectF(at(0.62, 0.66), at(0.84, 0.86)));
+    } else if (name == QLatin1String("library") || name == QLatin1String("logo")) {
+        const qreal inset = name == QLatin1String("logo") ? 0.18 : 0.0;
+        auto in = [&](qreal v) { return inset + v * (1 - 2 * inset); };
+        fillOnly();
+        p.drawEllipse(QRectF(at(in(0.12), in(0.62)), at(in(0.46), in(0.9))));
+        p.drawEllipse(QRectF(at(in(0.54), in(0.52)), at(in(0.88), in(0.8))));
+        QPen beam = pen;
+        beam.setWidthF(stroke * (1 - 2 * inset));
+        p.setPen(beam);
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(at(in(0.44), in(0.76)), at(in(0.44), in(0.16)));
+        p.drawLine(at(in(0.86), in(0.66)), at(in(0.86), in(0.08)));
+        p.drawLine(at(in(0.44), in(0.16)), at(in(0.86), in(0.08)));
+        if (inset > 0) {
+            QPen circle = pen;
+            circle.setWidthF(stroke * 0.8);
+            p.setPen(circle);
+            p.drawEllipse(QRectF(at(0.06, 0.06), at(0.94, 0.94)));
+        }
+    } else if (name == QLatin1String("search")) {
+        strokeOnly();
+        p.drawEllipse(QRectF(at(0.14, 0.14), at(0.62, 0.62)));
+        p.drawLine(at(0.6, 0.6), at(0.86, 0.86));
+    } else if (name == QLatin1String("sound")) {
+        speaker();
+        waves(2);
+    } else if (name == QLatin1String("soundmax")) {
+        speaker();
+        waves(3);
+    } else if (name == QLatin1String("mute")) {
+        speaker();
+        strokeOnly();
+        p.drawLine(at(0.64, 0.36), at(0.9, 0.64));
+        p.drawLine(at(0.9, 0.36), at(0.64, 0.64));
+    } else if (name == QLatin1String("list")) {
+        for (qreal y : {0.24, 0.5, 0.76}) {
+            fillOnly();
+            p.drawEllipse(QRectF(at(0.1, y - 0.07), at(0.24, y + 0.07)));
+            strokeOnly();
+            p.drawLine(at(0.36, y), at(0.88, y));
+        }
+    } else if (name == QLatin1String("flag")) {
+        strokeOnly();
+        p.drawLine(at(0.24, 0.1), at(0.24, 0.9));
+        polygon({at(0.3, 0.12), at(0.84, 0.3), at(0.3, 0.5)});
+    }
+    p.restore();
+}
+
+void paintInto(Brushwork &w, const Picture &picture)
+{
+    const QString &kind = picture.kind;
+    const QRectF all = w.whole();
+    const qreal side = w.shortSide();
+
+    if (kind == QLatin1String("blank"))
+        return;
+
+    if (kind == QLatin1String("button")) {
+        const QRectF face = all.adjusted(0.5, 0.5, -0.5, -0.5);
+        w.fillRounded(face, qMax<qreal>(2, side * 0.22), w.faceColour());
+        w.glyph(picture.glyph, w.centredBox(side < 20 ? 0.72 : 0.56), w.colour(QStringLiteral("ink")));
+    } else if (kind == QLatin1String("round")) {
+        const QRectF disc = w.centredBox(1.0).adjusted(0.5, 0.5, -0.5, -0.5);
+        w.fillEllipse(disc, w.faceColour());
+        w.glyph(picture.glyph, w.centredBox(0.5), w.colour(QStringLiteral("ink")));
+    } else if (kind == QLatin1String("disc")) {
+        // The disc sits in the top square, where the button tests the pointer.
+        const qreal width = picture.size.width();
+        const QPointF centre(width / 2, width / 2);
+        const qreal radius = width / 2 - 3;
+        const QRectF disc(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+        w.fillEllipse(disc, w.faceColour());
+        w.ring(disc, qMax<qreal>(2, width / 26), w.accentOfState());
+        const qreal glyphSide = radius * 0.9;
+        w.glyph(picture.glyph, QRectF(centre.x() - glyphSide / 2, centre.y() - glyphSide / 2, glyphSide, glyphSide),
+                w.colour(QStringLiteral("ink")));
+    } else if (kind == QLatin1String("glyph")) {
+        w.glyph(picture.glyph, w.centredBox(side <= 14 ? 0.92 : 0.62), w.flatGlyphColour());
+    } else if (kind == QLatin1String("icon")) {
+        w.glyph(picture.glyph, w.centredBox(0.92), w.colour(QStringLiteral("glyph")));
+    } else if (kind == QLatin1String("field")) {
+        const qreal radius = all.height() / 2;
+        w.fillRounded(all, radius, picture.state == State::Normal ? w.colour(QStringLiteral("edge"))
+                                                                  : w.colour(QStringLiteral("accent")));
+        w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("field")));
+    } else if (kind == QLatin1String("frame")) {
+        const qreal radius = side * 0.14;
+        QPainterPath border;
+        border.addRoundedRect(all, radius, radius);
+        border.addRoundedRect(all.adjusted(4, 4, -4, -4), radius * 0.6, radius * 0.6);
+        border.setFillRule(Qt::OddEvenFill);
+        w.painter().setBrush(w.faceColour());
+        w.painter().drawPath(border);
+        w.painter().setBrush(Qt::NoBrush);
+        w.painter().setPen(QPen(w.accentOfState(), 1));
+        w.painter().drawRoundedRect(all.adjusted(4.5, 4.5, -4.5, -4.5), radius * 0.6, radius * 0.6);
+    } else if (kind.startsWith(QLatin1String("panel"))) {
+        const qreal radius = all.height() * 0.32;
+        QPainterPath shape;
+        if (kind == QLatin1String("panel")) {
+            shape.addRect(all);
+        } else {
+            // Round the outer end only: a wide rounded rectangle cut to the box.
+            const QRectF wide = kind == QLatin1String("panel-left") ? all.adjusted(0, 0, radius * 2, 0)
+                                                                    : all.adjusted(-radius * 2, 0, 0, 0);
+            shape.addRoundedRect(wide, radius, radius);
+            QPainterPath box;
+            box.addRect(all);
+            shape = shape.intersected(box);
+        }
+        w.painter().setBrush(w.colour(QStringLiteral("panel")));
+        w.painter().drawPath(shape);
+        // A hairline along the top and the bottom keeps the pieces joined.
+        QPainterPath lines;
+        lines.addRect(QRectF(0, 0, all.width(), 1));
+        lines.addRect(QRectF(0, all.height() - 1, all.width(), 1));
+        w.painter().setBrush(w.colour(QStringLiteral("edge")));
+        w.painter().drawPath(lines.intersected(shape));
+    } else if (kind == QLatin1String("track") || kind == QLatin1String("fill")) {
+        const QRectF bar = w.barRect();
+        w.fillRounded(bar, bar.height() / 2,
+                      kind == QLatin1String("track") ? w.colour(QStringLiteral("track")) : w.accentOfState());
+    } else if (kind == QLatin1String("cap-left") || kind == QLatin1String("cap-right")) {
+        const QRectF bar = w.barRect();
+        const qreal r = bar.height() / 2;
+        QPainterPath cap;
+        cap.addRoundedRect(kind == QLatin1String("cap-left") ? bar.adjusted(0, 0, r * 2, 0)
+                                                             : bar.adjusted(-r * 2, 0, 0, 0), r, r);
+        QPainterPath box;
+        box.addRect(bar);
+        w.painter().setBrush(w.accentOfState());
+        w.painter().drawPath(cap.intersected(box));
+    } else if (kind == QLatin1String("knob")) {
+        const QRectF disc = w.centredBox(1.0).adjusted(1, 1, -1, -1);
+        w.fillEllipse(disc, w.accentOfState());
+        w.ring(disc, qMax<qreal>(1.5, side / 7), w.colour(QStringLiteral("ink")));
+    } else if (kind == QLatin1String("dot") || kind == QLatin1String("dot-pressed")) {
+        // The slider's track runs through the picture's vertical middle.
+        const QPointF centre(all.width() / 2, all.height() / 2 + 1);
+        const bool pressed = kind == QLatin1String("dot-pressed");
+        if (!pressed && picture.frameCount > 0) {
+            const qreal phase = qSin(M_PI * (picture.frame - 1) / picture.frameCount);
+            QColor glow = w.colour(QStringLiteral("accent"));
+            glow.setAlphaF(0.15 + 0.35 * phase);
+            const qreal r = 5 + 4 * phase;
+            w.fillEllipse(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), glow);
+        }
+        const qreal r = pressed ? 6 : 5;
+        const QRectF knob(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+        w.fillEllipse(knob, pressed ? w.colour(QStringLiteral("accent")).darker(125) : w.colour(QStringLiteral("accent")));
+        w.ring(knob, 1.5, w.colour(QStringLiteral("ink")));
+    } else if (kind == QLatin1String("shadow-big") || kind == QLatin1String("shadow-small")) {
+        const qreal share = kind == QLatin1String("shadow-big") ? 0.95 : 0.6;
+        const QRectF ellipse(all.width() * (1 - share) / 2, all.height() * 0.25,
+                             all.width() * share, all.height() * 0.6);
+        QRadialGradient gradient(ellipse.center(), ellipse.width() / 2);
+        QColor dark = w.colour(QStringLiteral("shadow"));
+        QColor clear = dark;
+        clear.setAlpha(0);
+        gradient.setColorAt(0, dark);
+        gradient.setColorAt(1, clear);
+        w.painter().save();
+        w.painter().translate(ellipse.center());
+        w.painter().scale(1, ellipse.height() / ellipse.width());
+        w.painter().translate(-ellipse.center());
+        w.painter().setBrush(gradient);
+        w.painter().drawEllipse(QRectF(ellipse.x(), ellipse.center().y() - ellipse.width() / 2,
+                                       ellipse.width(), ellipse.width()));
+        w.painter().restore();
+    } else if (kind == QLatin1String("cover")) {
+        w.fillRounded(all, side * 0.1, w.colour(QStringLiteral("face")));
+        const QRectF record = w.centredBox(0.78);
+        w.fillEllipse(record, w.colour(QStringLiteral("panel")).darker(140));
+        w.ring(w.centredBox(0.56), 1, w.colour(QStringLiteral("edge")));
+        w.fillEllipse(w.centredBox(0.3), w.colour(QStringLiteral("accent")));
+        w.fillEllipse(w.centredBox(0.07), w.colour(QStringLiteral("face")));
+    }
+}
+
+} // namespace
+
+QImage paint(const Picture &picture, const Palette &palette)
+{
+    QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    Brushwork work(&image, palette, picture.state);
+    paintInto(work, picture);
+    return image;
+}
+
+} // namespace Artwork
