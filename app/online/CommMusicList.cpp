@@ -64,7 +64,8 @@ void CommMusicList::ReadData(QNetworkReply *reply)
         m_downloadFailed = true;
         emit DdError(ServiceRequest::errorText(reply));
     }
-    const QByteArray body = reply->readAll();
+    // An aborted reply (time-out) is closed and has no body.
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     if (body.isEmpty()) {
         if (!m_downloadFailed)
             emit ServNoData(QStringLiteral("服务器没有数据"));
