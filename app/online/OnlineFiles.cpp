@@ -18,7 +18,8 @@ bool OnlineFiles::write(const QString &path, const QByteArray &data, bool privat
         file.cancelWriting();
         return false;
     }
-    if (file.write(data) != data.size()) {
+    // The explicit flush sees a short write (full disk) that commit() would miss.
+    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }

@@ -19,9 +19,12 @@ QUrl ServiceRequest::url(const QString &path, const Query &query)
     // Encoded here, so that QUrlQuery keeps "%2B", "%26" and "%23" as they
     // are instead of reading them as delimiters.
     QUrlQuery items;
-    for (const auto &item : query)
+    for (const auto &item : query) {
+        const QString value = QString::fromLatin1(QUrl::toPercentEncoding(item.second));
+        // QUrlQuery writes a null value as "key" alone; an empty one as "key=".
         items.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(item.first)),
-                           QString::fromLatin1(QUrl::toPercentEncoding(item.second)));
+                           value.isNull() ? QStringLiteral("") : value);
+    }
     url.setQuery(items);
     return url;
 }

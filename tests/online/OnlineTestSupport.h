@@ -6,6 +6,8 @@
 #include "tests/service/ServiceProtocol.h"
 #include "tests/service/TestService.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QSettings>
 #include <QString>
 #include <QTest>
@@ -79,6 +81,18 @@ struct Service
         protocol.setReply(path, r);
     }
 };
+
+// A small picture that decodes as an image (PNG needs no image plug-in).
+inline QByteArray pngBytes()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 inline std::string str(const QString &text)
 {

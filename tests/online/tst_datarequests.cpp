@@ -2,14 +2,13 @@
 #include "app/lyrics/CLrcPrase.h"
 #include "app/online/CommArtistPic.h"
 #include "app/online/CommLrc.h"
+#include "app/online/CommRand.h"
 #include "app/online/OnlineFiles.h"
 #include "tests/common/TestSupport.h"
 #include "tests/online/OnlineTestSupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QSignalSpy>
 
 #include <memory>
@@ -19,18 +18,22 @@ namespace Paths = HarmovoService::Paths;
 
 namespace {
 
-const QByteArray kLrc = QStringLiteral("[00:01.00]你好\n[00:02.50]world\n").toUtf8();
-
-QByteArray pngBytes()
+std::vector<HarmovoService::Song> songPool(int count)
 {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    std::vector<HarmovoService::Song> songs;
+    for (int i = 1; i <= count; ++i) {
+        HarmovoService::Song song;
+        song.libId = std::to_string(i);
+        song.title = "Song " + std::to_string(i);
+        song.artist = i % 2 ? "Artist & Co" : "歌手";
+        song.src = "http://127.0.0.1/song" + std::to_string(i) + ".mp3";
+        song.lengthMs = 1000 * i;
+        songs.push_back(song);
+    }
+    return songs;
 }
+
+const QByteArray kLrc = QStringLiteral("[00:01.00]你好\n[00:02.50]world\n").toUtf8();
 
 QByteArray readFile(const QString &path)
 {
@@ -209,7 +212,7 @@ private slots:
         QFETCH(QString, songId);
         QFETCH(QString, singer);
         QFETCH(QString, file);
-        const QByteArray png = pngBytes();
+        const QByteArray png = OnlineTest::pngBytes();
         m_service->protocol.addPicture(OnlineTest::str(singer), png.toStdString());
         CommArtistPic pic;
         QSignalSpy stored(&pic, &CommArtistPic::PIC);
@@ -273,7 +276,7 @@ private slots:
 
     void pictureFileThatCannotBeWritten()
     {
-        m_service->protocol.addPicture("Singer", pngBytes().toStdString());
+        m_service->protocol.addPicture("Singer", OnlineTest::pngBytes().toStdString());
         QVERIFY(QDir().mkpath(AppPaths::pictureDir() + "Singer"));
         CommArtistPic pic;
         QSignalSpy stored(&pic, &CommArtistPic::PIC);
@@ -285,7 +288,7 @@ private slots:
 
     void advertPictureFromItsUrl()
     {
-        m_service->server.serveBytes("/ad.png", pngBytes().toStdString(), "image/png");
+        m_service->server.serveBytes("/ad.png", OnlineTest::pngBytes().toStdString(), "image/png");
         CommArtistPic pic;
         QSignalSpy stored(&pic, &CommArtistPic::PIC);
         pic.DownloadADUrl(QUrl(OnlineTest::host(m_service->server) + "/ad.png"));
@@ -295,6 +298,94 @@ private slots:
         QSignalSpy failed(&pic, &CommArtistPic::NoPIC);
         pic.DownloadADUrl(QUrl(QStringLiteral("file:///etc/passwd")));
         QCOMPARE(failed.count(), 1);
+    }
+
+    void freeListenList_data()
+    {
+        QTest::addColumn<int>("pool");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("one") << 1 << 20;
+        QTest::newRow("twenty") << 25 << 20;
+    }
+    void freeListenList()
+    {
+        QFETCH(int, pool);
+        QFETCH(int, asked);
+        m_service->protocol.setSongs(songPool(pool));
+        CommRand rand;
+        QSignalSpy received(&rand, &CommRand::ReadFinish);
+        QSignalSpy failed(&rand, &CommRand::NetwkError);
+        rand.DownRandMusicLst(QStringLiteral("cn"), asked);
+        QTRY_COMPARE(received.count(), 1);
+        const auto songs = received.at(0).at(0).value<QList<MB::MusicInfor>>();
+        QCOMPARE(songs.size(), qMin(pool, asked));
+        QCOMPARE(songs.at(0).libID, QStringLiteral("1"));
+        QCOMPARE(songs.at(0).Title, QStringLiteral("Song 1"));
+        QCOMPARE(songs.at(0).Artist, QStringLiteral("Artist & Co"));
+        QCOMPARE(songs.at(0).src, QStringLiteral("http://127.0.0.1/song1.mp3"));
+        QCOMPARE(songs.last().length, 1000 * songs.size());
+        QCOMPARE(failed.count(), 0);
+        const auto rec = m_service->requestsTo(Paths::freeListen).front();
+        QCOMPARE(rec.param("color"), std::string("cn"));
+        QCOMPARE(rec.param("num"), std::string(std::to_string(asked)));
+    }
+
+    void freeListenUrl()
+    {
+        CommRand rand;
+        const QUrl url = rand.GetMusicUrl(QString(), 20);
+        QCOMPARE(url.toString(QUrl::FullyEncoded),
+                 OnlineTest::host(m_service->server) + "/miniportal2/anyListenAction!obtainAnyListen.action?color=&num=20");
+    }
+
+    void freeListenWithoutSongs_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("no song") << QByteArray(ServiceProtocol::songsDocument({}).c_str());
+        QTest::newRow("bad xml") << QByteArray("<playlist><songs><song>");
+        QTest::newRow("html page") << QByteArray("<html><body>busy</body></html>");
+        QTest::newRow("empty body") << QByteArray();
+    }
+    void freeListenWithoutSongs()
+    {
+        QFETCH(QByteArray, body);
+        m_service->reply(Paths::freeListen, body.toStdString());
+        CommRand rand;
+        QSignalSpy received(&rand, &CommRand::ReadFinish);
+        QSignalSpy failed(&rand, &CommRand::NetwkError);
+        rand.DownRandMusicLst(QString(), 20);
+        QTRY_COMPARE(m_service->requestsTo(Paths::freeListen).size(), size_t(1));
+        QTest::qWait(200);
+        QCOMPARE(received.count() + failed.count(), 0);
+    }
+
+    void freeListenFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("hang");
+        QTest::newRow("500") << 500 << false;
+        QTest::newRow("hang ended by the time-out") << 0 << true;
+    }
+    void freeListenFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, hang);
+        m_service->protocol.setSongs(songPool(3));
+        HarmovoService::Fault fault;
+        fault.status = status;
+        fault.hang = hang;
+        m_service->server.setFault(Paths::freeListen, fault);
+        CommRand rand;
+        rand.setTimeout(300);
+        QSignalSpy received(&rand, &CommRand::ReadFinish);
+        QSignalSpy failed(&rand, &CommRand::NetwkError);
+        rand.DownRandMusicLst(QString(), 20);
+        QTRY_COMPARE(failed.count(), 1);
+        QTest::qWait(100);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(received.count(), 0);
+        QVERIFY(!failed.at(0).at(0).toString().isEmpty());
+        QVERIFY(!failed.at(0).at(0).toString().contains('?'));
     }
 };
 
