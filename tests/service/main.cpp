@@ -30,7 +30,7 @@ void usage(const char *program)
 {
     std::fprintf(stderr,
                  "usage: %s [--port N] [--root DIR] [--account NAME:PASSWORD]\n"
-                 "Serves DIR (default: the current folder) on http://127.0.0.1:N (default 8088);\n"
+                 "Serves DIR (default: the current folder) on http://127.0.0.1:N (default 18080, the shipped service address);\n"
                  "the account defaults to demo:demo.\n",
                  program);
 }
@@ -80,7 +80,7 @@ void loadContent(HarmovoService::ServiceProtocol &protocol, const std::string &b
 
 int main(int argc, char **argv)
 {
-    int port = 8088;
+    int port = 18080; // the shipped installation's service address
     std::string root = ".";
     std::string account = "demo:demo";
     for (int i = 1; i < argc; ++i) {
