@@ -5,9 +5,13 @@
 #include "tests/common/TestSupport.h"
 #include "tests/seam/SeamPlugins.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QPluginLoader>
+#include <QSet>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -117,6 +121,45 @@ private slots:
         alone.reset();
         delete child;
         QVERIFY(another->inherits("QuzoPlayerUibaseClass"));
+    }
+
+    // The shipped plug-in folder holds only the files of the bundle table,
+    // each filing its factory under its own widget name and making a widget
+    // of the interface its host expects.
+    void shippedPluginsFollowTheBundleTable()
+    {
+        struct Row { const char *file; const char *name; const char *interfaceName; };
+        static const Row table[] = {
+            {"libQuzoPlayerUi1.so", "QuzoPlayerUi", "QuzoPlayerUibaseClass"},
+            {"libPlayerSkin2.so", "DivirEvozov2", "QuzoPlayerUibaseClass"},
+            {"libCompactSkinA.so", "QuzoMiniFirst", "QuzoPlayerUibaseClass"},
+            {"libCompactSkinB.so", "CompactSkinB", "QuzoPlayerUibaseClass"},
+            {"libCompactToolBar.so", "QuzoMiniModule", "QuzoPlayerUibaseClass"},
+            {"libPortalFrame1.so", "PortalFrame1", "MiniPortBaseClass"},
+            {"libFetchFrame1.so", "FetchFrame1", "DownLoadBaseClass"},
+            {"libPrefsPane1.so", "SettingsWindow1", "settinginterface"},
+        };
+        const QDir folder(qEnvironmentVariable("HARMOVO_STAGE_DIR") + QStringLiteral("/Resources/3rd/dylib/plugin"));
+        const QStringList files = folder.entryList(QDir::Files);
+        if (files.isEmpty())
+            QSKIP("no plug-in is built yet");
+        QSet<QString> names;
+        for (const QString &file : files) {
+            const Row *row = std::find_if(std::begin(table), std::end(table),
+                                          [&](const Row &r) { return file == QLatin1String(r.file); });
+            QVERIFY2(row != std::end(table), qPrintable(file + QStringLiteral(" is not a plug-in of the bundle")));
+            QPluginLoader loader(folder.filePath(file));
+            QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(),
+                     QStringLiteral("org.qt-project.QDesignerCustomWidgetInterface"));
+            auto *factory = qobject_cast<QDesignerCustomWidgetInterface *>(loader.instance());
+            QVERIFY2(factory, qPrintable(file + QStringLiteral(": ") + loader.errorString()));
+            QCOMPARE(factory->name(), QString::fromLatin1(row->name));
+            QVERIFY(!names.contains(factory->name()));
+            names.insert(factory->name());
+            std::unique_ptr<QWidget> widget(factory->createWidget(nullptr));
+            QVERIFY(widget);
+            QVERIFY2(widget->inherits(row->interfaceName), qPrintable(file));
+        }
     }
 };
 
