@@ -77,6 +77,17 @@ std::shared_ptr<Stream> find(DWORD handle)
     return it->second;
 }
 
+// Runs a control call that answers a BOOL on the handle's stream.
+template <typename Call>
+BOOL control(DWORD handle, Call call)
+{
+    std::shared_ptr<Stream> stream = find(handle);
+    if (!stream)
+        return FALSE;
+    int error = BASS_OK;
+    return call(*stream, error) ? ok(TRUE) : fail(error, FALSE);
+}
+
 std::string fromUtf16(const char16_t *text)
 {
     std::string out;
@@ -344,29 +355,17 @@ HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD, SYNCPROC *proc, void 
 
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
 {
-    std::shared_ptr<Stream> stream = find(handle);
-    if (!stream)
-        return FALSE;
-    int error = BASS_OK;
-    return stream->play(restart != FALSE, error) ? ok(TRUE) : fail(error, FALSE);
+    return control(handle, [&](Stream &s, int &error) { return s.play(restart != FALSE, error); });
 }
 
 BOOL BASS_ChannelPause(DWORD handle)
 {
-    std::shared_ptr<Stream> stream = find(handle);
-    if (!stream)
-        return FALSE;
-    int error = BASS_OK;
-    return stream->pause(error) ? ok(TRUE) : fail(error, FALSE);
+    return control(handle, [](Stream &s, int &error) { return s.pause(error); });
 }
 
 BOOL BASS_ChannelStop(DWORD handle)
 {
-    std::shared_ptr<Stream> stream = find(handle);
-    if (!stream)
-        return FALSE;
-    int error = BASS_OK;
-    return stream->stop(error) ? ok(TRUE) : fail(error, FALSE);
+    return control(handle, [](Stream &s, int &error) { return s.stop(error); });
 }
 
 DWORD BASS_ChannelIsActive(DWORD handle)
@@ -406,15 +405,13 @@ QWORD BASS_ChannelGetPosition(DWORD handle, DWORD mode)
 
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)
 {
-    std::shared_ptr<Stream> stream = find(handle);
-    if (!stream)
-        return FALSE;
-    if (mode != BASS_POS_BYTE)
-        return fail(BASS_ERROR_NOTAVAIL, FALSE);
-    if (pos == QWORD(-1))
-        return fail(BASS_ERROR_POSITION, FALSE);
-    int error = BASS_OK;
-    return stream->setPositionFrames(int64_t(pos / QWORD(stream->frameBytes())), error) ? ok(TRUE) : fail(error, FALSE);
+    return control(handle, [&](Stream &s, int &error) {
+        if (mode != BASS_POS_BYTE || pos == QWORD(-1)) {
+            error = mode != BASS_POS_BYTE ? BASS_ERROR_NOTAVAIL : BASS_ERROR_POSITION;
+            return false;
+        }
+        return s.setPositionFrames(int64_t(pos / QWORD(s.frameBytes())), error);
+    });
 }
 
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos)
@@ -440,24 +437,24 @@ QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double pos)
 
 BOOL BASS_ChannelSetAttribute(DWORD handle, DWORD attrib, float value)
 {
-    std::shared_ptr<Stream> stream = find(handle);
-    if (!stream)
-        return FALSE;
-    if (attrib != BASS_ATTRIB_VOL)
-        return fail(BASS_ERROR_ILLTYPE, FALSE);
-    int error = BASS_OK;
-    return stream->setVolume(value, error) ? ok(TRUE) : fail(error, FALSE);
+    return control(handle, [&](Stream &s, int &error) {
+        if (attrib != BASS_ATTRIB_VOL) {
+            error = BASS_ERROR_ILLTYPE;
+            return false;
+        }
+        return s.setVolume(value, error);
+    });
 }
 
 BOOL BASS_ChannelSlideAttribute(DWORD handle, DWORD attrib, float value, DWORD time)
 {
-    std::shared_ptr<Stream> stream = find(handle);
-    if (!stream)
-        return FALSE;
-    if (attrib != BASS_ATTRIB_VOL)
-        return fail(BASS_ERROR_ILLTYPE, FALSE);
-    int error = BASS_OK;
-    return stream->slideVolume(value, time, error) ? ok(TRUE) : fail(error, FALSE);
+    return control(handle, [&](Stream &s, int &error) {
+        if (attrib != BASS_ATTRIB_VOL) {
+            error = BASS_ERROR_ILLTYPE;
+            return false;
+        }
+        return s.slideVolume(value, time, error);
+    });
 }
 
 } // extern "C"

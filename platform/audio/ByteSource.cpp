@@ -31,7 +31,19 @@ int64_t seekTarget(int64_t offset, int whence, int64_t pos, int64_t size)
 
 } // namespace
 
-// ---- FileSource
+// ---- SizedSource, FileSource
+
+int64_t SizedSource::seek(int64_t offset, int whence)
+{
+    if (whence == AVSEEK_SIZE)
+        return m_size;
+    const int64_t target = seekTarget(offset, whence, m_pos, m_size);
+    if (target < 0)
+        return AVERROR(EINVAL);
+    m_pos = target;
+    return m_pos;
+}
+
 
 std::unique_ptr<FileSource> FileSource::open(const std::string &path, uint64_t offset, uint64_t length)
 {
@@ -72,17 +84,6 @@ int FileSource::read(uint8_t *buffer, int size)
     return int(got);
 }
 
-int64_t FileSource::seek(int64_t offset, int whence)
-{
-    if (whence == AVSEEK_SIZE)
-        return m_size;
-    const int64_t target = seekTarget(offset, whence, m_pos, m_size);
-    if (target < 0)
-        return AVERROR(EINVAL);
-    m_pos = target;
-    return m_pos;
-}
-
 // ---- MemorySource
 
 int MemorySource::read(uint8_t *buffer, int size)
@@ -94,17 +95,6 @@ int MemorySource::read(uint8_t *buffer, int size)
     std::memcpy(buffer, m_data + m_pos, size_t(n));
     m_pos += n;
     return n;
-}
-
-int64_t MemorySource::seek(int64_t offset, int whence)
-{
-    if (whence == AVSEEK_SIZE)
-        return m_size;
-    const int64_t target = seekTarget(offset, whence, m_pos, m_size);
-    if (target < 0)
-        return AVERROR(EINVAL);
-    m_pos = target;
-    return m_pos;
 }
 
 // ---- NetBuffer

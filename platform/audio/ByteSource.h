@@ -24,36 +24,42 @@ public:
     virtual int64_t seek(int64_t offset, int whence) = 0;
 };
 
+// Bytes of a known size, read at a position of its own.
+class SizedSource : public ByteSource
+{
+public:
+    int64_t size() const { return m_size; }
+    int64_t seek(int64_t offset, int whence) override;
+
+protected:
+    explicit SizedSource(int64_t size) : m_size(size) {}
+    const int64_t m_size;
+    int64_t m_pos = 0;
+};
+
 // A window of a file: from offset, length bytes (0: to the end).
-class FileSource : public ByteSource
+class FileSource : public SizedSource
 {
 public:
     static std::unique_ptr<FileSource> open(const std::string &path, uint64_t offset, uint64_t length);
     ~FileSource() override;
-    int64_t size() const { return m_size; }
     int read(uint8_t *buffer, int size) override;
-    int64_t seek(int64_t offset, int whence) override;
 
 private:
-    FileSource(int fd, int64_t start, int64_t size) : m_fd(fd), m_start(start), m_size(size) {}
+    FileSource(int fd, int64_t start, int64_t size) : SizedSource(size), m_fd(fd), m_start(start) {}
     int m_fd;
     int64_t m_start;
-    int64_t m_size;
-    int64_t m_pos = 0;
 };
 
 // A memory block that the caller keeps alive while the stream exists.
-class MemorySource : public ByteSource
+class MemorySource : public SizedSource
 {
 public:
-    MemorySource(const uint8_t *data, int64_t size) : m_data(data), m_size(size) {}
+    MemorySource(const uint8_t *data, int64_t size) : SizedSource(size), m_data(data) {}
     int read(uint8_t *buffer, int size) override;
-    int64_t seek(int64_t offset, int whence) override;
 
 private:
     const uint8_t *m_data;
-    int64_t m_size;
-    int64_t m_pos = 0;
 };
 
 // What a URL download has brought so far; shared by the download thread and

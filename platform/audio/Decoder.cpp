@@ -86,8 +86,10 @@ std::unique_ptr<Decoder> Decoder::open(std::unique_ptr<ByteSource> source, int &
     if (d->m_rate <= 0 || d->m_channels <= 0)
         return nullptr;
 
-    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
-        d->m_length = av_rescale_q(stream->duration, stream->time_base, AVRational{1, d->m_rate});
+    // An MP3's stated duration counts the encoder's delay, which the decoder
+    // skips (the stream starts that late).
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > startTime(stream))
+        d->m_length = av_rescale_q(stream->duration - startTime(stream), stream->time_base, AVRational{1, d->m_rate});
     else if (d->m_format->duration != AV_NOPTS_VALUE && d->m_format->duration > 0)
         d->m_length = av_rescale(d->m_format->duration, d->m_rate, AV_TIME_BASE);
 

@@ -59,12 +59,15 @@ QString tone(const QString &folder, const Tone &tone)
             return path;
         QDir().mkpath(folder);
         const QString partial = QDir(folder).filePath(QStringLiteral("partial-") + name);
+        // The same sine in every channel, at exactly 1/8 of full scale.
+        QStringList channels;
+        for (int c = 0; c < tone.channels; ++c)
+            channels << QStringLiteral("0.125*sin(2*PI*%1*t)").arg(tone.frequency);
         QStringList args = {"-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                            QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3")
-                                .arg(tone.frequency)
+                            QStringLiteral("aevalsrc=exprs=%1:s=%2:d=%3")
+                                .arg(channels.join(QLatin1Char('|')))
                                 .arg(tone.rate)
-                                .arg(tone.seconds),
-                            "-ac", QString::number(tone.channels)};
+                                .arg(tone.seconds)};
         args << e.codec << partial;
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"), args);

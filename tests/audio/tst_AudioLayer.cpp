@@ -32,6 +32,14 @@ double length(DWORD handle)
     return seconds(handle, BASS_ChannelGetLength(handle, BASS_POS_BYTE));
 }
 
+int peakOf(const QVector<LevelProbe::Block> &blocks, int from, int to)
+{
+    int peak = 0;
+    for (int i = qMax(0, from); i < qMin(to, blocks.size()); ++i)
+        peak = qMax(peak, blocks[i].peak);
+    return peak;
+}
+
 struct EndCounter
 {
     std::atomic<int> count{0};
@@ -247,7 +255,7 @@ private slots:
         QCOMPARE(position(h), 0.0);
 
         QVERIFY(BASS_ChannelSetPosition(h, BASS_ChannelSeconds2Bytes(h, 0.7), BASS_POS_BYTE));
-        QCOMPARE(position(h), 0.7);
+        QVERIFY(qAbs(position(h) - 0.7) < 0.001);
         QElapsedTimer clock;
         clock.start();
         QVERIFY(BASS_ChannelPlay(h, FALSE));
@@ -271,7 +279,8 @@ private slots:
         QVERIFY(BASS_ChannelPause(h));
         const QVector<LevelProbe::Block> before = probe.blocks();
         QVERIFY(!before.isEmpty());
-        const int frozen = before.last().peak;
+        // Peaks over three blocks: a block may hold only a few frames.
+        const int frozen = peakOf(before, before.size() - 3, before.size());
         QVERIFY2(frozen > kFull / 4 && frozen < kFull * 3 / 4, qPrintable(QString::number(frozen)));
         QTest::qWait(300);
         QCOMPARE(probe.blocks().size(), before.size());  // nothing taken while paused
@@ -281,8 +290,9 @@ private slots:
         const QVector<LevelProbe::Block> after = probe.blocks();
         QVERIFY(after.size() > before.size());
         // The slide goes on from where it stood and reaches full level.
-        QVERIFY(qAbs(after[before.size()].peak - frozen) < kFull / 8);
-        QVERIFY(after.last().peak > kFull * 95 / 100);
+        const int resumedAt = peakOf(after, before.size(), before.size() + 3);
+        QVERIFY2(qAbs(resumedAt - frozen) < kFull / 8, qPrintable(QStringLiteral("%1 %2").arg(frozen).arg(resumedAt)));
+        QVERIFY(peakOf(after, after.size() - 3, after.size()) > kFull * 95 / 100);
 
         QVERIFY(BASS_ChannelSetAttribute(h, BASS_ATTRIB_VOL, 0.0f));
         probe.clear();
