@@ -16,26 +16,39 @@ int collate(const QString &a, const QString &b)
 }
 
 // Sorts by a text key that is lowered once per song rather than twice per
-// comparison; the stable order is the one the comparators give.
+// comparison; the stable order is the one the comparators give. The songs
+// are then put in place by swapping, so no record is copied.
 void sortByLoweredKey(QList<MB::MusicInfor> &songs, QString MB::MusicInfor::*field, bool ascending)
 {
     const int count = songs.size();
     std::vector<QString> keys;
     keys.reserve(count);
-    for (const MB::MusicInfor &song : qAsConst(songs))
+    std::vector<const ushort *> units;
+    units.reserve(count);
+    for (const MB::MusicInfor &song : qAsConst(songs)) {
         keys.push_back((song.*field).toLower());
+        units.push_back(keys.back().utf16());
+    }
     std::vector<int> order(count);
     for (int i = 0; i < count; ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = collate(keys[a], keys[b]);
+        const int c = pinyin_strcmp(units[a], units[b]);
         return ascending ? c < 0 : c > 0;
     });
-    QList<MB::MusicInfor> sorted;
-    sorted.reserve(count);
-    for (int i : order)
-        sorted.append(songs.at(i));
-    songs.swap(sorted);
+    // Row i takes the song that was at order[i]: follow each cycle once.
+    std::vector<bool> placed(count, false);
+    for (int start = 0; start < count; ++start) {
+        if (placed[start])
+            continue;
+        int row = start;
+        placed[row] = true;
+        while (!placed[order[row]]) {
+            songs.swapItemsAt(row, order[row]);
+            row = order[row];
+            placed[row] = true;
+        }
+    }
 }
 
 } // namespace
