@@ -297,7 +297,9 @@ void CompactSkinB::mouseMoveEvent(QMouseEvent *event)
     if (m_dragging) {
         setCursor(Qt::ClosedHandCursor);
         // The grabbed point stays under the pointer, within the desktop.
-        const QPoint target = CompactWindowPlace::clampedDragTarget(pos() + event->pos() - m_pressPos, width(),
+        // Measured from the pointer's screen position, the target does not
+        // depend on whether the window system has carried out the last move.
+        const QPoint target = CompactWindowPlace::clampedDragTarget(event->globalPos() - m_pressPos, width(),
                                                                     event->globalPos());
         move(target);
         CompactWindowPlace::store(target);
