@@ -153,6 +153,20 @@ private slots:
         QCOMPARE(slider->lbdot->geometry(), handle);
     }
 
+    void hiddenSliderHasItsTrackWidth()
+    {
+        // Pictures and fills set before the first show use the real track.
+        QWidget host;
+        auto *slider = new Slider(&host);
+        withoutSkinPicture(slider);
+        slider->setGeometry(53, 100, 255, 20);
+        slider->SetBackGround(QString(), QString());
+        slider->SetBackGroundValue(100);
+        QCOMPARE(slider->progress->findChild<QLabel *>("volumeBack")->width(), 235);
+        slider->SetValue(0.5);
+        QCOMPARE(slider->lbdot->x(), 117);
+    }
+
     // A drag of the handle: press on it, move to x, release at x.
     void sliderHandleDrag_data()
     {

@@ -9,6 +9,10 @@ Slider::Slider(QWidget *parent)
     : QWidget(parent)
 {
     setupUi(this);
+    // A hidden slider gets its first resize event only when it is shown;
+    // until then the track keeps the size of its own form, and pictures
+    // and download fills set before that would be cut to it.
+    layOut();
     connect(progress, &VolumeWidget::value, this, &Slider::revValue);
     connect(progress, &VolumeWidget::MouseEvent, this, &Slider::MouseEvent);
 }
@@ -97,6 +101,11 @@ void Slider::mouseReleaseEvent(QMouseEvent *event)
 void Slider::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    layOut();
+}
+
+void Slider::layOut()
+{
     const int w = width();
     const int h = height();
     lbdot->resize(HandleWidth, h);

@@ -48,6 +48,7 @@ private:
     };
     HandlePlace placeFor(int x) const;
     int handleXFor(qreal fraction) const;
+    void layOut();
 
     bool m_dragging = false;
 };
