@@ -10,10 +10,12 @@
 
 #include <QLabel>
 #include <QMetaMethod>
+#include <QPluginLoader>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 #include <memory>
 #include <vector>
@@ -148,6 +150,26 @@ private slots:
         // The class name is matched exactly.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unable to create a widget of the class 'compactskinb'"));
         QVERIFY(!QuzoUiLoader::createWidget(QStringLiteral("compactskinb"), nullptr, "QuzoPlayerUibaseClass"));
+    }
+
+    void factoryRow()
+    {
+        QPluginLoader file(BundlePaths::pluginDir() + QStringLiteral("/libCompactSkinB.so"));
+        auto *factory = qobject_cast<QDesignerCustomWidgetInterface *>(file.instance());
+        QVERIFY2(factory, qPrintable(file.errorString()));
+        QCOMPARE(factory->name(), QStringLiteral("CompactSkinB"));
+        QCOMPARE(factory->group(), QStringLiteral("Quzo"));
+        QCOMPARE(factory->includeFile(), QStringLiteral("compactskinb.h"));
+        QVERIFY(!factory->isContainer());
+        const QString dom = factory->domXml();
+        QVERIFY(dom.contains(QStringLiteral("class=\"CompactSkinB\" name=\"m_CompactSkinB\"")));
+        QVERIFY(dom.contains(QStringLiteral("<width>340</width><height>40</height>")));
+
+        // With a parent the skin is that parent's child.
+        QWidget host;
+        std::unique_ptr<QWidget> child(factory->createWidget(&host));
+        QCOMPARE(child->parentWidget(), &host);
+        QVERIFY(!child->isWindow());
     }
 
     void restoresStoredCorner_data()
