@@ -24,43 +24,37 @@ QString now17()
 // values and derive the type; web.xml keeps every field as it is.
 enum class SongForm { ListFile, FullRecord };
 
-bool isXmlChar(uint c)
+// A UTF-16 unit that XML 1.0 allows on its own (surrogates count only in pairs).
+bool isXmlUnit(QChar c)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
+    const ushort u = c.unicode();
+    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
 }
 
 // Characters XML cannot carry (control characters from a damaged tag, lone
 // surrogates) would make the whole file unreadable; they become U+FFFD.
 QString xmlSafe(const QString &text)
 {
-    const int size = text.size();
-    int i = 0;
-    for (; i < size; ++i) {
+    QString out;
+    bool changed = false;
+    for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const bool bad = !pair && !isXmlUnit(c);
+        if (bad && !changed) {
+            out.reserve(text.size());
+            out = text.left(i);
+            changed = true;
+        }
+        if (changed) {
+            out += bad ? QChar(QChar::ReplacementCharacter) : c;
+            if (pair)
+                out += text.at(i + 1);
+        }
+        if (pair)
             ++i;
-            continue;
-        }
-        if (c.isSurrogate() || !isXmlChar(c.unicode()))
-            break;
     }
-    if (i == size)
-        return text;
-    QString out = text.left(i);
-    out.reserve(size);
-    for (; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += text.at(++i);
-        } else if (c.isSurrogate() || !isXmlChar(c.unicode())) {
-            out += QChar(QChar::ReplacementCharacter);
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return changed ? out : text;
 }
 
 QString enciphered(const QString &plain)
