@@ -66,6 +66,8 @@ std::unique_ptr<Decoder> Decoder::open(std::unique_ptr<ByteSource> source, int &
             error = BASS_ERROR_TIMEOUT;
         return nullptr;
     }
+    // Enough to know the codec: a URL stream must not wait for seconds of data.
+    d->m_format->max_analyze_duration = AV_TIME_BASE / 2;
     if (avformat_find_stream_info(d->m_format, nullptr) < 0)
         return nullptr;
     const AVCodec *codec = nullptr;
