@@ -16,11 +16,6 @@ const uint8_t kFP[64] = {
     36, 4, 44, 12, 52, 20, 60, 28, 35, 3, 43, 11, 51, 19, 59, 27,
     34, 2, 42, 10, 50, 18, 58, 26, 33, 1, 41, 9, 49, 17, 57, 25,
 };
-const uint8_t kE[48] = {
-    32, 1, 2, 3, 4, 5, 4, 5, 6, 7, 8, 9, 8, 9, 10, 11, 12, 13,
-    12, 13, 14, 15, 16, 17, 16, 17, 18, 19, 20, 21, 20, 21, 22, 23, 24, 25,
-    24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1,
-};
 const uint8_t kP[32] = {
     16, 7, 20, 21, 29, 12, 28, 17, 1, 15, 23, 26, 5, 18, 31, 10,
     2, 8, 24, 14, 32, 27, 3, 9, 19, 13, 30, 6, 22, 11, 4, 25,
@@ -83,11 +78,14 @@ uint64_t permute(uint64_t in, const uint8_t *table, int n, int inBits)
 }
 
 // The S-boxes merged with the P permutation: SB[i][six input bits] is the
-// round function's contribution of S-box i, already permuted.
-struct SBoxes
+// round function's contribution of S-box i, already permuted. IP and FP are
+// applied a byte at a time through tables of their contributions.
+struct Tables
 {
     uint32_t SB[8][64];
-    SBoxes()
+    uint64_t ip[8][256];
+    uint64_t fp[8][256];
+    Tables()
     {
         for (int box = 0; box < 8; ++box) {
             for (int x = 0; x < 64; ++x) {
@@ -97,13 +95,33 @@ struct SBoxes
                 SB[box][x] = uint32_t(permute(placed, kP, 32, 32));
             }
         }
+        for (int byte = 0; byte < 8; ++byte) {
+            for (int v = 0; v < 256; ++v) {
+                const uint64_t in = uint64_t(v) << (56 - 8 * byte);
+                ip[byte][v] = permute(in, kIP, 64, 64);
+                fp[byte][v] = permute(in, kFP, 64, 64);
+            }
+        }
     }
 };
 
-const SBoxes &sboxes()
+const Tables &tables()
 {
-    static const SBoxes tables;
-    return tables;
+    static const Tables t;
+    return t;
+}
+
+uint64_t permuteBytes(const uint64_t (&table)[8][256], uint64_t in)
+{
+    uint64_t out = 0;
+    for (int byte = 0; byte < 8; ++byte)
+        out |= table[byte][(in >> (56 - 8 * byte)) & 0xFF];
+    return out;
+}
+
+inline uint32_t rotl32(uint32_t v, int n)
+{
+    return n == 0 ? v : (v << n) | (v >> (32 - n));
 }
 
 uint64_t load64(const unsigned char b[8])
@@ -145,21 +163,24 @@ void des_main_ks(uint32_t sk[32], const unsigned char key[8])
 
 void des_crypt(const uint32_t sk[32], const unsigned char input[8], unsigned char output[8])
 {
-    const SBoxes &t = sboxes();
-    const uint64_t block = permute(load64(input), kIP, 64, 64);
+    const Tables &t = tables();
+    const uint64_t block = permuteBytes(t.ip, load64(input));
     uint32_t l = uint32_t(block >> 32);
     uint32_t r = uint32_t(block);
     for (int round = 0; round < 16; ++round) {
         const uint64_t k = uint64_t(sk[2 * round]) << 24 | sk[2 * round + 1];
-        const uint64_t x = permute(r, kE, 48, 32) ^ k;
         uint32_t f = 0;
-        for (int box = 0; box < 8; ++box)
-            f |= t.SB[box][(x >> (42 - 6 * box)) & 0x3F];
+        for (int box = 0; box < 8; ++box) {
+            // The expansion gives each S-box the six bits of R starting one
+            // before its own four, wrapping around the ends.
+            const uint32_t chunk = rotl32(r, (4 * box + 31) % 32) >> 26;
+            f |= t.SB[box][chunk ^ ((k >> (42 - 6 * box)) & 0x3F)];
+        }
         const uint32_t next = l ^ f;
         l = r;
         r = next;
     }
-    store64(permute(uint64_t(r) << 32 | l, kFP, 64, 64), output);
+    store64(permuteBytes(t.fp, uint64_t(r) << 32 | l), output);
 }
 
 void des_set_key(des_context *ctx, const unsigned char key[8])

@@ -45,20 +45,42 @@ DesKey deriveKey(const std::wstring &keyText)
     return key;
 }
 
-// The derived key changes only with the key text: keep the last one.
-DesKey cachedKey(const std::wstring &keyText)
+// The derived key and its schedule change only with the key text: keep the
+// last ones.
+des_context cachedSchedule(const std::wstring &keyText)
 {
     static std::mutex lock;
     static std::wstring lastText;
-    static DesKey lastKey{};
+    static des_context lastSchedule;
     static bool have = false;
     std::lock_guard<std::mutex> guard(lock);
     if (!have || lastText != keyText) {
-        lastKey = deriveKey(keyText);
+        const DesKey key = deriveKey(keyText);
+        des_set_key(&lastSchedule, key.data());
         lastText = keyText;
         have = true;
     }
-    return lastKey;
+    return lastSchedule;
+}
+
+std::string desEncode(const des_context &ctx, const char *text)
+{
+    std::string out = text;
+    if (out.size() % 8)
+        out.append(8 - out.size() % 8, '\0');
+    for (size_t i = 0; i < out.size(); i += 8) {
+        unsigned char *block = reinterpret_cast<unsigned char *>(&out[i]);
+        des_encrypt(&ctx, block, block);
+    }
+    return out;
+}
+
+std::string desDecode(const des_context &ctx, const unsigned char *data, size_t length)
+{
+    std::string out(length, '\0');
+    for (size_t i = 0; i < length; i += 8)
+        des_decrypt(&ctx, data + i, reinterpret_cast<unsigned char *>(&out[i]));
+    return out;
 }
 
 // Text up to its first zero byte.
@@ -202,32 +224,20 @@ std::string DecodeBase64_NEW(const char *text)
 
 std::string DoDesEncode_New(const char *text, const unsigned char key[8])
 {
-    std::string out;
     if (!text || !key)
-        return out;
-    out = text;
-    if (out.size() % 8)
-        out.append(8 - out.size() % 8, '\0');
+        return std::string();
     des_context ctx;
     des_set_key(&ctx, key);
-    for (size_t i = 0; i < out.size(); i += 8) {
-        unsigned char *block = reinterpret_cast<unsigned char *>(&out[i]);
-        des_encrypt(&ctx, block, block);
-    }
-    return out;
+    return desEncode(ctx, text);
 }
 
 std::string DoDesDecode_New(const unsigned char *data, size_t length, const unsigned char key[8])
 {
-    std::string out;
     if (!data || !key || length == 0 || length % 8)
-        return out;
-    out.resize(length);
+        return std::string();
     des_context ctx;
     des_set_key(&ctx, key);
-    for (size_t i = 0; i < length; i += 8)
-        des_decrypt(&ctx, data + i, reinterpret_cast<unsigned char *>(&out[i]));
-    return out;
+    return desDecode(ctx, data, length);
 }
 
 std::string URLDecodeA(const std::string &text)
@@ -315,8 +325,7 @@ std::wstring DesBase64EncodeASCString(const std::wstring &plain, const std::wstr
         return std::wstring();
     const std::string inner = EncodeBase64_NEW(reinterpret_cast<const unsigned char *>(bytes.data()),
                                                bytes.size(), -1);
-    const DesKey desKey = cachedKey(key);
-    const std::string encrypted = DoDesEncode_New(inner.c_str(), desKey.data());
+    const std::string encrypted = desEncode(cachedSchedule(key), inner.c_str());
     return Base64Encode(reinterpret_cast<const unsigned char *>(encrypted.data()), encrypted.size(), -1);
 }
 
@@ -326,8 +335,7 @@ std::wstring DesBase64DecodeASCString(const std::wstring &cipher, const std::wst
     Base64Decode(cipher, &encrypted);
     if (encrypted.empty() || encrypted.size() % 8 || key.empty())
         return std::wstring();
-    const DesKey desKey = cachedKey(key);
-    const std::string inner = untilZero(DoDesDecode_New(encrypted.data(), encrypted.size(), desKey.data()));
+    const std::string inner = untilZero(desDecode(cachedSchedule(key), encrypted.data(), encrypted.size()));
     const std::string plain = untilZero(DecodeBase64_NEW(inner.c_str()));
     if (plain.empty())
         return std::wstring();
