@@ -15,10 +15,18 @@ QTemporaryDir *g_home = nullptr;
 std::atomic<int> g_connectionFailures{0};
 QtMessageHandler g_previous = nullptr;
 
+// Qt's own tray icon connects by name to a signal that only the xcb
+// platform has; offscreen that connection fails inside Qt, not in our code.
+bool isQtsOwnConnection(const QString &message)
+{
+    return message.contains(QLatin1String("QPlatformNativeInterface::systemTrayWindowChanged(QScreen*)"));
+}
+
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.contains(QLatin1String("QObject::connect: No such signal"))
-        || message.contains(QLatin1String("QObject::connect: No such slot"))) {
+    if ((message.contains(QLatin1String("QObject::connect: No such signal"))
+         || message.contains(QLatin1String("QObject::connect: No such slot")))
+        && !isQtsOwnConnection(message)) {
         ++g_connectionFailures;
         std::fprintf(stderr, "CONNECTION FAILURE: %s\n", qPrintable(message));
     }

@@ -79,6 +79,14 @@ bool isSafePath(const QString &path)
     return true;
 }
 
+// A .png file, or a PNG file whose name has no suffix at all (the bundle's
+// icon "dicon").
+bool isPictureName(const QString &path)
+{
+    return path.endsWith(QLatin1String(".png"))
+        || !path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.'));
+}
+
 struct Expansion
 {
     QString path;
@@ -203,7 +211,7 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
         if (!expand(words[0], &expanded, &frameCount, &what))
             return fail(error, lineNumber, what);
         for (const Expansion &item : expanded) {
-            if (!isSafePath(item.path) || !item.path.endsWith(QLatin1String(".png")))
+            if (!isSafePath(item.path) || !isPictureName(item.path))
                 return fail(error, lineNumber, QStringLiteral("not a relative .png path: ") + item.path);
             Picture picture;
             picture.destination = section.destination;

@@ -1,0 +1,142 @@
+#include "app/shell/MusicPlayerSettingBe.h"
+
+#include "app/shell/QuzoUiLoader.h"
+#include "interfaces/settinginterface.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStringList>
+#include <QWidget>
+
+namespace {
+
+struct ShortcutKey
+{
+    const char *key;
+    const char *defaultKeys; // portable text
+};
+
+// In the order of MusicPlayerSettingBe::Shortcut. "Ctrl" is the Command
+// key on a Mac.
+constexpr ShortcutKey kShortcutKeys[] = {
+    {"MusicPlayerSettingBe/PlayPause", "Ctrl+F5"},
+    {"MusicPlayerSettingBe/PreMusic", "Ctrl+Left"},
+    {"MusicPlayerSettingBe/NextMusic", "Ctrl+Right"},
+    {"MusicPlayerSettingBe/VolumPlus", "Ctrl+Up"},
+    {"MusicPlayerSettingBe/VolumMinus", "Ctrl+Down"},
+};
+
+// A stored key sequence as it is; a text in the portable form (a list of
+// texts when the store split it at its commas) converted; anything that
+// names no key gives an empty sequence, which leaves the shortcut unset.
+QKeySequence keySequenceOf(const QVariant &value)
+{
+    if (value.userType() == qMetaTypeId<QKeySequence>())
+        return value.value<QKeySequence>();
+    const QString text = value.userType() == QMetaType::QStringList
+        ? value.toStringList().join(QStringLiteral(", "))
+        : value.toString();
+    const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
+    for (int i = 0; i < keys.count(); ++i) {
+        if ((keys[i] & ~Qt::KeyboardModifierMask) == Qt::Key_unknown)
+            return QKeySequence();
+    }
+    return keys;
+}
+
+} // namespace
+
+MusicPlayerSettingBe::MusicPlayerSettingBe(QWidget *parent)
+    : QObject(parent)
+    , m_settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"))
+{
+    for (QShortcut *&shortcut : m_shortcuts) {
+        shortcut = new QShortcut(parent);
+        // Any window of the application being active will do.
+        shortcut->setContext(Qt::ApplicationShortcut);
+    }
+    InitShortCut();
+    connect(m_shortcuts[VolumeUp], &QShortcut::activated, this, &MusicPlayerSettingBe::EmitVolume);
+    connect(m_shortcuts[VolumeDown], &QShortcut::activated, this, &MusicPlayerSettingBe::EmitVolume);
+}
+
+MusicPlayerSettingBe::~MusicPlayerSettingBe()
+{
+    if (m_settingWindow) {
+        disconnect(m_settingWindow, nullptr, this, nullptr);
+        delete m_settingWindow;
+    }
+}
+
+QString MusicPlayerSettingBe::settingsKey(Shortcut which)
+{
+    return QLatin1String(kShortcutKeys[which].key);
+}
+
+QKeySequence MusicPlayerSettingBe::defaultKeys(Shortcut which)
+{
+    return QKeySequence::fromString(QLatin1String(kShortcutKeys[which].defaultKeys),
+                                    QKeySequence::PortableText);
+}
+
+void MusicPlayerSettingBe::InitShortCut()
+{
+    for (int i = 0; i < ShortcutCount; ++i) {
+        const Shortcut which = static_cast<Shortcut>(i);
+        const QVariant stored = m_settings.value(settingsKey(which), defaultKeys(which));
+        m_shortcuts[i]->setKey(keySequenceOf(stored));
+    }
+}
+
+void MusicPlayerSettingBe::SetSkin(const QString &)
+{
+}
+
+void MusicPlayerSettingBe::ShowSettingWindow()
+{
+    if (!m_settingWindow && !createSettingWindow())
+        return;
+    m_settingWindow->setVisible(true);
+}
+
+void MusicPlayerSettingBe::SetDeskLyricSettingWindow()
+{
+    ShowSettingWindow();
+    if (m_settingWindow)
+        m_settingWindow->showPage(EDeskLyricsPage);
+}
+
+// Without the settings plug-in (or with a widget that is not a settings
+// window) there are no preferences to show: nothing is shown and the next
+// request asks the loader again.
+bool MusicPlayerSettingBe::createSettingWindow()
+{
+    m_settingWindow = QuzoUiLoader::create<settinginterface>(QStringLiteral("SettingsWindow1"), nullptr);
+    if (!m_settingWindow) {
+        qWarning("MusicPlayerSettingBe: no settings window plug-in; preferences are not available");
+        return false;
+    }
+    connect(m_settingWindow, &QObject::destroyed, this, &MusicPlayerSettingBe::DeletSettingWindow);
+    // The controller window hears a code before the shortcuts are re-read.
+    connect(m_settingWindow, &settinginterface::settingsChanged, this, &MusicPlayerSettingBe::settingsChanged);
+    connect(m_settingWindow, &settinginterface::settingsChanged, this, &MusicPlayerSettingBe::SettingShortCut);
+    return true;
+}
+
+void MusicPlayerSettingBe::SettingShortCut(int code)
+{
+    if (code == settinginterface::HotKeysApplied)
+        InitShortCut();
+    else if (code == settinginterface::CheckForUpdate)
+        emit UpdateWindow();
+}
+
+void MusicPlayerSettingBe::EmitVolume()
+{
+    emit VolumePlusMinus(sender() == m_shortcuts[VolumeUp]);
+}
+
+void MusicPlayerSettingBe::DeletSettingWindow()
+{
+    m_settingWindow = nullptr;
+}
