@@ -184,7 +184,8 @@ const QList<MB::MusicInfor> &ListModel::DelOneSong(int mode, int row)
 {
     if (row >= m_songs.size())
         row = -1;
-    std::sort(m_selection.begin(), m_selection.end());
+    if (m_sortSelectionOnDelete)
+        std::sort(m_selection.begin(), m_selection.end());
     const int selectedBefore = m_selection.size();
     const int lastSelected = m_selection.isEmpty() ? -1 : m_selection.last();
     const int countBefore = m_songs.size();
@@ -395,6 +396,11 @@ const QList<MB::MusicInfor> &ListModel::SortMusic(int mode)
 {
     if (m_songs.size() < 2)
         return m_songs;
+    return sortAndSave(mode);
+}
+
+const QList<MB::MusicInfor> &ListModel::sortAndSave(int mode)
+{
     SortList::GetSortList(m_songs, mode);
     m_selection = selectedRows();
     const int playing = lastPlayingRow();
@@ -457,11 +463,17 @@ void ListModel::SetCurrentIndex(int row)
 
 void ListModel::CurrentPlay(int row)
 {
+    markPlaying(row, true);
+}
+
+void ListModel::markPlaying(int row, bool numberSong)
+{
     if (inList(m_current))
         m_songs[m_current].playing = false;
     if (inList(row)) {
         MB::MusicInfor copy = m_songs.at(row);
-        copy.index = row;
+        if (numberSong)
+            copy.index = row;
         copy.error = false;
         copy.playing = true;
         UpdatePlayNum(copy);

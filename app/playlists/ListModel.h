@@ -56,8 +56,9 @@ public:
     int GetModelIndex() const;
     bool GetDefault() const;
 
-    // The list write; its real result.
-    bool Save();
+    // The list write; its real result. Lists kept in another file form
+    // write their own way.
+    virtual bool Save();
     // Changes the name written into the file, not the file's name.
     void SetModelName(const QString &name);
     // Renames the list and its file; false (and nothing changed) when the
@@ -88,6 +89,10 @@ protected:
     void followOnRow(int selectedBefore, int lastSelectedBefore, int countBefore);
     bool removeDuplicates();
     bool isLocalList() const;
+    // SortMusic without its lower limit of two songs.
+    const QList<MB::MusicInfor> &sortAndSave(int mode);
+    // CurrentPlay; numberSong also writes the row into the song's index.
+    void markPlaying(int row, bool numberSong);
 
     QString m_name;
     QString m_path;
@@ -98,4 +103,7 @@ protected:
     int m_current = -1;
     QList<int> m_selection;
     MusicXmlParse *m_parser = nullptr;
+    // DelOneSong orders the selection before it deletes; a list that keeps
+    // the selection in the order it was given turns this off.
+    bool m_sortSelectionOnDelete = true;
 };
