@@ -5,6 +5,7 @@
 #include "app/online/LoginCtroller.h"
 #include "app/playlists/CListControler.h"
 #include "app/playlists/FavoriteMusicXmlParse.h"
+#include "app/playlists/ListModel.h"
 #include "tests/accounts/AccountTestSupport.h"
 #include "tests/common/TestSupport.h"
 #include "tests/online/OnlineTestSupport.h"
