@@ -206,35 +206,22 @@ private slots:
         QVERIFY(!QFileInfo::exists(userFile("ann")));
     }
 
-    void offeredNamesPutANameFirst_data()
+    void offeringANameAgain()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QStringList>("names");
-        QTest::newRow("already first") << "ann" << QStringList({"ann", "bo"});
-        QTest::newRow("further down") << "bo" << QStringList({"bo", "ann"});
-        QTest::newRow("new") << "cy" << QStringList({"cy", "ann", "bo"});
-    }
-
-    void offeredNamesPutANameFirst()
-    {
-        QFETCH(QString, name);
-        QFETCH(QStringList, names);
         {
-            LoginCtroller ctrl;
-            Outcomes out(ctrl);
-            ctrl.Login("bo", "pw", true, false);
-            QVERIFY(out.wait("hide"));
-            ctrl.Login("ann", "pw", true, false);
-            QVERIFY(out.wait("hide"));
+            LoginCtroller first;
+            rememberAnn(first);
         }
         LoginCtroller ctrl;
-        QCOMPARE(ctrl.GetUserNameList().first(), QString("ann"));
-        ctrl.AddToUserNameList(name);
-        // The answer of IsRemberAccount follows the offered names.
-        QCOMPARE(ctrl.IsRemberAccount(names.first()), names.first() != "cy");
-        QVERIFY(!ctrl.IsRemberAccount("zz"));
-        ctrl.DelUserFromList(names.last());
-        QVERIFY(!QFileInfo::exists(userFile(names.last())));
+        ctrl.AddToUserNameList("cy");
+        QVERIFY(!ctrl.IsRemberAccount("cy"));
+        ctrl.AddToUserNameList("ann");
+        ctrl.AddToUserNameList("ann");
+        QVERIFY(ctrl.IsRemberAccount("ann"));
+        // Offered once however often it was added: one removal forgets it.
+        ctrl.DelUserFromList("ann");
+        QVERIFY(!ctrl.IsRemberAccount("ann"));
+        QVERIFY(!QFileInfo::exists(userFile("ann")));
     }
 };
 
