@@ -29,6 +29,7 @@ namespace {
 
 const DWORD kVersion = 0x02040000;  // answers as BASS 2.4
 const int kDownloadWindDownMs = 1000;
+const int kAnswerMarginMs = 500;
 
 thread_local int t_error = BASS_OK;
 
@@ -295,7 +296,9 @@ HSTREAM BASS_StreamCreateURL(const void *url, DWORD offset, DWORD flags, DOWNLOA
     auto net = std::make_shared<NetBuffer>();
     auto gate = std::make_shared<CallbackGate>();
     startDownload(request, net, gate);
-    const int answer = net->waitForAnswer();
+    // The download gives up after the time-out itself; the margin covers
+    // what it cannot interrupt (a name lookup).
+    const int answer = net->waitForAnswer(request.timeoutMs + kAnswerMarginMs);
     if (answer != 0) {
         gate->close();
         net->cancel();

@@ -144,11 +144,12 @@ void NetBuffer::wake()
     m_changed.notify_all();
 }
 
-int NetBuffer::waitForAnswer()
+int NetBuffer::waitForAnswer(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_answered || m_cancelled.load(); });
-    if (m_cancelled)
+    const bool answered = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                             [&] { return m_answered || m_cancelled.load(); });
+    if (!answered || m_cancelled)
         return AVERROR_EXIT;
     return m_error;
 }

@@ -77,8 +77,8 @@ public:
     void wake();
 
     // Waits until the server has answered or the request failed; 0 or the
-    // AVERROR of the failure.
-    int waitForAnswer();
+    // AVERROR of the failure (AVERROR_EXIT when timeoutMs passed first).
+    int waitForAnswer(int timeoutMs);
 
     // BASS_FILEPOS_END: the announced length; without one, what arrived once
     // the download has ended, and 0 before.

@@ -51,6 +51,7 @@ void run(DownloadRequest request, std::shared_ptr<NetBuffer> buffer, std::shared
     // Redirects and nested protocols stay on the network: never file:, pipe:, concat: …
     av_dict_set(&options, "protocol_whitelist", "http,https,tcp,tls", 0);
     av_dict_set(&options, "icy", "0", 0);  // no metadata mixed into the bytes
+    av_dict_set(&options, "tls_verify", "1", 0);  // https: the peer's certificate and name, against the system's CAs
     if (request.offset > 0)
         av_dict_set_int(&options, "offset", request.offset, 0);
 

@@ -185,6 +185,7 @@ size_t Stream::render(int16_t *out, size_t frames, bool &endOfData)
         return 0;
     m_stalled = false;
     const size_t ch = size_t(m_channels);
+    const size_t freeBefore = m_ringFrames - m_ringCount;
     size_t taken = 0;
     const size_t want = std::min(frames, m_ringCount);
     while (taken < want) {
@@ -197,7 +198,9 @@ size_t Stream::render(int16_t *out, size_t frames, bool &endOfData)
     applyVolume(out, taken);
     if (OutputTap tap = g_tap.load())
         tap(m_handle, out, DWORD(taken), DWORD(m_channels), DWORD(m_rate), g_tapUser.load());
-    m_wake.notify_all();
+    // The decoder thread waits for a quarter of the ring to be free.
+    if (freeBefore < m_ringFrames / 4 && m_ringFrames - m_ringCount >= m_ringFrames / 4)
+        m_wake.notify_all();
     return taken;
 }
 

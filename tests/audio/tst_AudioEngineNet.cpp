@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSet>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -222,6 +224,44 @@ private slots:
         engine->play();
         QCOMPARE(log.lines(), QStringList{QStringLiteral("state 5 2")});
         QCOMPARE(engine->state(), StoppedState);
+    }
+
+    void aServerWithAnUntrustedCertificateIsRefused()
+    {
+        // openssl's own HTTPS file server, with a certificate that no CA signed.
+        const QString dir = HarmovoTest::scratchDir(QStringLiteral("tls"));
+        QVERIFY(QFile::copy(songPath, dir + QStringLiteral("/song.mp3")) || QFile::exists(dir + QStringLiteral("/song.mp3")));
+        QProcess req;
+        req.setWorkingDirectory(dir);
+        req.start(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                                              "/CN=127.0.0.1", "-keyout", "key.pem", "-out", "cert.pem"});
+        QVERIFY2(req.waitForFinished(20000) && req.exitCode() == 0, "openssl could not make a certificate");
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        QProcess server;
+        server.setWorkingDirectory(dir);
+        server.start(QStringLiteral("openssl"), {"s_server", "-accept", QStringLiteral("127.0.0.1:%1").arg(port), "-cert",
+                                                 "cert.pem", "-key", "key.pem", "-WWW", "-quiet"});
+        QVERIFY(server.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QTcpSocket socket;
+                socket.connectToHost(QHostAddress::LocalHost, port);
+                return socket.waitForConnected(200);
+            }(),
+            5000);
+
+        EngineSignalLog log(engine.get());
+        QElapsedTimer clock;
+        clock.start();
+        engine->setSource(QStringLiteral("https://127.0.0.1:%1/song.mp3").arg(port));
+        QVERIFY(clock.elapsed() < 4000);  // refused, not timed out
+        engine->play();
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("state 5 2")});
+        server.kill();
+        server.waitForFinished(2000);
     }
 
     void aServerThatNeverAnswersTimesOut()
