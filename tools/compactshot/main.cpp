@@ -5,6 +5,8 @@
 //
 //   harmovo-compactshot --contents build/stage/Contents --class CompactSkinB
 //                       --width 1100 --list --out shot.png
+//   harmovo-compactshot --contents build/stage/Contents --class QuzoMiniModule
+//                       --popup --out shot.png
 
 #include "app/core/BundlePaths.h"
 #include "app/shell/QuzoUiLoader.h"
@@ -50,13 +52,14 @@ void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-// Widens the strip the way the user does, with its grip.
+// Widens the strip the way the user does, with its grip, or by its
+// bottom-right corner where it has no grip.
 void pullGrip(QWidget *skin, int width)
 {
-    QWidget *grip = skin->findChild<QWidget *>(QStringLiteral("drag_label"));
-    if (!grip || width <= skin->width())
+    if (width <= skin->width())
         return;
-    const QPoint from = grip->geometry().center();
+    QWidget *grip = skin->findChild<QWidget *>(QStringLiteral("drag_label"));
+    const QPoint from = grip ? grip->geometry().center() : QPoint(skin->width() - 3, skin->height() - 3);
     const QPoint to = from + QPoint(width - skin->width(), 0);
     sendMouse(skin, QEvent::MouseButtonPress, from);
     sendMouse(skin, QEvent::MouseMove, to);
@@ -75,9 +78,10 @@ int main(int argc, char **argv)
     const QCommandLineOption width("width", "Widen the strip to this width with its grip.", "pixels", "0");
     const QCommandLineOption list("list", "Open the play list below the strip.");
     const QCommandLineOption lyrics("lyrics", "Show the lyrics rather than the title.");
+    const QCommandLineOption popup("popup", "Open the volume pop-up with the volume button.");
     const QCommandLineOption desktop("desktop", "Colour of the desktop behind.", "colour", "#3d5a73");
     const QCommandLineOption out("out", "PNG file to write.", "file");
-    parser.addOptions({contents, className, width, list, lyrics, desktop, out});
+    parser.addOptions({contents, className, width, list, lyrics, popup, desktop, out});
     parser.process(app);
     if (!parser.isSet(contents) || !parser.isSet(out)) {
         std::fprintf(stderr, "--contents and --out are required\n");
@@ -115,18 +119,29 @@ int main(int argc, char **argv)
             button->click();
     }
 
+    QWidget *volumePopup = nullptr;
+    if (parser.isSet(popup)) {
+        if (auto *button = skin->findChild<QPushButton *>(QStringLiteral("voice_btn")))
+            button->click();
+        volumePopup = skin->findChild<QWidget *>(QStringLiteral("slider_widget"));
+    }
+
     // Let the first paint and the lyric animation settle, then hold still.
     QTimer::singleShot(300, &app, [&] {
         skin->SetCurrentTime(13500);
         const int margin = 24;
-        const QSize area(skin->width() + 2 * margin,
-                         skin->height() + (playList.isVisible() ? playList.height() : 0) + 2 * margin);
+        const bool popupShown = volumePopup && volumePopup->isVisible();
+        const int below = qMax(playList.isVisible() ? playList.height() : 0,
+                               popupShown ? volumePopup->geometry().bottom() + 1 - skin->y() - skin->height() : 0);
+        const QSize area(skin->width() + 2 * margin, skin->height() + below + 2 * margin);
         QImage picture(area, QImage::Format_ARGB32_Premultiplied);
         picture.fill(QColor(parser.value(desktop)));
         QPainter painter(&picture);
         painter.drawPixmap(margin, margin, skin->grab());
         if (playList.isVisible())
             painter.drawPixmap(margin, margin + skin->height(), playList.grab());
+        if (popupShown)
+            painter.drawPixmap(QPoint(margin, margin) + volumePopup->pos() - skin->pos(), volumePopup->grab());
         painter.end();
         const bool saved = picture.save(parser.value(out));
         std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "could not write",

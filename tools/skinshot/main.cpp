@@ -57,8 +57,9 @@ int main(int argc, char **argv)
                                    "state", "playing");
     const QCommandLineOption background("background", "Colour behind the skin.", "colour", "#5b3a2e");
     const QCommandLineOption scale("scale", "Device pixel ratio of the picture.", "factor", "1");
+    const QCommandLineOption width("width", "Width the host gives the skin (its own width by default).", "pixels");
     const QCommandLineOption out("out", "PNG file to write.", "file");
-    parser.addOptions({contents, className, state, background, scale, out});
+    parser.addOptions({contents, className, state, background, scale, width, out});
     parser.process(app);
     if (!parser.isSet(contents) || !parser.isSet(out)) {
         std::fprintf(stderr, "--contents and --out are required\n");
@@ -77,6 +78,8 @@ int main(int argc, char **argv)
                      qPrintable(BundlePaths::pluginDir()));
         return 1;
     }
+    if (parser.isSet(width))
+        skin->resize(parser.value(width).toInt(), skin->height());
     host.resize(skin->size());
     host.show();
 

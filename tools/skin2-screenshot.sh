@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Pictures of the second skin set from the staged build, for looking at it:
+# the full-size face DivirEvozov2 (idle, playing, muted, at the host's
+# default and a wider width) and the compact faces QuzoMiniModule
+# (BaseToolBar) and QuzoMiniFirst (CompactSkinA), with the title, the lyrics,
+# the volume pop-up and (BaseToolBar) widened by its corner.
+#   tools/skin2-screenshot.sh [out folder]
+# Runs under Xvfb when there is no display, else offscreen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${HARMOVO_BUILD_DIR:-build}"
+out="${1:-$build/screenshots}"
+mkdir -p "$out"
+cmake --build "$build" -j8 >/dev/null  # the tools, the plug-ins and their pictures
+
+# The compact bars store their position: keep that out of the real settings.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+run() {
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+        xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$@"
+    else
+        QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$@"
+    fi
+}
+contents="$build/stage/Contents"
+face=(run "$build/tools/harmovo-skinshot" --contents "$contents" --class DivirEvozov2 --background "#2e3136")
+for state in idle playing muted; do
+    "${face[@]}" --state "$state" --scale 2 --out "$out/DivirEvozov2-$state@2x.png"
+done
+"${face[@]}" --state playing --width 420 --out "$out/DivirEvozov2-wide.png"
+
+for class in QuzoMiniModule QuzoMiniFirst; do
+    bar=(run "$build/tools/harmovo-compactshot" --contents "$contents" --class "$class")
+    "${bar[@]}" --out "$out/$class-title.png"
+    "${bar[@]}" --lyrics --out "$out/$class-lyrics.png"
+    "${bar[@]}" --lyrics --popup --out "$out/$class-popup.png"
+done
+run "$build/tools/harmovo-compactshot" --contents "$contents" --class QuzoMiniModule --width 600 --lyrics \
+    --out "$out/QuzoMiniModule-wide.png"
+ls -1 "$out"/DivirEvozov2-*.png "$out"/QuzoMini*.png
