@@ -490,20 +490,19 @@ private slots:
 
     void languageChangeRestoresTheFormTexts()
     {
+        const QString slogan = label("NameLabel")->text();
         m_skin->SetUserName(QStringLiteral("陶陶"));
         m_skin->SetSongName(QStringLiteral("晴天"));
         m_skin->SetPlayPause(true);
         line()->setText(QStringLiteral("稻香"));
-        const QString slogan = label("NameLabel")->text();
         QEvent change(QEvent::LanguageChange);
         QApplication::sendEvent(m_skin, &change);
         QCOMPARE(label("UserName")->text(), QStringLiteral("苇音音乐"));
-        QVERIFY(label("NameLabel")->text() != QStringLiteral("晴天"));
+        QCOMPARE(label("NameLabel")->text(), slogan);
         QCOMPARE(label("TimeLabel")->text(), QStringLiteral("0:00"));
         QVERIFY(line()->text().isEmpty());
         QVERIFY(part<QCheckBox>(m_skin, "PlayButton")->toolTip().contains(QStringLiteral("播放")));
         QCOMPARE(m_skin->windowTitle(), QStringLiteral("DivirEvozov2"));
-        Q_UNUSED(slogan);
     }
 
 private:
