@@ -31,6 +31,7 @@ const QStringList &kinds()
         QStringLiteral("fill"),    QStringLiteral("cap-left"), QStringLiteral("cap-right"),
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
+        QStringLiteral("backdrop"), QStringLiteral("window"),
     };
     return list;
 }

@@ -393,6 +393,13 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.painter().drawEllipse(QRectF(ellipse.x(), ellipse.center().y() - ellipse.width() / 2,
                                        ellipse.width(), ellipse.width()));
         w.painter().restore();
+    } else if (kind == QLatin1String("backdrop")) {
+        // A piece of a window's body: plain panel colour, so pieces tile.
+        w.painter().fillRect(all, w.colour(QStringLiteral("panel")));
+    } else if (kind == QLatin1String("window")) {
+        const qreal radius = 8;
+        w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
+        w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("panel")));
     } else if (kind == QLatin1String("cover")) {
         w.fillRounded(all, side * 0.1, w.colour(QStringLiteral("face")));
         const QRectF record = w.centredBox(0.78);

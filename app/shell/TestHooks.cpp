@@ -1,0 +1,143 @@
+#include "app/shell/TestHooks.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFileOpenEvent>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+void report(const QString &line)
+{
+    std::fprintf(stderr, "harmovo-test: %s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+QString describe(const QWidget *widget)
+{
+    const QRect g = widget->geometry();
+    return QStringLiteral("%1 \"%2\" %3,%4 %5x%6")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+        .arg(g.x())
+        .arg(g.y())
+        .arg(g.width())
+        .arg(g.height());
+}
+
+class WindowWatcher : public QObject
+{
+public:
+    WindowWatcher(bool reportWindows, bool dismissDialogs)
+        : m_report(reportWindows)
+        , m_dismiss(dismissDialogs)
+    {
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::FileOpen && object == qApp && m_report)
+            report(QStringLiteral("file-open ") + static_cast<QFileOpenEvent *>(event)->file());
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (!widget || !widget->isWindow())
+            return false;
+        if (event->type() == QEvent::WindowStateChange && m_report && widget->isMinimized())
+            report(QStringLiteral("minimised ") + describe(widget));
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || event->spontaneous())
+            return false;
+        const bool shown = event->type() == QEvent::Show;
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (m_report) {
+            QString line = (shown ? QStringLiteral("shown ") : QStringLiteral("hidden ")) + describe(widget);
+            if (dialog && shown) {
+                line += QStringLiteral(" title \"%1\"").arg(dialog->windowTitle());
+                if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                    line += QStringLiteral(" text \"%1\"").arg(box->text());
+            }
+            report(line);
+        }
+        if (dialog && shown && m_dismiss) {
+            QPointer<QDialog> guard(dialog);
+            QTimer::singleShot(0, dialog, [guard] {
+                if (guard)
+                    guard->reject();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_report;
+    bool m_dismiss;
+};
+
+// "windows" lists the visible top-level windows; anything else is
+// "<slot>" or "<slot>:<int>".
+void run(QObject *controller, const QString &command)
+{
+    if (command == QLatin1String("windows")) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                report(QStringLiteral("window ") + describe(window));
+        }
+        report(QStringLiteral("done windows"));
+        return;
+    }
+    const QStringList parts = command.split(QLatin1Char(':'));
+    const QByteArray slot = parts[0].toLatin1();
+    const bool ok = parts.size() > 1
+        ? QMetaObject::invokeMethod(controller, slot.constData(), Q_ARG(int, parts[1].toInt()))
+        : QMetaObject::invokeMethod(controller, slot.constData());
+    report((ok ? QStringLiteral("done ") : QStringLiteral("no slot ")) + command);
+}
+
+} // namespace
+
+namespace TestHooks {
+
+void install()
+{
+    const bool reportWindows = qEnvironmentVariableIntValue("HARMOVO_TEST_REPORT") != 0;
+    const bool dismissDialogs = qEnvironmentVariableIntValue("HARMOVO_TEST_DISMISS") != 0;
+    if (reportWindows || dismissDialogs)
+        qApp->installEventFilter(new WindowWatcher(reportWindows, dismissDialogs));
+}
+
+void listenForCommands(QObject *controller)
+{
+    const bool reportWindows = qEnvironmentVariableIntValue("HARMOVO_TEST_REPORT") != 0;
+    if (qEnvironmentVariableIntValue("HARMOVO_TEST_COMMANDS") != 0) {
+        auto *notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, controller);
+        auto *pending = new QByteArray;
+        QObject::connect(notifier, &QObject::destroyed, [pending] { delete pending; });
+        QObject::connect(notifier, &QSocketNotifier::activated, controller, [controller, notifier, pending] {
+            char chunk[512];
+            const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (got <= 0) {
+                notifier->setEnabled(false);
+                return;
+            }
+            pending->append(chunk, int(got));
+            int end;
+            while ((end = pending->indexOf('\n')) >= 0) {
+                const QString command = QString::fromUtf8(pending->left(end)).trimmed();
+                pending->remove(0, end + 1);
+                if (!command.isEmpty())
+                    run(controller, command);
+            }
+        });
+    }
+    if (reportWindows)
+        QTimer::singleShot(0, controller, [] { report(QStringLiteral("ready")); });
+}
+
+} // namespace TestHooks

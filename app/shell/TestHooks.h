@@ -1,0 +1,29 @@
+#pragma once
+
+// Hooks for the tests that run the staged program as a process. Each is
+// switched on by an environment variable only; without them the program
+// behaves exactly as without this file.
+//
+//   HARMOVO_TEST_REPORT=1     every top-level window shown or hidden, every
+//                             dialog shown and every file opened from outside
+//                             is written to standard error as a line starting
+//                             with "harmovo-test: "
+//   HARMOVO_TEST_DISMISS=1    every dialog is closed (rejected) once shown
+//   HARMOVO_TEST_COMMANDS=1   each line "<slot>[:<int>]" on standard input
+//                             runs that slot of the controller window by name
+//                             ("done <slot>" is reported after it); the line
+//                             "windows" reports every visible top-level
+//                             window; "ready" is reported once the event
+//                             loop runs
+
+class QObject;
+
+namespace TestHooks {
+
+// Before any window exists.
+void install();
+
+// Once the controller window exists.
+void listenForCommands(QObject *controller);
+
+} // namespace TestHooks

@@ -1,0 +1,567 @@
+#include "app/shell/XeluPlayerMainWindow.h"
+
+#include "app/core/BundlePaths.h"
+#include "app/core/InstallationConfig.h"
+#include "app/shell/AppVersion.h"
+#include "interfaces/MiniPortBaseClass.h"
+#include "ui_XeluPlayerMainWindow.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QSettings>
+#include <QUrl>
+#include <QWheelEvent>
+
+namespace {
+
+const QString kOrganisation = QStringLiteral("NVTC");
+const QString kApplication = QStringLiteral("QtVantor");
+const QString kFirstSkin = QStringLiteral("/../Resource/pottery");
+const QString kSecondSkin = QStringLiteral("/../Resource/deepgray");
+
+// The outer window's size when it opens for the first time.
+const QSize kFirstOuterSize(752, 465);
+// The outer window is this much wider than the controller when the portal
+// shows beside the player.
+const int kPortalWidthMargin = 31;
+
+enum : int { MinimizedMarker = 80, RestoredMarker = 81 };
+
+// A skin folder setting is relative to the application folder (bin/).
+QString skinPathOf(const QString &stored)
+{
+    return BundlePaths::path(QDir::cleanPath(QStringLiteral("bin") + stored));
+}
+
+QString skinSetting()
+{
+    return QSettings(kOrganisation, kApplication)
+        .value(QStringLiteral("XeluPlayerMainWindow/skin"), kFirstSkin)
+        .toString();
+}
+
+QString lastSection(const QString &path)
+{
+    return path.section(QLatin1Char('/'), -1);
+}
+
+QString miniPortSetting()
+{
+    return QSettings(kOrganisation, kApplication)
+        .value(QStringLiteral("MusicPlayerSettingBe/MINIPORT"), QStringLiteral("NO"))
+        .toString();
+}
+
+} // namespace
+
+XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui_XeluPlayerMainWindow)
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("苇音音乐"));
+    setWindowFlags(Qt::FramelessWindowHint);
+
+    // The log manager and its thread start here (usage log).
+    LoadSettings();
+    initBEClass();
+    initUIClass();
+    InitUi();
+    initSignalSlots();
+    m_nMinimizeMarker = RestoredMarker;
+    InitLogin();
+
+    if (m_bMiniMode) {
+        if (m_pMiniSkin)
+            m_pMiniSkin->show();
+    } else {
+        window()->show();
+        m_bPortalShown = m_bOpenPortalAtStart;
+    }
+}
+
+XeluPlayerMainWindow::~XeluPlayerMainWindow()
+{
+    delete ui;
+    ui = nullptr;
+    QuitSettings();
+}
+
+void XeluPlayerMainWindow::LoadSettings()
+{
+    m_pSettings = new QSettings(kOrganisation, kApplication);
+    const QString version = m_pSettings->value(QStringLiteral("VERSION"), Harmovo::versionText()).toString();
+    const QString installed = m_pSettings->value(QStringLiteral("InstallVersion")).toString();
+    if (installed != version) {
+        // The usage log records the update (from an older version) and the install here.
+        m_pSettings->setValue(QStringLiteral("InstallVersion"), version);
+    }
+
+    m_nSkinNumber = lastSection(skinPathOf(skinSetting())) == QLatin1String("deepgray") ? 1 : 0;
+
+    m_pSettings->beginGroup(QStringLiteral("BE_MAIN"));
+    m_bAutoUpdate = m_pSettings->value(QStringLiteral("IsAutoUpdate"), true).toBool();
+
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QPoint centred((desktop.width() - kFirstOuterSize.width()) / 2,
+                         (desktop.height() - kFirstOuterSize.height()) / 2);
+    window()->move(m_pSettings->value(QStringLiteral("XeluPlayerMainWindow/POS"), centred).toPoint());
+    window()->resize(m_pSettings->value(QStringLiteral("XeluPlayerMainWindow/SIZE"), size()).toSize());
+
+    m_bMiniMode = m_pSettings->value(QStringLiteral("IsMinimode"), false).toBool();
+    m_bPortalShown = !m_bMiniMode;
+    m_bOpenPortalAtStart = miniPortSetting() == QLatin1String("NO");
+}
+
+void XeluPlayerMainWindow::initBEClass()
+{
+    // The lyrics back-end is created here, after the skin host (lyrics).
+    // The silent update check starts here when auto update is on (self-update).
+}
+
+void XeluPlayerMainWindow::initUIClass()
+{
+    // The portal host and the mini portal are created here (mini portal).
+    // The playlist panel is created here (playlist views).
+    InitGlobalMenu();
+    // The advert banner is created here (online pages).
+    InitMainMenu();
+}
+
+void XeluPlayerMainWindow::InitGlobalMenu()
+{
+    // The right-click menu and its connections are made here (menus).
+}
+
+void XeluPlayerMainWindow::InitMainMenu()
+{
+    // The main menu and its connections are made here (menus).
+}
+
+void XeluPlayerMainWindow::InitUi()
+{
+    const QString skinPath = skinPathOf(skinSetting());
+    SetSkin(skinPath);
+    // The menus and the playlist panel take the shared picture folder here
+    // (menus, playlist views).
+
+    if (lastSection(skinPath) == QLatin1String("pottery")) {
+        m_bSecondSkinLayout = false;
+        initMiniWindowSignalSlots();
+        if (m_bMiniMode)
+            ShowMiniUI();
+        else
+            ShowNormalUI();
+        setMinimumSize(320, 545);
+        setMaximumSize(320, 545);
+    } else {
+        m_bSecondSkinLayout = true;
+        initMiniWindowSignalSlots();
+        setMaximumSize(2000, 3000);
+        if (m_bMiniMode)
+            ShowMiniUI();
+        else
+            ShowNormalUI();
+        const QSize mainPicture = QPixmap(BundlePaths::path(QStringLiteral("Resources/3rd/Common/main_bg.png"))).size();
+        resize(QSettings(kOrganisation, kApplication)
+                   .value(QStringLiteral("XeluPlayerMainWindow/size"), mainPicture)
+                   .toSize());
+    }
+    // The lyric windows take the skin here (lyrics).
+    if (m_pMiniPort)
+        m_pMiniPort->move(width(), y());
+}
+
+void XeluPlayerMainWindow::SetSkin(const QString &skinPath)
+{
+    QLabel *const pieces[] = {ui->background_1, ui->background_2, ui->background_3, ui->background_4,
+                              ui->background_5, ui->background_6, ui->background_7, ui->background_8};
+    for (int i = 0; i < 8; ++i) {
+        pieces[i]->setStyleSheet(QStringLiteral("background-image: url(%1/main/bg01_0%2.png);")
+                                     .arg(skinPath)
+                                     .arg(i + 1));
+    }
+}
+
+void XeluPlayerMainWindow::initMiniWindowSignalSlots()
+{
+    if (m_pMiniSkin)
+        connect(m_pMiniSkin, SIGNAL(SignalActiveWidow()), this, SLOT(SlotActiveWindow()));
+}
+
+void XeluPlayerMainWindow::initSignalSlots()
+{
+    // The lyrics back-end's requests are connected here (lyrics).
+    // The advert banner's loaded page is connected here (online pages).
+    if (m_pMiniPort)
+        connect(m_pMiniPort, SIGNAL(SignalActiveWidow()), this, SLOT(SlotActiveWindow()));
+}
+
+void XeluPlayerMainWindow::InitLogin()
+{
+}
+
+// ---------------------------------------------------------------------------
+// Operations of the outer window
+
+void XeluPlayerMainWindow::OpenNewFile(const QString &path)
+{
+    Q_UNUSED(path)
+}
+
+void XeluPlayerMainWindow::GetPressPos()
+{
+}
+
+void XeluPlayerMainWindow::globlMove(QPoint offset)
+{
+    Q_UNUSED(offset)
+}
+
+void XeluPlayerMainWindow::manageWindowStatus()
+{
+    if (m_bMiniMode || !window()->isActiveWindow())
+        return;
+    if (m_nMinimizeMarker == MinimizedMarker)
+        m_nMinimizeMarker = RestoredMarker;
+    else
+        RestoreOtherWindow();
+    if (m_pMiniPort && isPortalOpen())
+        m_pMiniPort->raise();
+}
+
+// ---------------------------------------------------------------------------
+// Window operations
+
+bool XeluPlayerMainWindow::isPortalOpen() const
+{
+    return window()->width() >= width() + kPortalWidthMargin;
+}
+
+void XeluPlayerMainWindow::ShowNormalUI()
+{
+    window()->show();
+    emit hideShowMiniPort(true);
+    // The lyrics back-end rebuilds its visible window here (lyrics).
+}
+
+void XeluPlayerMainWindow::ShowMiniUI()
+{
+    window()->hide();
+    if (m_pMiniSkin)
+        m_pMiniSkin->show();
+}
+
+void XeluPlayerMainWindow::HideOtherWindow()
+{
+    emit hideShowMiniPort(false);
+    // The lyrics panel closes here (lyrics).
+}
+
+void XeluPlayerMainWindow::RestoreOtherWindow()
+{
+    if (m_bPortalShown) {
+        emit hideShowMiniPort(true);
+        if (m_pMiniPort)
+            m_pMiniPort->raise();
+    }
+    // A lyric window that was open reopens here (lyrics).
+}
+
+void XeluPlayerMainWindow::SlotOpenWebWindow()
+{
+    if (!m_pMiniPort)
+        return;
+    emit hideShowMiniPort(true);
+    m_bPortalShown = true;
+}
+
+void XeluPlayerMainWindow::SlotCloseOrOpenWebWindow()
+{
+    if (!m_pMiniPort)
+        return;
+    const bool open = isPortalOpen();
+    emit hideShowMiniPort(!open);
+    m_bPortalShown = !open;
+}
+
+void XeluPlayerMainWindow::SlotCloseWebWindow()
+{
+    activateWindow();
+    SlotCloseOrOpenWebWindow();
+}
+
+void XeluPlayerMainWindow::SlotMinimizeApplication()
+{
+    m_nMinimizeMarker = MinimizedMarker;
+    m_bPortalShown = isPortalOpen();
+    // Whether a lyric window is shown is remembered here (lyrics).
+    // The playlist panel's menus hide here (playlist views).
+    HideOtherWindow();
+    if (m_bMiniMode) {
+        if (m_pMiniSkin)
+            m_pMiniSkin->showMinimized();
+    } else {
+        window()->showMinimized();
+    }
+    // The main menu hides here (menus).
+}
+
+void XeluPlayerMainWindow::SlotActiveWindow()
+{
+    // The menus hide here (menus, playlist views).
+    if (m_bMiniMode) {
+        if (m_pMiniSkin && m_pMiniSkin->isActiveWindow()) {
+            if (m_nMinimizeMarker == MinimizedMarker) {
+                m_nMinimizeMarker = RestoredMarker;
+                m_bMiniRestoreDone = false;
+            } else if (!m_bMiniRestoreDone) {
+                RestoreOtherWindow();
+                m_bMiniRestoreDone = true;
+            }
+        }
+        window()->hide();
+    } else {
+        raise();
+        RestoreOtherWindow();
+    }
+}
+
+void XeluPlayerMainWindow::SlotStopRestoreLyrics()
+{
+    m_bRestoreLyrics = false;
+}
+
+void XeluPlayerMainWindow::SlotMiniApplication()
+{
+    QWidget *outer = window();
+    if (!m_bMiniMode) {
+        if (m_pMiniSkin) {
+            m_pMiniSkin->move(outer->pos());
+            m_pMiniSkin->show();
+        }
+        m_bMiniMode = true;
+        m_bMiniRestoreDone = true;
+        outer->hide();
+        // The lyrics are looked up again and the compact skin told to show
+        // them here (lyrics).
+        m_bPortalShown = m_pMiniPort ? isPortalOpen() : true;
+    } else {
+        m_bMiniMode = false;
+        // Whether a lyric window is shown is remembered here (lyrics).
+        if (m_pMiniSkin)
+            outer->move(m_pMiniSkin->pos());
+        outer->show();
+        if (m_pMiniPort && m_bPortalShown) {
+            emit hideShowMiniPort(true);
+            m_pMiniPort->respRefresh();
+        } else if (m_bPortalFirstOpen) {
+            if (miniPortSetting() == QLatin1String("NO") && m_pMiniPort) {
+                m_bPortalShown = true;
+                emit hideShowMiniPort(true);
+                m_pMiniPort->respRefresh();
+            }
+            m_bPortalFirstOpen = false;
+        }
+        outer->show();
+        // The advert banner reloads here (online pages).
+        if (m_pMiniSkin)
+            m_pMiniSkin->hide();
+    }
+    // The main menu hides here (menus).
+}
+
+// ---------------------------------------------------------------------------
+// Closing and quitting
+
+void XeluPlayerMainWindow::SlotCloseApplication()
+{
+    // The playlist panel's menus hide here (playlist views).
+    m_pSettings->setValue(QStringLiteral("XeluPlayerMainWindow/POS"), window()->pos());
+    m_pSettings->setValue(QStringLiteral("XeluPlayerMainWindow/SIZE"), window()->size());
+    m_pSettings->setValue(QStringLiteral("IsMinimode"), m_bMiniMode);
+
+    QSettings store(kOrganisation, kApplication);
+    if (store.value(QStringLiteral("CloseWindow/ShowMessage"), false).toBool()) {
+        if (store.value(QStringLiteral("CloseWindow/quite"), false).toBool()) {
+            // The usage log records the stop here.
+            QCoreApplication::quit();
+        } else {
+            SlotMinimizeApplication();
+        }
+        return;
+    }
+    // The close prompt asks here (dialogs).
+}
+
+void XeluPlayerMainWindow::SlotDeskTrayOption(int code)
+{
+    if (code == 351) {
+        m_pSettings->setValue(QStringLiteral("XeluPlayerMainWindow/POS"), window()->pos());
+        m_pSettings->setValue(QStringLiteral("IsMinimode"), m_bMiniMode);
+        // The usage log records the stop here.
+        QCoreApplication::quit();
+    }
+    // 350 unlocks the desktop lyrics here (lyrics).
+}
+
+void XeluPlayerMainWindow::QuitSettings()
+{
+    if (!m_pSettings)
+        return;
+    m_pSettings->endGroup();
+    delete m_pSettings;
+    m_pSettings = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Login
+
+void XeluPlayerMainWindow::SlotOpenLoginWindow()
+{
+    // The login dialog opens here (dialogs).
+}
+
+void XeluPlayerMainWindow::SlotLockLoginWindow()
+{
+    m_bLoginWindowAllowed = false;
+}
+
+void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
+{
+    Q_UNUSED(name)
+    m_bLoginWindowAllowed = true;
+}
+
+void XeluPlayerMainWindow::logoutReset()
+{
+    m_bLogin = false;
+}
+
+void XeluPlayerMainWindow::SlotLoginDismiss(const QString &)
+{
+    logoutReset();
+    m_bLoginWindowAllowed = true;
+}
+
+void XeluPlayerMainWindow::SlotLoginFail(const QString &)
+{
+    logoutReset();
+    m_bLoginWindowAllowed = true;
+}
+
+void XeluPlayerMainWindow::SlotLoginPasswdErr()
+{
+    logoutReset();
+    m_bLoginWindowAllowed = true;
+}
+
+void XeluPlayerMainWindow::SlotLogout()
+{
+    m_bLogin = false;
+}
+
+// ---------------------------------------------------------------------------
+// Main menu, about, help, settings and update
+
+void XeluPlayerMainWindow::SlotOpenMainMenu()
+{
+    InitMainMenuInfo();
+    // The main menu opens at the pointer here (menus).
+}
+
+void XeluPlayerMainWindow::InitMainMenuInfo()
+{
+    // The main menu's states are set here (menus).
+}
+
+void XeluPlayerMainWindow::SlotAbout()
+{
+    // The about box opens here (dialogs).
+}
+
+void XeluPlayerMainWindow::SlotHelp()
+{
+    const QString host = QSettings(kOrganisation, kApplication)
+                             .value(QStringLiteral("HOST"), InstallationConfig::instance().serviceHost())
+                             .toString();
+    QDesktopServices::openUrl(QUrl(host + QStringLiteral("/trdinterface/mac/help_v3.jsp")));
+}
+
+void XeluPlayerMainWindow::SlotOfficeWeb()
+{
+    QDesktopServices::openUrl(QUrl(InstallationConfig::instance().serviceHost() + QLatin1Char('/')));
+}
+
+void XeluPlayerMainWindow::SlotSetting()
+{
+}
+
+void XeluPlayerMainWindow::SlotSettingChanged(int code)
+{
+    Q_UNUSED(code)
+    // Codes 4 and 5 rebuild the visible lyric window here (lyrics).
+}
+
+void XeluPlayerMainWindow::SlotUpdateWindow()
+{
+    // The visible update check starts here (self-update).
+}
+
+void XeluPlayerMainWindow::SlotUpdateApplication()
+{
+    // The finished update check is released here (self-update).
+}
+
+// ---------------------------------------------------------------------------
+// Skin change and the advert banner
+
+void XeluPlayerMainWindow::SkinChange(int number)
+{
+    QSettings(kOrganisation, kApplication)
+        .setValue(QStringLiteral("XeluPlayerMainWindow/skin"), number != 0 ? kSecondSkin : kFirstSkin);
+    m_nSkinNumber = number;
+    InitUi();
+    // The lyrics are looked up again here (lyrics).
+}
+
+void XeluPlayerMainWindow::SlotLoadFlashFinished()
+{
+    // The advert banner takes its place here (online pages).
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+void XeluPlayerMainWindow::mousePressEvent(QMouseEvent *event)
+{
+    // The menus hide here (menus, playlist views).
+    GetPressPos();
+    QWidget::mousePressEvent(event);
+}
+
+void XeluPlayerMainWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A right-button release outside the playlist panel opens the main menu
+    // here (menus, playlist views); the lyrics panel is raised (lyrics).
+    QWidget::mouseReleaseEvent(event);
+}
+
+void XeluPlayerMainWindow::wheelEvent(QWheelEvent *event)
+{
+    event->accept();
+}
+
+void XeluPlayerMainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_pFullSkin)
+        m_pFullSkin->resize(width(), m_pFullSkin->height());
+    // The advert banner keeps its place here (online pages).
+    QSettings(kOrganisation, kApplication).setValue(QStringLiteral("XeluPlayerMainWindow/size"), size());
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+// The controller window: the child of the outer window that carries the
+// skin's background frame and the full-size skin, and that creates and wires
+// every back-end and window of the running program. Its slots switch between
+// the normal window and the compact player, minimise, close and quit, log in
+// and out and change the skin.
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+class MiniPortBaseClass;
+class QSettings;
+class Ui_XeluPlayerMainWindow;
+
+class XeluPlayerMainWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit XeluPlayerMainWindow(QWidget *parent);
+    ~XeluPlayerMainWindow() override;
+
+    // Called by the outer window.
+    bool isMiniMode() const { return m_bMiniMode; }
+    void OpenNewFile(const QString &path);
+    void GetPressPos();
+    void globlMove(QPoint offset);
+    void manageWindowStatus();
+
+signals:
+    void hideShowMiniPort(bool shown);
+    void sendShowHideBackendImage(bool show);
+
+public slots:
+    void SlotCloseApplication();
+    void SlotUpdateApplication();
+    void SlotMinimizeApplication();
+    void SlotMiniApplication();
+    void SlotLoadFlashFinished();
+    void SlotActiveWindow();
+    void SlotLoginSuccess(const QString &name);
+    void SlotLoginFail(const QString &text);
+    void SlotLoginDismiss(const QString &text);
+    void SlotLoginPasswdErr();
+    void SlotOpenLoginWindow();
+    void SlotOpenMainMenu();
+    void SlotOpenWebWindow();
+    void SlotCloseOrOpenWebWindow();
+    void SlotHelp();
+    void SlotAbout();
+    void SlotUpdateWindow();
+    void SlotLogout();
+    void SlotSetting();
+    void SlotOfficeWeb();
+    void SlotSettingChanged(int code);
+    void SlotDeskTrayOption(int code);
+    void SlotLockLoginWindow();
+    void SlotStopRestoreLyrics();
+
+private slots:
+    void SkinChange(int number);
+    void SlotCloseWebWindow();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Construction steps, in their order.
+    void LoadSettings();
+    void initBEClass();
+    void initUIClass();
+    void InitGlobalMenu();
+    void InitMainMenu();
+    void InitUi();
+    void SetSkin(const QString &skinPath);
+    void initMiniWindowSignalSlots();
+    void initSignalSlots();
+    void InitLogin();
+
+    void ShowNormalUI();
+    void ShowMiniUI();
+    void HideOtherWindow();
+    void RestoreOtherWindow();
+    void InitMainMenuInfo();
+    void QuitSettings();
+
+    // The outer window is widened to show the portal beside the player.
+    bool isPortalOpen() const;
+    void logoutReset();
+
+    bool m_bPortalFirstOpen = true;
+    bool m_bPortalShown = true;
+    bool m_bRestoreLyrics = false;
+    bool m_bSecondSkinLayout = false;
+    bool m_bLogin = false;
+    int m_nMinimizeMarker = 81;
+    bool m_bMiniMode = false;
+    bool m_bAutoUpdate = true;
+    bool m_bOpenPortalAtStart = true;
+    int m_nSkinNumber = 0;
+    bool m_bLoginWindowAllowed = true;
+    bool m_bMiniRestoreDone = false;
+
+    Ui_XeluPlayerMainWindow *ui = nullptr;
+    MiniPortBaseClass *m_pMiniPort = nullptr;
+    QWidget *m_pMiniSkin = nullptr;
+    QWidget *m_pFullSkin = nullptr;
+    QSettings *m_pSettings = nullptr;
+};

@@ -1,0 +1,101 @@
+// harmovo: the music player. Prepares the user's folders, makes sure that
+// one instance runs per user, stamps the version and the service address
+// into the settings, builds the outer window (which builds the rest of the
+// program) and runs the event loop.
+
+#include "app/core/AppPaths.h"
+#include "app/core/BundlePaths.h"
+#include "app/core/InstallationConfig.h"
+#include "app/core/MusicRecords.h"
+#include "app/shell/AppVersion.h"
+#include "app/shell/AwesomeApplication.h"
+#include "app/shell/QuzoPlyer.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/TestHooks.h"
+#include "app/shell/XeluPlayerMainWindow.h"
+#include "interfaces/LRCSentenceNode.h"
+
+#include <QDir>
+#include <QFileOpenEvent>
+#include <QIcon>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+// The skins, snapping and the desktop lyrics place their own windows, which
+// Wayland does not allow: on a Wayland session the program runs on XWayland
+// unless a platform was named.
+void preferXcbOnWayland()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    if (qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void createFolders()
+{
+    AppPaths::ensureFolders();
+    QDir().mkpath(AppPaths::downloadTaskDir() + QStringLiteral("cache"));
+}
+
+void postFileOpen(const QStringList &files)
+{
+    for (const QString &file : files)
+        QCoreApplication::postEvent(qApp, new QFileOpenEvent(file));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    preferXcbOnWayland();
+    // Before anything reads settings: the application's default store is
+    // named after the organisation.
+    QCoreApplication::setOrganizationName(QStringLiteral("NVTC"));
+    createFolders();
+
+    AwesomeApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("QuzoMusic"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("harmovo"));
+    app.setStyleSheet(QStringLiteral("QToolTip{background-color:rgb(245,245,181);color:rgb(0,0,0);}"));
+
+    const QStringList files = app.arguments().mid(1);
+    SingleInstance guard;
+    const SingleInstance::Outcome outcome = guard.acquire();
+    if (outcome == SingleInstance::AnotherInstance) {
+        guard.handOver(files);
+        return 0;
+    }
+
+    Harmovo::registerCoreMetaTypes();
+    Harmovo::registerInterfaceMetaTypes();
+
+    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    settings.setValue(QStringLiteral("VERSION"), Harmovo::versionText());
+    settings.setValue(QStringLiteral("HOST"), InstallationConfig::instance().serviceHost());
+    settings.sync();
+
+    // The usage-log uploader is created here (usage log).
+    TestHooks::install();
+
+    auto outer = std::make_unique<QuzoPlyer>();
+    app.SetMainWindowPointer(outer.get());
+    outer->setWindowIcon(QIcon(QPixmap(BundlePaths::path(QStringLiteral("Resource/ICONharmovo.png")))));
+
+    // Files named on the command line, and later those that another start
+    // hands over, arrive as files opened from the desktop.
+    QObject::connect(&guard, &SingleInstance::filesReceived, &app, postFileOpen);
+    if (outcome == SingleInstance::Acquired)
+        guard.listen();
+    postFileOpen(SingleInstance::acceptedFiles(SingleInstance::absolutePaths(files)));
+    TestHooks::listenForCommands(outer->controller());
+
+    const int result = app.exec();
+
+    app.SetMainWindowPointer(nullptr);
+    outer.reset();
+    return result;
+}

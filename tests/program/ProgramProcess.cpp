@@ -1,0 +1,189 @@
+#include "tests/program/ProgramProcess.h"
+
+#include "tests/common/TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+const char kReportPrefix[] = "harmovo-test: ";
+
+} // namespace
+
+ProgramHome::ProgramHome()
+    : m_dir(HarmovoTest::homeDir() + QStringLiteral("/program-XXXXXX"))
+{
+    const QString home = path();
+    for (const char *sub : {"/.config", "/.local/share", "/.cache", "/Music", "/runtime"})
+        QDir().mkpath(home + QLatin1String(sub));
+    QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile dirs(home + QStringLiteral("/.config/user-dirs.dirs"));
+    if (dirs.open(QIODevice::WriteOnly))
+        dirs.write("XDG_MUSIC_DIR=\"$HOME/Music\"\n");
+}
+
+QVariant ProgramHome::setting(const QString &key, const QVariant &fallback) const
+{
+    QSettings store(settingsFile(), QSettings::IniFormat);
+    return store.value(key, fallback);
+}
+
+void ProgramHome::setSetting(const QString &key, const QVariant &value)
+{
+    QSettings store(settingsFile(), QSettings::IniFormat);
+    store.setValue(key, value);
+}
+
+QProcessEnvironment ProgramHome::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString home = path();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HARMOVO_AUDIO_OUTPUT"), QStringLiteral("null"));
+    env.insert(QStringLiteral("HARMOVO_TEST_REPORT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HARMOVO_TEST_DISMISS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HARMOVO_TEST_COMMANDS"), QStringLiteral("1"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+ProgramProcess::ProgramProcess(const ProgramHome &home, const QStringList &arguments,
+                               const QProcessEnvironment &extra)
+{
+    QProcessEnvironment env = home.environment();
+    env.insert(extra);
+    m_process.setProcessEnvironment(env);
+    m_process.setProgram(programPath());
+    m_process.setArguments(arguments);
+    m_process.setWorkingDirectory(home.path());
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setReadChannel(QProcess::StandardError);
+}
+
+ProgramProcess::~ProgramProcess()
+{
+    if (isRunning())
+        kill();
+}
+
+QString ProgramProcess::programPath()
+{
+    return qEnvironmentVariable("HARMOVO_STAGE_DIR") + QStringLiteral("/bin/harmovo");
+}
+
+void ProgramProcess::start()
+{
+    m_process.start();
+    m_process.waitForStarted();
+}
+
+bool ProgramProcess::startAndWaitReady(int timeoutMs)
+{
+    start();
+    return waitForReport(QStringLiteral("ready"), timeoutMs);
+}
+
+void ProgramProcess::collect()
+{
+    m_stderr += m_process.readAllStandardError();
+}
+
+QStringList ProgramProcess::errorLines()
+{
+    collect();
+    return QString::fromUtf8(m_stderr).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList ProgramProcess::reports()
+{
+    QStringList result;
+    for (const QString &line : errorLines()) {
+        if (line.startsWith(QLatin1String(kReportPrefix)))
+            result << line.mid(int(sizeof kReportPrefix) - 1);
+    }
+    return result;
+}
+
+QStringList ProgramProcess::foreignLines()
+{
+    QStringList result;
+    for (const QString &line : errorLines()) {
+        if (!line.startsWith(QLatin1String(kReportPrefix)))
+            result << line;
+    }
+    return result;
+}
+
+bool ProgramProcess::waitForReport(const QString &text, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        for (const QString &line : reports()) {
+            if (line.contains(text))
+                return true;
+        }
+        if (!isRunning() || deadline.hasExpired())
+            return false;
+        m_process.waitForReadyRead(int(qMin<qint64>(100, qMax<qint64>(1, deadline.remainingTime()))));
+    }
+}
+
+bool ProgramProcess::command(const QString &line, int timeoutMs)
+{
+    m_process.write(line.toUtf8() + '\n');
+    m_process.waitForBytesWritten(1000);
+    return waitForReport(QStringLiteral("done ") + line, timeoutMs);
+}
+
+QStringList ProgramProcess::windows()
+{
+    const int before = reports().size();
+    if (!command(QStringLiteral("windows")))
+        return QStringList();
+    QStringList result;
+    const QStringList all = reports();
+    for (int i = before; i < all.size(); ++i) {
+        if (all[i].startsWith(QLatin1String("window ")))
+            result << all[i].mid(7);
+    }
+    return result;
+}
+
+QRect ProgramProcess::geometryOf(const QString &report)
+{
+    static const QRegularExpression geometry(QStringLiteral("(-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
+    const QRegularExpressionMatch match = geometry.match(report);
+    if (!match.hasMatch())
+        return QRect();
+    return QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                 match.captured(4).toInt());
+}
+
+bool ProgramProcess::waitForExit(int timeoutMs)
+{
+    const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+    collect();
+    return ended;
+}
+
+bool ProgramProcess::quit(int timeoutMs)
+{
+    m_process.write("SlotDeskTrayOption:351\n");
+    m_process.waitForBytesWritten(1000);
+    return waitForExit(timeoutMs);
+}
+
+void ProgramProcess::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished(5000);
+    collect();
+}

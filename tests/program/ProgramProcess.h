@@ -1,0 +1,84 @@
+#pragma once
+
+// Runs the staged program as a process with a private home folder, the null
+// audio output and the offscreen platform, and talks to it through the
+// program's test hooks: it reports windows, dialogs and opened files on
+// standard error and runs controller slots named on standard input.
+
+#include <QProcess>
+#include <QRect>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+class ProgramHome
+{
+public:
+    ProgramHome();
+
+    QString path() const { return m_dir.path(); }
+    QString dataDir() const { return path() + QStringLiteral("/.local/share/Harmovo"); }
+    QString runtimeDir() const { return path() + QStringLiteral("/runtime"); }
+    QString settingsFile() const { return path() + QStringLiteral("/.config/NVTC/QtVantor.conf"); }
+
+    // The program's settings store, read fresh from the file.
+    QVariant setting(const QString &key, const QVariant &fallback = QVariant()) const;
+    void setSetting(const QString &key, const QVariant &value);
+
+    QProcessEnvironment environment() const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class ProgramProcess
+{
+public:
+    explicit ProgramProcess(const ProgramHome &home, const QStringList &arguments = QStringList(),
+                            const QProcessEnvironment &extra = QProcessEnvironment());
+    ~ProgramProcess();
+
+    static QString programPath();
+
+    // Starts the program and waits until its event loop runs.
+    bool startAndWaitReady(int timeoutMs = 20000);
+    // Starts it without waiting (for a start that is expected to end).
+    void start();
+
+    // Runs a controller slot ("SlotCloseApplication", "SlotDeskTrayOption:351")
+    // and waits until the program reports it done.
+    bool command(const QString &line, int timeoutMs = 10000);
+
+    // Waits until a report line containing text has arrived.
+    bool waitForReport(const QString &text, int timeoutMs = 10000);
+    bool waitForExit(int timeoutMs = 20000);
+
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+    qint64 pid() const { return m_process.processId(); }
+
+    // The visible top-level windows, as "<class> "<name>" x,y wxh".
+    QStringList windows();
+    // The geometry in a window report.
+    static QRect geometryOf(const QString &report);
+
+    // Everything the program wrote to standard error so far, line by line.
+    QStringList errorLines();
+    // The lines that are not the test hooks' reports (warnings and errors).
+    QStringList foreignLines();
+    QStringList reports();
+
+    // Ends the program the way the user quits it (the tray's quit command).
+    bool quit(int timeoutMs = 20000);
+    void kill();
+
+private:
+    void collect();
+
+    QProcess m_process;
+    QByteArray m_stderr;
+};

@@ -1,0 +1,196 @@
+// The staged program's start-up and shutdown, run as a process: the per-user
+// single-instance lock and the hand-over of files, what every start writes
+// and creates, and a quit without warnings.
+
+#include "tests/common/TestSupport.h"
+#include "tests/program/ProgramProcess.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+QString installationHost()
+{
+    return QSettings(qEnvironmentVariable("HARMOVO_INSTALLATION"), QSettings::IniFormat)
+        .value(QStringLiteral("Service/Host"))
+        .toString();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+bool anyReportStartsWith(const QStringList &reports, const QString &start)
+{
+    for (const QString &line : reports) {
+        if (line.startsWith(start))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void secondStartHandsOverItsFilesAndEnds();
+    void secondStartWithoutFilesLeavesTheFirstAlone();
+    void versionAndHostAreWrittenAtEveryStart();
+    void foldersExistAfterStart();
+    void leftOverLockIsRecovered_data();
+    void leftOverLockIsRecovered();
+    void unusableLockStartsWithAWarning();
+    void quitEndsCleanly();
+};
+
+void TestStartup::secondStartHandsOverItsFilesAndEnds()
+{
+    ProgramHome home;
+    ProgramProcess first(home);
+    QVERIFY(first.startAndWaitReady());
+    // What the second start must not rewrite.
+    home.setSetting(QStringLiteral("VERSION"), QStringLiteral("stale"));
+    home.setSetting(QStringLiteral("HOST"), QStringLiteral("http://stale.invalid"));
+
+    writeFile(home.path() + QStringLiteral("/music/song.mp3"), "ID3");
+    QDir().mkpath(home.path() + QStringLiteral("/music/folder.mp3"));
+    ProgramProcess second(home, {QStringLiteral("music/song.mp3"), QStringLiteral("music/missing.mp3"),
+                                 QStringLiteral("music/folder.mp3")});
+    QElapsedTimer clock;
+    clock.start();
+    second.start();
+    QVERIFY(second.waitForExit(10000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(!anyReportStartsWith(second.reports(), QStringLiteral("shown")),
+             qPrintable(second.reports().join(QLatin1Char('\n'))));
+    QVERIFY2(clock.elapsed() < 5000, "the second start did not end at once");
+
+    // Only the existing regular file arrives, as a file opened from the desktop.
+    QVERIFY(first.waitForReport(QStringLiteral("file-open ") + home.path() + QStringLiteral("/music/song.mp3")));
+    QTest::qWait(300);
+    QCOMPARE(first.reports().filter(QStringLiteral("file-open")).size(), 1);
+    QVERIFY(first.isRunning());
+    QCOMPARE(home.setting(QStringLiteral("VERSION")).toString(), QStringLiteral("stale"));
+    QCOMPARE(home.setting(QStringLiteral("HOST")).toString(), QStringLiteral("http://stale.invalid"));
+    QVERIFY(first.quit());
+    QCOMPARE(first.exitCode(), 0);
+}
+
+void TestStartup::secondStartWithoutFilesLeavesTheFirstAlone()
+{
+    ProgramHome home;
+    ProgramProcess first(home);
+    QVERIFY(first.startAndWaitReady());
+    ProgramProcess second(home);
+    second.start();
+    QVERIFY(second.waitForExit(10000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(second.reports().isEmpty());
+    QVERIFY(first.command(QStringLiteral("SlotStopRestoreLyrics")));
+    QVERIFY(first.reports().filter(QStringLiteral("file-open")).isEmpty());
+    QVERIFY(first.quit());
+}
+
+void TestStartup::versionAndHostAreWrittenAtEveryStart()
+{
+    ProgramHome home;
+    home.setSetting(QStringLiteral("VERSION"), QStringLiteral("1.0"));
+    home.setSetting(QStringLiteral("HOST"), QStringLiteral("http://changed.by.hand.invalid"));
+    for (int start = 0; start < 2; ++start) {
+        ProgramProcess program(home);
+        QVERIFY(program.startAndWaitReady());
+        QCOMPARE(home.setting(QStringLiteral("VERSION")).toString(), QStringLiteral("2.0.1"));
+        QCOMPARE(home.setting(QStringLiteral("HOST")).toString(), installationHost());
+        QVERIFY(program.quit());
+        home.setSetting(QStringLiteral("HOST"), QStringLiteral("http://again.invalid"));
+    }
+    QCOMPARE(home.setting(QStringLiteral("InstallVersion")).toString(), QStringLiteral("2.0.1"));
+}
+
+void TestStartup::foldersExistAfterStart()
+{
+    ProgramHome home;
+    // A folder that exists keeps what it holds.
+    writeFile(home.dataDir() + QStringLiteral("/LRC/kept.lrc"), "[00:01.00]x\n");
+    ProgramProcess program(home);
+    QVERIFY(program.startAndWaitReady());
+    for (const char *sub : {"cache", "download", "download/cache", "LRC", "PIC", "User", "db", "playlist", "update"})
+        QVERIFY2(QFileInfo(home.dataDir() + QLatin1Char('/') + QLatin1String(sub)).isDir(), sub);
+    QVERIFY(QFileInfo(home.path() + QStringLiteral("/Music/QuzoDownload")).isDir());
+    QVERIFY(QFileInfo::exists(home.dataDir() + QStringLiteral("/LRC/kept.lrc")));
+    QVERIFY(program.quit());
+}
+
+void TestStartup::leftOverLockIsRecovered_data()
+{
+    QTest::addColumn<QByteArray>("lock");
+    QTest::newRow("crashed instance") << QByteArray();
+    QTest::newRow("empty file") << QByteArray("");
+    QTest::newRow("garbage") << QByteArray("not a lock\n");
+    QTest::newRow("process that is not the player") << QByteArray("1\nsomething-else\n\n");
+}
+
+void TestStartup::leftOverLockIsRecovered()
+{
+    QFETCH(QByteArray, lock);
+    ProgramHome home;
+    if (lock.isNull()) {
+        ProgramProcess crashed(home);
+        QVERIFY(crashed.startAndWaitReady());
+        crashed.kill();
+        QVERIFY(QFileInfo::exists(home.runtimeDir() + QStringLiteral("/harmovo.lock")));
+    } else {
+        writeFile(home.runtimeDir() + QStringLiteral("/harmovo.lock"), lock);
+    }
+    ProgramProcess program(home);
+    QVERIFY2(program.startAndWaitReady(), qPrintable(program.errorLines().join(QLatin1Char('\n'))));
+    QVERIFY(program.foreignLines().isEmpty());
+    // And it is the one instance again.
+    ProgramProcess second(home);
+    second.start();
+    QVERIFY(second.waitForExit(10000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(second.reports().isEmpty());
+    QVERIFY(program.quit());
+}
+
+void TestStartup::unusableLockStartsWithAWarning()
+{
+    ProgramHome home;
+    QVERIFY(QDir().mkpath(home.runtimeDir() + QStringLiteral("/harmovo.lock")));
+    ProgramProcess program(home);
+    QVERIFY(program.startAndWaitReady());
+    QVERIFY2(program.foreignLines().filter(QStringLiteral("starting without it")).size() == 1,
+             qPrintable(program.errorLines().join(QLatin1Char('\n'))));
+    QVERIFY(program.quit());
+    QCOMPARE(program.exitCode(), 0);
+}
+
+void TestStartup::quitEndsCleanly()
+{
+    ProgramHome home;
+    ProgramProcess program(home);
+    QVERIFY(program.startAndWaitReady());
+    QVERIFY(program.quit());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    // No Qt warning, no failed name-based connection, no thread left running.
+    QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
+    QVERIFY(!QFileInfo::exists(home.runtimeDir() + QStringLiteral("/harmovo.lock")));
+    QVERIFY(!QFileInfo::exists(home.runtimeDir() + QStringLiteral("/harmovo.socket")));
+}
+
+HARMOVO_TEST_MAIN_CORE(TestStartup)
+#include "tst_startup.moc"

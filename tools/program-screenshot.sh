@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Pictures of the running program under Xvfb, for looking at it:
+#   tools/program-screenshot.sh [out folder]
+# Starts the local service with the sample content and the staged program in
+# a private home with the sample songs on its local list, then writes
+# main-playing.png (the main window while a song plays) and compact.png (the
+# compact player) to build/screenshots/ (or the folder given). Drives the
+# program through its test hooks (HARMOVO_TEST_COMMANDS).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+build="${HARMOVO_BUILD_DIR:-build}"
+out="$(realpath -m "${1:-$build/screenshots}")"
+mkdir -p "$out"
+cmake --build "$build" -j8 >/dev/null
+
+if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
+    export HARMOVO_SCREENSHOT_INNER=1
+    exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" "$out"
+fi
+
+work="$(mktemp -d)"
+port=$((20000 + RANDOM % 20000))
+sample="$root/$build/run/sample"
+tools/sample-content.sh "$sample"
+sed -E "s#^(Host|PortalHost|AdvertHost|LogServer)=.*#\1=http://127.0.0.1:$port#" \
+    "$build/stage/Contents/Resources/installation.ini" >"$work/installation.ini"
+export HARMOVO_INSTALLATION="$work/installation.ini"
+
+"$build/testbundle/Contents/bin/harmovo-service" --port "$port" --root "$sample" >/dev/null &
+service=$!
+mkfifo "$work/commands"
+cleanup() {
+    exec 3>&- 2>/dev/null || true
+    kill "$service" 2>/dev/null || true
+    [ -n "${player:-}" ] && kill "$player" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+home="$work/home"
+mkdir -p "$home/.config" "$home/.local/share" "$home/Music" "$home/runtime"
+chmod 700 "$home/runtime"
+echo 'XDG_MUSIC_DIR="$HOME/Music"' >"$home/.config/user-dirs.dirs"
+HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
+HARMOVO_AUDIO_OUTPUT=null HARMOVO_TEST_REPORT=1 HARMOVO_TEST_COMMANDS=1 \
+    "$build/stage/Contents/bin/harmovo" "$sample"/*.mp3 <"$work/commands" 2>"$work/report" &
+player=$!
+exec 3>"$work/commands"
+
+wait_for() {
+    for _ in $(seq 200); do
+        grep -q "$1" "$work/report" && return 0
+        kill -0 "$player" 2>/dev/null || { cat "$work/report" >&2; exit 1; }
+        sleep 0.1
+    done
+    echo "program-screenshot.sh: no \"$1\" from the program" >&2
+    cat "$work/report" >&2
+    exit 1
+}
+
+grab() {
+    # The visible window of the given class, cut out of the screen.
+    echo windows >&3
+    wait_for "done windows"
+    local line geometry
+    line="$(grep "harmovo-test: window $1 " "$work/report" | tail -1)"
+    geometry="$(sed -E 's/.* (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+)$/\3x\4+\1+\2/' <<<"$line")"
+    local size="${geometry%%+*}" offset="${geometry#*+}"
+    ffmpeg -loglevel error -y -f x11grab -video_size "$size" -draw_mouse 0 -i "$DISPLAY+${offset/+/,}" -frames:v 1 "$2"
+    sed -i '/harmovo-test: window /d; /done windows/d' "$work/report"
+    echo "$2"
+}
+
+wait_for "ready"
+sleep 3 # the last sample song has started and its time runs
+grab QuzoPlyer "$out/main-playing.png"
+echo SlotMiniApplication >&3
+wait_for "done SlotMiniApplication"
+sleep 1
+grab CompactSkinB "$out/compact.png"
+echo "SlotDeskTrayOption:351" >&3
+wait "$player" || true
+player=""
