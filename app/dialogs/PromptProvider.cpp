@@ -1,0 +1,42 @@
+#include "app/dialogs/PromptProvider.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+namespace {
+PromptProvider *&installed()
+{
+    static PromptProvider *provider = nullptr;
+    return provider;
+}
+} // namespace
+
+PromptProvider::~PromptProvider()
+{
+    if (installed() == this)
+        installed() = nullptr;
+}
+
+void PromptProvider::message(QWidget *parent, const QString &text)
+{
+    QMessageBox box(parent);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void PromptProvider::runModal(QDialog *dialog)
+{
+    dialog->exec();
+}
+
+PromptProvider *PromptProvider::current()
+{
+    static PromptProvider fallback;
+    return installed() ? installed() : &fallback;
+}
+
+void PromptProvider::setCurrent(PromptProvider *provider)
+{
+    installed() = provider;
+}

@@ -1,0 +1,89 @@
+#include "app/housekeeping/LogManager.h"
+
+#include "app/core/MD5.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+LogManager *LogManager::instance = nullptr;
+
+namespace {
+const char *const kUserName = "tovel";
+}
+
+LogManager::LogManager()
+{
+    qRegisterMetaType<LogData>("LogData");
+}
+
+LogManager *LogManager::getInstnce()
+{
+    if (!instance)
+        instance = new LogManager;
+    return instance;
+}
+
+void LogManager::DelLogManager()
+{
+    delete instance;
+    instance = nullptr;
+}
+
+QString LogManager::GetLogId()
+{
+    const QByteArray uuid = QUuid::createUuid().toString().toUtf8();
+    MD5 digest(uuid.constData(), size_t(uuid.size()));
+    return QString::fromStdString(digest.toString()).toLower().left(30);
+}
+
+LogData LogManager::newRecord(const QString &option)
+{
+    LogData record;
+    record.logID = GetLogId();
+    record.logTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    record.userName = QString::fromLatin1(kUserName);
+    record.option = option;
+    return record;
+}
+
+LogData LogManager::MusicInfor2LogData(const MB::MusicInfor &song)
+{
+    LogData record = newRecord(QString());
+    record.dsec0 = song.libID;
+    record.dsec1 = song.Title;
+    record.dsec2 = song.Artist;
+    record.dsec3 = song.Album;
+    record.dsec4 = song.src;
+    record.dsec5 = song.libUrl;
+    return record;
+}
+
+void LogManager::OptionStart()
+{
+    m_events.append(newRecord(QStringLiteral("Start")));
+}
+
+void LogManager::OptionSearch(const QString &text, int kind)
+{
+    LogData record = newRecord(QStringLiteral("Search"));
+    switch (kind) {
+    case 30: record.dsec1 = text; break;
+    case 31: record.dsec2 = text; break;
+    case 32: record.dsec3 = text; break;
+    default: record.dsec0 = text; break;
+    }
+    m_events.append(record);
+}
+
+void LogManager::OptionAddSong(const MB::MusicInfor &song)
+{
+    LogData record = MusicInfor2LogData(song);
+    record.option = QStringLiteral("AddSong");
+    m_events.append(record);
+}
+
+void LogManager::OptionAddSong(const QList<MB::MusicInfor> &songs)
+{
+    for (const MB::MusicInfor &song : songs)
+        OptionAddSong(song);
+}
