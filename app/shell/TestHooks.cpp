@@ -81,7 +81,7 @@ private:
 };
 
 // "windows" lists the visible top-level windows; anything else is
-// "<slot>" or "<slot>:<int>".
+// "<slot>", "<slot>:<int>" or "<slot>:<text>".
 void run(QObject *controller, const QString &command)
 {
     if (command == QLatin1String("windows")) {
@@ -92,11 +92,18 @@ void run(QObject *controller, const QString &command)
         report(QStringLiteral("done windows"));
         return;
     }
-    const QStringList parts = command.split(QLatin1Char(':'));
-    const QByteArray slot = parts[0].toLatin1();
-    const bool ok = parts.size() > 1
-        ? QMetaObject::invokeMethod(controller, slot.constData(), Q_ARG(int, parts[1].toInt()))
-        : QMetaObject::invokeMethod(controller, slot.constData());
+    const int colon = command.indexOf(QLatin1Char(':'));
+    const QByteArray slot = command.left(colon).toLatin1();
+    const QString argument = colon < 0 ? QString() : command.mid(colon + 1);
+    bool isNumber = false;
+    const int number = argument.toInt(&isNumber);
+    bool ok;
+    if (colon < 0)
+        ok = QMetaObject::invokeMethod(controller, slot.constData());
+    else if (isNumber)
+        ok = QMetaObject::invokeMethod(controller, slot.constData(), Q_ARG(int, number));
+    else
+        ok = QMetaObject::invokeMethod(controller, slot.constData(), Q_ARG(QString, argument));
     report((ok ? QStringLiteral("done ") : QStringLiteral("no slot ")) + command);
 }
 

@@ -9,7 +9,7 @@
 //                             is written to standard error as a line starting
 //                             with "harmovo-test: "
 //   HARMOVO_TEST_DISMISS=1    every dialog is closed (rejected) once shown
-//   HARMOVO_TEST_COMMANDS=1   each line "<slot>[:<int>]" on standard input
+//   HARMOVO_TEST_COMMANDS=1   each line "<slot>[:<int or text>]" on standard input
 //                             runs that slot of the controller window by name
 //                             ("done <slot>" is reported after it); the line
 //                             "windows" reports every visible top-level

@@ -2,7 +2,15 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
+#include "app/dialogs/CloseWindow.h"
+#include "app/online/LoginCtroller.h"
+#include "app/playlists/CListControler.h"
 #include "app/shell/AppVersion.h"
+#include "app/shell/BumpMmanager.h"
+#include "app/shell/DeskTray.h"
+#include "app/shell/DockMenu.h"
+#include "app/shell/MusicPlayerSettingBe.h"
+#include "app/shell/SkinManager.h"
 #include "interfaces/MiniPortBaseClass.h"
 #include "ui_XeluPlayerMainWindow.h"
 
@@ -10,6 +18,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -89,6 +98,8 @@ XeluPlayerMainWindow::~XeluPlayerMainWindow()
 {
     delete ui;
     ui = nullptr;
+    delete m_pDeskTray;
+    m_pDeskTray = nullptr;
     QuitSettings();
 }
 
@@ -120,16 +131,24 @@ void XeluPlayerMainWindow::LoadSettings()
 
 void XeluPlayerMainWindow::initBEClass()
 {
+    m_pListControler = CListControler::GetCtrlInstance();
+    m_pBumpManager = new BumpMmanager(window());
+    m_pBumpManager->AddViewWidget(window());
     // The lyrics back-end is created here, after the skin host (lyrics).
     // The silent update check starts here when auto update is on (self-update).
+    m_pSettingBe = new MusicPlayerSettingBe(this);
 }
 
 void XeluPlayerMainWindow::initUIClass()
 {
+    m_pDeskTray = new DeskTray(this);
     // The portal host and the mini portal are created here (mini portal).
     // The playlist panel is created here (playlist views).
+    m_pSkinManager = new SkinManager(nullptr, window());
+    connect(m_pSkinManager, SIGNAL(SkinChange(int)), this, SLOT(SkinChange(int)));
     InitGlobalMenu();
     // The advert banner is created here (online pages).
+    m_pDockMenu = new DockMenu(this);
     InitMainMenu();
 }
 
@@ -141,6 +160,9 @@ void XeluPlayerMainWindow::InitGlobalMenu()
 void XeluPlayerMainWindow::InitMainMenu()
 {
     // The main menu and its connections are made here (menus).
+    connect(m_pDockMenu, SIGNAL(login()), this, SLOT(SlotOpenLoginWindow()));
+    connect(m_pDockMenu, SIGNAL(loginOff()), this, SLOT(SlotLogout()));
+    connect(m_pDockMenu, SIGNAL(setting()), m_pSettingBe, SLOT(ShowSettingWindow()));
 }
 
 void XeluPlayerMainWindow::InitUi()
@@ -149,6 +171,8 @@ void XeluPlayerMainWindow::InitUi()
     SetSkin(skinPath);
     // The menus and the playlist panel take the shared picture folder here
     // (menus, playlist views).
+    m_pSettingBe->SetSkin(skinPath);
+    m_pSkinManager->SetSkin(skinPath);
 
     if (lastSection(skinPath) == QLatin1String("pottery")) {
         m_bSecondSkinLayout = false;
@@ -197,6 +221,11 @@ void XeluPlayerMainWindow::initMiniWindowSignalSlots()
 void XeluPlayerMainWindow::initSignalSlots()
 {
     // The lyrics back-end's requests are connected here (lyrics).
+    connect(m_pDeskTray, SIGNAL(SignalOption(int)), this, SLOT(SlotDeskTrayOption(int)));
+    connect(m_pListControler, SIGNAL(WebLogin()), this, SLOT(SlotOpenLoginWindow()));
+    connect(m_pListControler, SIGNAL(WebLogout()), this, SLOT(SlotLogout()));
+    connect(m_pSettingBe, SIGNAL(settingsChanged(int)), this, SLOT(SlotSettingChanged(int)));
+    connect(m_pSettingBe, SIGNAL(UpdateWindow()), this, SLOT(SlotUpdateWindow()));
     // The advert banner's loaded page is connected here (online pages).
     if (m_pMiniPort)
         connect(m_pMiniPort, SIGNAL(SignalActiveWidow()), this, SLOT(SlotActiveWindow()));
@@ -204,6 +233,17 @@ void XeluPlayerMainWindow::initSignalSlots()
 
 void XeluPlayerMainWindow::InitLogin()
 {
+    m_pLoginCtroller = LoginCtroller::GetLoginCtrIns();
+    connect(m_pLoginCtroller, SIGNAL(LoginSucc(QString)), this, SLOT(SlotLoginSuccess(QString)));
+    connect(m_pLoginCtroller, SIGNAL(LoginFail(QString)), this, SLOT(SlotLoginFail(QString)));
+    connect(m_pLoginCtroller, SIGNAL(PasswdErr()), this, SLOT(SlotLoginPasswdErr()));
+    connect(m_pLoginCtroller, SIGNAL(Logining()), this, SLOT(SlotLockLoginWindow()));
+
+    const QString name = m_pLoginCtroller->GetDafualtLogin();
+    if (m_pLoginCtroller->IsAutoLogin(name)) {
+        m_pLoginCtroller->Login(name, m_pLoginCtroller->GetPasswd(name), m_pLoginCtroller->IsRemberAccount(name),
+                                m_pLoginCtroller->IsAutoLogin(name));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -216,11 +256,12 @@ void XeluPlayerMainWindow::OpenNewFile(const QString &path)
 
 void XeluPlayerMainWindow::GetPressPos()
 {
+    m_pBumpManager->GetPressPos();
 }
 
 void XeluPlayerMainWindow::globlMove(QPoint offset)
 {
-    Q_UNUSED(offset)
+    m_pBumpManager->MoveBumpWidget(offset);
 }
 
 void XeluPlayerMainWindow::manageWindowStatus()
@@ -354,8 +395,11 @@ void XeluPlayerMainWindow::SlotMiniApplication()
     } else {
         m_bMiniMode = false;
         // Whether a lyric window is shown is remembered here (lyrics).
-        if (m_pMiniSkin)
+        if (m_pMiniSkin) {
+            m_pBumpManager->GetPressPos();
+            m_pBumpManager->MoveBumpWidget(m_pMiniSkin->pos() - outer->pos());
             outer->move(m_pMiniSkin->pos());
+        }
         outer->show();
         if (m_pMiniPort && m_bPortalShown) {
             emit hideShowMiniPort(true);
@@ -396,7 +440,11 @@ void XeluPlayerMainWindow::SlotCloseApplication()
         }
         return;
     }
-    // The close prompt asks here (dialogs).
+    CloseWindow prompt;
+    // The player back-end relays the prompt's minimise choice here.
+    if (m_bMiniMode && m_pMiniSkin)
+        prompt.move(m_pMiniSkin->pos());
+    prompt.exec();
 }
 
 void XeluPlayerMainWindow::SlotDeskTrayOption(int code)
@@ -424,6 +472,8 @@ void XeluPlayerMainWindow::QuitSettings()
 
 void XeluPlayerMainWindow::SlotOpenLoginWindow()
 {
+    if (!m_bLoginWindowAllowed)
+        return;
     // The login dialog opens here (dialogs).
 }
 
@@ -434,35 +484,48 @@ void XeluPlayerMainWindow::SlotLockLoginWindow()
 
 void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
 {
-    Q_UNUSED(name)
+    if (!m_bLogin) {
+        Q_UNUSED(name)
+        // The main menu shows the log-off caption here (menus).
+        m_bLogin = true;
+        m_pDockMenu->setLoginStatus(false);
+    }
     m_bLoginWindowAllowed = true;
 }
 
 void XeluPlayerMainWindow::logoutReset()
 {
+    // The main menu shows the log-in caption here (menus).
     m_bLogin = false;
 }
 
 void XeluPlayerMainWindow::SlotLoginDismiss(const QString &)
 {
     logoutReset();
+    m_pDockMenu->setLoginStatus(true);
     m_bLoginWindowAllowed = true;
 }
 
 void XeluPlayerMainWindow::SlotLoginFail(const QString &)
 {
     logoutReset();
+    m_pDockMenu->setLoginStatus(true);
+    QMessageBox::question(this, QStringLiteral("提示"), QStringLiteral("登录失败"), QMessageBox::Ok, QMessageBox::NoButton);
     m_bLoginWindowAllowed = true;
 }
 
 void XeluPlayerMainWindow::SlotLoginPasswdErr()
 {
     logoutReset();
+    QMessageBox::question(this, QStringLiteral("提示"), QStringLiteral("用户名或登录密码错误"), QMessageBox::Ok,
+                          QMessageBox::NoButton);
     m_bLoginWindowAllowed = true;
 }
 
 void XeluPlayerMainWindow::SlotLogout()
 {
+    CListControler::GetCtrlInstance()->Logout();
+    m_pDockMenu->setLoginStatus(true);
     m_bLogin = false;
 }
 
@@ -500,6 +563,7 @@ void XeluPlayerMainWindow::SlotOfficeWeb()
 
 void XeluPlayerMainWindow::SlotSetting()
 {
+    m_pSettingBe->ShowSettingWindow();
 }
 
 void XeluPlayerMainWindow::SlotSettingChanged(int code)

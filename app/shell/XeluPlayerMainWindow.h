@@ -10,8 +10,15 @@
 #include <QString>
 #include <QWidget>
 
+class BumpMmanager;
+class CListControler;
+class DeskTray;
+class DockMenu;
+class LoginCtroller;
 class MiniPortBaseClass;
+class MusicPlayerSettingBe;
 class QSettings;
+class SkinManager;
 class Ui_XeluPlayerMainWindow;
 
 class XeluPlayerMainWindow : public QWidget
@@ -106,8 +113,15 @@ private:
     bool m_bMiniRestoreDone = false;
 
     Ui_XeluPlayerMainWindow *ui = nullptr;
+    BumpMmanager *m_pBumpManager = nullptr;
+    CListControler *m_pListControler = nullptr;
+    SkinManager *m_pSkinManager = nullptr;
     MiniPortBaseClass *m_pMiniPort = nullptr;
     QWidget *m_pMiniSkin = nullptr;
     QWidget *m_pFullSkin = nullptr;
+    DeskTray *m_pDeskTray = nullptr;
+    MusicPlayerSettingBe *m_pSettingBe = nullptr;
+    LoginCtroller *m_pLoginCtroller = nullptr;
     QSettings *m_pSettings = nullptr;
+    DockMenu *m_pDockMenu = nullptr;
 };

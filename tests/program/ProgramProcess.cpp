@@ -11,6 +11,15 @@ namespace {
 
 const char kReportPrefix[] = "harmovo-test: ";
 
+// What the offscreen platform itself says: Qt's tray icon connects to a
+// signal that only the xcb platform has, and message boxes ask for size
+// hints that it does not pass on.
+bool isOffscreenNote(const QString &line)
+{
+    return line.contains(QLatin1String("QPlatformNativeInterface::systemTrayWindowChanged"))
+        || line == QLatin1String("This plugin does not support propagateSizeHints()");
+}
+
 } // namespace
 
 ProgramHome::ProgramHome()
@@ -116,7 +125,7 @@ QStringList ProgramProcess::foreignLines()
 {
     QStringList result;
     for (const QString &line : errorLines()) {
-        if (!line.startsWith(QLatin1String(kReportPrefix)))
+        if (!line.startsWith(QLatin1String(kReportPrefix)) && !isOffscreenNote(line))
             result << line;
     }
     return result;

@@ -2,12 +2,21 @@
 // process: the windows shown at start, closing with each close setting, and
 // what closing and quitting store.
 
+#include "app/core/DesBase64.h"
+#include "app/online/UserLoginModel.h"
 #include "tests/common/TestSupport.h"
 #include "tests/program/ProgramProcess.h"
+#include "tests/service/ServiceProtocol.h"
+#include "tests/service/TestService.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QPoint>
 #include <QSize>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +27,37 @@ const QString kMiniMode = QStringLiteral("BE_MAIN/IsMinimode");
 // The outer window with the portal beside the player, and without it.
 const QSize kPortalShown(850, 590);
 const QSize kPortalHidden(320, 545);
+
+// Saves an account in the program's home as the login dialog would.
+void saveAccount(const ProgramHome &home, const Login::UserInfo &account)
+{
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
+    UserLoginModel store;
+    QDir().mkpath(store.userFolder());
+    store.SaveUsrInfo(account);
+    store.SaveDefUsr(account);
+    qputenv("XDG_DATA_HOME", previous);
+}
+
+// The test installation with the service addresses on the given service.
+QString installationFor(const ProgramHome &home, const HarmovoService::TestService &service)
+{
+    const QString file = home.path() + QStringLiteral("/installation.ini");
+    QFile::copy(qEnvironmentVariable("HARMOVO_INSTALLATION"), file);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QSettings ini(file, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Service/Host"), QString::fromStdString(service.baseUrl()));
+    return file;
+}
+
+int loginRequests(const HarmovoService::TestService &service)
+{
+    int count = 0;
+    for (const auto &request : service.requests())
+        count += request.path == HarmovoService::Paths::login;
+    return count;
+}
 
 QString outerWindow(ProgramProcess &program)
 {
@@ -36,6 +76,10 @@ private slots:
     void firstStartCentresTheWindow();
     void closeWithEachCloseSetting_data();
     void closeWithEachCloseSetting();
+    void loginAnswersShowTheirBoxes_data();
+    void loginAnswersShowTheirBoxes();
+    void defaultUserLogsInAtStartWhenMarked_data();
+    void defaultUserLogsInAtStartWhenMarked();
     void positionSavedOnCloseIsRestored();
     void trayQuitStoresPositionAndModeOnly();
     void otherTrayCodesChangeNothing();
@@ -80,30 +124,50 @@ void TestController::firstStartCentresTheWindow()
     QCOMPARE(home.setting(QStringLiteral("InstallVersion")).toString(), QStringLiteral("2.0.1"));
 }
 
+enum CloseOutcome { Quits, Minimises, Asks };
+Q_DECLARE_METATYPE(CloseOutcome)
+
 void TestController::closeWithEachCloseSetting_data()
 {
+    QTest::addColumn<QVariant>("showMessage");
     QTest::addColumn<bool>("quits");
-    QTest::newRow("remembered quit") << true;
-    QTest::newRow("remembered minimise") << false;
+    QTest::addColumn<CloseOutcome>("outcome");
+    QTest::newRow("remembered quit") << QVariant(true) << true << Quits;
+    QTest::newRow("remembered minimise") << QVariant(true) << false << Minimises;
+    QTest::newRow("ask") << QVariant(false) << true << Asks;
+    QTest::newRow("ask, nothing stored") << QVariant() << false << Asks;
 }
 
 void TestController::closeWithEachCloseSetting()
 {
+    QFETCH(QVariant, showMessage);
     QFETCH(bool, quits);
+    QFETCH(CloseOutcome, outcome);
     ProgramHome home;
-    home.setSetting(QStringLiteral("CloseWindow/ShowMessage"), true);
+    if (showMessage.isValid())
+        home.setSetting(QStringLiteral("CloseWindow/ShowMessage"), showMessage);
     home.setSetting(QStringLiteral("CloseWindow/quite"), quits);
     ProgramProcess program(home);
     QVERIFY(program.startAndWaitReady());
     const QRect outer = ProgramProcess::geometryOf(outerWindow(program));
 
     program.command(QStringLiteral("SlotCloseApplication"));
-    if (quits) {
+    switch (outcome) {
+    case Quits:
         QVERIFY(program.waitForExit());
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(program.foreignLines().isEmpty());
-    } else {
+        break;
+    case Minimises:
         QVERIFY(program.waitForReport(QStringLiteral("minimised QuzoPlyer")));
+        break;
+    case Asks:
+        // The prompt is dismissed by the test hooks: nothing else happens.
+        QVERIFY(program.waitForReport(QStringLiteral("shown CloseWindow \"\" ")));
+        QVERIFY(program.reports().filter(QStringLiteral("minimised")).isEmpty());
+        break;
+    }
+    if (outcome != Quits) {
         QTest::qWait(300);
         QVERIFY(program.isRunning());
     }
@@ -111,8 +175,73 @@ void TestController::closeWithEachCloseSetting()
     QTRY_COMPARE(home.setting(kPos).toPoint(), outer.topLeft());
     QCOMPARE(home.setting(kSize).toSize(), outer.size());
     QCOMPARE(home.setting(kMiniMode).toBool(), false);
-    if (!quits)
+    if (outcome != Quits)
         QVERIFY(program.quit());
+}
+
+void TestController::loginAnswersShowTheirBoxes_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("network failure") << "SlotLoginFail:timed out" << QStringLiteral("登录失败");
+    QTest::newRow("refused") << "SlotLoginPasswdErr" << QStringLiteral("用户名或登录密码错误");
+}
+
+void TestController::loginAnswersShowTheirBoxes()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
+    ProgramHome home;
+    ProgramProcess program(home);
+    QVERIFY(program.startAndWaitReady());
+    QVERIFY(program.command(QStringLiteral("SlotLockLoginWindow")));
+    QVERIFY(program.command(answer));
+    const QStringList boxes = program.reports().filter(QStringLiteral("shown QMessageBox"));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes.first().contains(QStringLiteral("title \"提示\" text \"%1\"").arg(text)));
+    QVERIFY(program.quit());
+    QVERIFY(program.foreignLines().isEmpty());
+}
+
+void TestController::defaultUserLogsInAtStartWhenMarked_data()
+{
+    QTest::addColumn<bool>("autoLogin");
+    QTest::newRow("marked for automatic login") << true;
+    QTest::newRow("not marked") << false;
+}
+
+void TestController::defaultUserLogsInAtStartWhenMarked()
+{
+    QFETCH(bool, autoLogin);
+    HarmovoService::TestService service;
+    HarmovoService::ServiceProtocol protocol(service);
+    QVERIFY(service.start());
+    HarmovoService::Account account;
+    account.loginName = "lin";
+    account.passwordCipher = DesBase64::PlainText2CipherText(QStringLiteral("secret")).toStdString();
+    account.nickName = "Lin";
+    account.userId = "7";
+    protocol.addAccount(account);
+
+    ProgramHome home;
+    saveAccount(home, Login::UserInfo(QStringLiteral("lin"), QString::fromStdString(account.passwordCipher), true,
+                                      autoLogin));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installationFor(home, service));
+    ProgramProcess program(home, QStringList(), env);
+    QVERIFY(program.startAndWaitReady());
+    if (autoLogin) {
+        QTRY_COMPARE(loginRequests(service), 1);
+        const auto requests = service.requests();
+        QVERIFY(std::any_of(requests.begin(), requests.end(), [](const HarmovoService::RequestRecord &r) {
+            return r.path == HarmovoService::Paths::login && r.target.find("lin") != std::string::npos;
+        }));
+    } else {
+        QTest::qWait(1000);
+        QCOMPARE(loginRequests(service), 0);
+    }
+    QVERIFY(program.quit());
+    QVERIFY(program.foreignLines().isEmpty());
 }
 
 void TestController::positionSavedOnCloseIsRestored()
