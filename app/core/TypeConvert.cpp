@@ -3,6 +3,8 @@
 #include "app/core/PinyinInitials.h"
 
 #include <QTextCodec>
+
+#include <climits>
 #include <QTime>
 
 namespace {
@@ -13,9 +15,8 @@ TypeConvert::Clock &clockSlot()
     return clock;
 }
 
-QString dateForm(const QDateTime &added)
+QString dateForm(const QDate &d)
 {
-    const QDate d = added.date();
     return QString::number(d.year()) + QStringLiteral("年") + QString::number(d.month())
         + QStringLiteral("月") + QString::number(d.day()) + QStringLiteral("日添加");
 }
@@ -71,7 +72,11 @@ QString TypeConvert::ConvertLocalTimeToStr(const QString &addTime)
     if (!added.isValid())
         return QString();
 
-    const qint64 s = added.secsTo(now());
+    return relativeText(added.secsTo(now()), added.date());
+}
+
+QString TypeConvert::relativeText(qint64 s, const QDate &added)
+{
     if (s < 0 || s >= 31536000)
         return dateForm(added);
     if (s < 60)
@@ -126,6 +131,64 @@ bool TypeConvert::ChStrS1LowerThanS2(const QString &s1, const QString &s2)
 void TypeConvert::setClock(const Clock &clock)
 {
     clockSlot() = clock;
+}
+
+namespace {
+
+const int kMixedOffset = INT_MIN;
+
+// The 17 leading digits of "yyyyMMddhhmmsszzz" as a valid date and time.
+bool parseAddTime(const QString &text, QDate *date, QTime *time)
+{
+    if (text.size() < 17)
+        return false;
+    int digits[17];
+    for (int i = 0; i < 17; ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c < '0' || c > '9')
+            return false;
+        digits[i] = c - '0';
+    }
+    auto number = [&digits](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i)
+            n = n * 10 + digits[i];
+        return n;
+    };
+    *date = QDate(number(0, 4), number(4, 2), number(6, 2));
+    *time = QTime(number(8, 2), number(10, 2), number(12, 2), number(14, 3));
+    return date->isValid() && time->isValid();
+}
+
+} // namespace
+
+TypeConvert::AddTimeTexts::AddTimeTexts()
+    : m_nowMs(TypeConvert::now().toMSecsSinceEpoch())
+{
+}
+
+QString TypeConvert::AddTimeTexts::text(const QString &addTime)
+{
+    QDate date;
+    QTime time;
+    if (!parseAddTime(addTime, &date, &time))
+        return ConvertLocalTimeToStr(addTime);
+
+    const qint64 hourKey = QDateTime(date, QTime(time.hour(), 0), Qt::UTC).toMSecsSinceEpoch();
+    auto offset = m_offsets.constFind(hourKey);
+    if (offset == m_offsets.constEnd()) {
+        // An hour whose two ends lie at one offset has it throughout.
+        const QDateTime first(date, QTime(time.hour(), 0), Qt::LocalTime);
+        const QDateTime last(date, QTime(time.hour(), 59, 59, 999), Qt::LocalTime);
+        const bool uniform = first.isValid() && last.isValid() && first.offsetFromUtc() == last.offsetFromUtc()
+            && first.time() == QTime(time.hour(), 0);
+        offset = m_offsets.insert(hourKey, uniform ? first.offsetFromUtc() : kMixedOffset);
+    }
+    if (*offset == kMixedOffset)
+        return ConvertLocalTimeToStr(addTime);
+
+    const qint64 addedMs = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() - qint64(*offset) * 1000;
+    return relativeText((m_nowMs - addedMs) / 1000, date);
 }
 
 QDateTime TypeConvert::now()

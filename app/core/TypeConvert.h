@@ -5,6 +5,7 @@
 #include "app/core/MusicRecords.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <functional>
 
 class TypeConvert
@@ -31,6 +32,23 @@ public:
     // own. An empty clock restores the local system time.
     static void setClock(const Clock &clock);
 
+    // The texts of ConvertLocalTimeToStr for many add times at once (a
+    // table's rows): the clock is read once, and the time zone once per
+    // hour of the add times instead of several times per text.
+    class AddTimeTexts
+    {
+    public:
+        AddTimeTexts();
+        QString text(const QString &addTime);
+
+    private:
+        qint64 m_nowMs;
+        // Local hour (its wall-clock start read as UTC, in ms) to its offset
+        // from UTC in seconds; kMixedOffset for an hour with a clock change.
+        QHash<qint64, int> m_offsets;
+    };
+
 private:
     static QDateTime now();
+    static QString relativeText(qint64 secondsAgo, const QDate &added);
 };

@@ -3,6 +3,8 @@
 
 #include <QTextCodec>
 
+#include <ctime>
+
 namespace {
 const QDateTime kNow(QDate(2012, 3, 7), QTime(12, 0, 0, 500));
 
@@ -86,6 +88,49 @@ private slots:
     {
         QVERIFY(TypeConvert::ConvertLocalTimeToStr(QStringLiteral("2012")).isEmpty());
         QVERIFY(TypeConvert::ConvertLocalTimeToStr(QStringLiteral("20121399000000000")).isEmpty());
+    }
+
+    // A table's rows take their texts from one reading of the clock and the
+    // zone; they must read exactly as one text at a time does, also in the
+    // hours around a clock change.
+    void addTimeTextsOfATable_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("from");
+        QTest::newRow("UTC") << QByteArray("UTC") << QDateTime(QDate(2021, 3, 27), QTime(22, 0));
+        QTest::newRow("Berlin, spring") << QByteArray("Europe/Berlin") << QDateTime(QDate(2021, 3, 27), QTime(22, 0));
+        QTest::newRow("Berlin, autumn") << QByteArray("Europe/Berlin") << QDateTime(QDate(2021, 10, 30), QTime(22, 0));
+        QTest::newRow("Lord Howe, half-hour change")
+            << QByteArray("Australia/Lord_Howe") << QDateTime(QDate(2021, 4, 3), QTime(22, 0));
+    }
+    void addTimeTextsOfATable()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, from);
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const QDateTime start(from.date(), from.time(), Qt::UTC);
+        TypeConvert::setClock([start] { return start.addSecs(6 * 3600).toLocalTime(); });
+        TypeConvert::AddTimeTexts table;
+        int checked = 0;
+        for (int minutes = 0; minutes < 8 * 60; minutes += 7) {
+            // Wall-clock texts as the lists store them, gaps and repeats included.
+            const QDateTime wall = start.addSecs(minutes * 60 + 13);
+            const QString text = wall.toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral("042");
+            QCOMPARE(table.text(text), TypeConvert::ConvertLocalTimeToStr(text));
+            ++checked;
+        }
+        for (const QString &odd : {QStringLiteral("2012"), QStringLiteral("20121399000000000"),
+                                   QStringLiteral("2021O328020000000"), QString()})
+            QCOMPARE(table.text(odd), TypeConvert::ConvertLocalTimeToStr(odd));
+        QVERIFY(checked > 60);
+        if (oldZone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", oldZone);
+        tzset();
+        TypeConvert::setClock([] { return kNow; });
     }
 
     void songToNowPlaying()

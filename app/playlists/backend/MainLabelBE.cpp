@@ -135,12 +135,18 @@ void MainLabelBE::markCurrentSong(const QString &name, int row, bool favorite)
 
 MainLabelNode MainLabelBE::MusicInfor2MainLabelNode(const MB::MusicInfor &song)
 {
+    TypeConvert::AddTimeTexts addTimes;
+    return rowOf(song, addTimes);
+}
+
+MainLabelNode MainLabelBE::rowOf(const MB::MusicInfor &song, TypeConvert::AddTimeTexts &addTimes)
+{
     MainLabelNode row;
     row.title = song.Title;
     row.artist = song.Artist;
     row.duration = TypeConvert::ConvertMsecsIntToStr(song.length);
     row.album = song.Album;
-    row.addTime = TypeConvert::ConvertLocalTimeToStr(song.createTime);
+    row.addTime = addTimes.text(song.createTime);
     const MainLabelNode::SourceCode code = MainLabelNode::sourceCodeOf(song);
     row.sourceCode = code;
     row.sourceLabel = MainLabelNode::sourceLabelOf(code);
@@ -153,10 +159,12 @@ MainLabelNode MainLabelBE::MusicInfor2MainLabelNode(const MB::MusicInfor &song)
 
 QList<MainLabelNode> MainLabelBE::MusicInforList2MainLabelNodeList(const QList<MB::MusicInfor> &songs)
 {
+    // One reading of the clock and the time zone for the whole table.
+    TypeConvert::AddTimeTexts addTimes;
     QList<MainLabelNode> rows;
     rows.reserve(songs.size());
     for (const MB::MusicInfor &song : songs)
-        rows.append(MusicInfor2MainLabelNode(song));
+        rows.append(rowOf(song, addTimes));
     return rows;
 }
 

@@ -12,6 +12,7 @@
 // 4 unplayable.
 
 #include "app/core/MusicRecords.h"
+#include "app/core/TypeConvert.h"
 
 #include <QList>
 #include <QObject>
@@ -143,6 +144,7 @@ public slots:
     void SlotListMoveSong(const QString &name, int row, const QString &target = QString());
 
 private:
+    static MainLabelNode rowOf(const MB::MusicInfor &song, TypeConvert::AddTimeTexts &addTimes);
     // Reads the named list and shows it; hands it to the play queue when a
     // push is pending, then marks the unplayable and the current row and the
     // list's sort state.
