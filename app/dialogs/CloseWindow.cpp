@@ -1,5 +1,7 @@
 #include "app/dialogs/CloseWindow.h"
 
+#include "app/housekeeping/LogManager.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -46,7 +48,7 @@ void CloseWindow::SlotOk()
     QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
     if (m_quit->isChecked()) {
         settings.setValue(QStringLiteral("CloseWindow/quite"), true);
-        // The usage log records the stop here.
+        LogManager::getInstnce()->OptionClose();
         QCoreApplication::quit();
     } else {
         settings.setValue(QStringLiteral("CloseWindow/quite"), false);

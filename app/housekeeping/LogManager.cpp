@@ -63,6 +63,26 @@ void LogManager::OptionStart()
     m_events.append(newRecord(QStringLiteral("Start")));
 }
 
+void LogManager::OptionClose()
+{
+    m_events.append(newRecord(QStringLiteral("Stop")));
+}
+
+void LogManager::OptionInstall(const QString &version)
+{
+    LogData record = newRecord(QStringLiteral("Install"));
+    record.dsec0 = version;
+    m_events.append(record);
+}
+
+void LogManager::OptionUpdate(const QString &oldVersion, const QString &newVersion)
+{
+    LogData record = newRecord(QStringLiteral("Update"));
+    record.dsec0 = oldVersion;
+    record.dsec1 = newVersion;
+    m_events.append(record);
+}
+
 void LogManager::OptionSearch(const QString &text, int kind)
 {
     LogData record = newRecord(QStringLiteral("Search"));

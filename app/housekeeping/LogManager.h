@@ -19,6 +19,10 @@ public:
     static void DelLogManager();
 
     void OptionStart();
+    void OptionClose();
+    // The installed version; after an update the version that ran before.
+    void OptionInstall(const QString &version);
+    void OptionUpdate(const QString &oldVersion, const QString &newVersion);
     // Kind 30 puts the text in the song field, 31 the singer, 32 the album;
     // any other kind in the general keyword field.
     void OptionSearch(const QString &text, int kind);

@@ -2,9 +2,12 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
+#include "app/core/playerbe/MusicPlayBE.h"
 #include "app/dialogs/CloseWindow.h"
+#include "app/housekeeping/LogManager.h"
 #include "app/online/LoginCtroller.h"
 #include "app/playlists/CListControler.h"
+#include "app/playlists/backend/MainLabelBE.h"
 #include "app/shell/AppVersion.h"
 #include "app/shell/BumpMmanager.h"
 #include "app/shell/DeskTray.h"
@@ -23,6 +26,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -76,13 +80,14 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("苇音音乐"));
     setWindowFlags(Qt::FramelessWindowHint);
 
-    // The log manager and its thread start here (usage log).
+    m_pLogManager = LogManager::getInstnce();
     LoadSettings();
     initBEClass();
     initUIClass();
     InitUi();
     initSignalSlots();
     m_nMinimizeMarker = RestoredMarker;
+    m_pMainLabelBE->InitStatus();
     InitLogin();
 
     if (m_bMiniMode) {
@@ -100,7 +105,17 @@ XeluPlayerMainWindow::~XeluPlayerMainWindow()
     ui = nullptr;
     delete m_pDeskTray;
     m_pDeskTray = nullptr;
+    // The advert banner and the main menu go here (online pages, menus).
+    delete m_pMainLabelBE;
+    m_pMainLabelBE = nullptr;
+    delete m_pMusicPlayBE;
+    m_pMusicPlayBE = nullptr;
+    // The about box goes here (dialogs).
+    LogManager::DelLogManager();
+    m_pLogManager = nullptr;
     QuitSettings();
+    // The download manager stores its unfinished tasks as paused here
+    // (downloads).
 }
 
 void XeluPlayerMainWindow::LoadSettings()
@@ -108,9 +123,13 @@ void XeluPlayerMainWindow::LoadSettings()
     m_pSettings = new QSettings(kOrganisation, kApplication);
     const QString version = m_pSettings->value(QStringLiteral("VERSION"), Harmovo::versionText()).toString();
     const QString installed = m_pSettings->value(QStringLiteral("InstallVersion")).toString();
-    if (installed != version) {
-        // The usage log records the update (from an older version) and the install here.
+    if (installed.isEmpty()) {
         m_pSettings->setValue(QStringLiteral("InstallVersion"), version);
+        m_pLogManager->OptionInstall(version);
+    } else if (installed != version) {
+        m_pLogManager->OptionUpdate(installed, version);
+        m_pSettings->setValue(QStringLiteral("InstallVersion"), version);
+        m_pLogManager->OptionInstall(version);
     }
 
     m_nSkinNumber = lastSection(skinPathOf(skinSetting())) == QLatin1String("deepgray") ? 1 : 0;
@@ -134,9 +153,17 @@ void XeluPlayerMainWindow::initBEClass()
     m_pListControler = CListControler::GetCtrlInstance();
     m_pBumpManager = new BumpMmanager(window());
     m_pBumpManager->AddViewWidget(window());
+    m_pMusicPlayBE = new MusicPlayBE(this);
+    m_pMainLabelBE = new MainLabelBE(this);
+    m_pMainLabelBE->SetBumpManager(m_pBumpManager);
     // The lyrics back-end is created here, after the skin host (lyrics).
     // The silent update check starts here when auto update is on (self-update).
     m_pSettingBe = new MusicPlayerSettingBe(this);
+
+    connect(m_pSettingBe->shortcut(MusicPlayerSettingBe::NextSong), SIGNAL(activated()), m_pMusicPlayBE,
+            SLOT(SlotNext()));
+    connect(m_pSettingBe->shortcut(MusicPlayerSettingBe::PreviousSong), SIGNAL(activated()), m_pMusicPlayBE,
+            SLOT(SlotPre()));
 }
 
 void XeluPlayerMainWindow::initUIClass()
@@ -149,6 +176,7 @@ void XeluPlayerMainWindow::initUIClass()
     InitGlobalMenu();
     // The advert banner is created here (online pages).
     m_pDockMenu = new DockMenu(this);
+    m_pMusicPlayBE->SetDockMenu(m_pDockMenu);
     InitMainMenu();
 }
 
@@ -163,6 +191,8 @@ void XeluPlayerMainWindow::InitMainMenu()
     connect(m_pDockMenu, SIGNAL(login()), this, SLOT(SlotOpenLoginWindow()));
     connect(m_pDockMenu, SIGNAL(loginOff()), this, SLOT(SlotLogout()));
     connect(m_pDockMenu, SIGNAL(setting()), m_pSettingBe, SLOT(ShowSettingWindow()));
+    connect(m_pDockMenu, SIGNAL(preMusic()), m_pMusicPlayBE, SLOT(SlotPre()));
+    connect(m_pDockMenu, SIGNAL(nextMusic()), m_pMusicPlayBE, SLOT(SlotNext()));
 }
 
 void XeluPlayerMainWindow::InitUi()
@@ -220,12 +250,22 @@ void XeluPlayerMainWindow::initMiniWindowSignalSlots()
 
 void XeluPlayerMainWindow::initSignalSlots()
 {
+    connect(m_pMusicPlayBE, SIGNAL(SignalBEMinimize()), this, SLOT(SlotMinimizeApplication()));
+    connect(m_pMusicPlayBE, SIGNAL(SignalBEClose()), this, SLOT(SlotCloseApplication()));
+    connect(m_pMusicPlayBE, SIGNAL(SignalBEMinimode()), this, SLOT(SlotMiniApplication()));
+    connect(m_pMusicPlayBE, SIGNAL(SignalUpdateDeskTray(QString)), m_pDeskTray, SLOT(SlotDeskTrayInfo(QString)));
+    connect(m_pMusicPlayBE, SIGNAL(SignalBECloseOrOpenWebWindow()), this, SLOT(SlotCloseOrOpenWebWindow()));
+    connect(m_pMusicPlayBE, SIGNAL(SignalBEOpenWebWindow()), this, SLOT(SlotOpenWebWindow()));
     // The lyrics back-end's requests are connected here (lyrics).
     connect(m_pDeskTray, SIGNAL(SignalOption(int)), this, SLOT(SlotDeskTrayOption(int)));
     connect(m_pListControler, SIGNAL(WebLogin()), this, SLOT(SlotOpenLoginWindow()));
     connect(m_pListControler, SIGNAL(WebLogout()), this, SLOT(SlotLogout()));
+    connect(m_pMainLabelBE, SIGNAL(SignalOpenLoginWindow()), this, SLOT(SlotOpenLoginWindow()));
+    connect(m_pMainLabelBE, SIGNAL(SignalOpenWebFrame()), this, SLOT(SlotOpenWebWindow()));
     connect(m_pSettingBe, SIGNAL(settingsChanged(int)), this, SLOT(SlotSettingChanged(int)));
     connect(m_pSettingBe, SIGNAL(UpdateWindow()), this, SLOT(SlotUpdateWindow()));
+    connect(m_pMusicPlayBE, SIGNAL(SignalBEOpenMainMenu()), this, SLOT(SlotOpenMainMenu()));
+    connect(m_pMusicPlayBE, SIGNAL(SignalOpenSetting()), m_pSettingBe, SLOT(ShowSettingWindow()));
     // The advert banner's loaded page is connected here (online pages).
     if (m_pMiniPort)
         connect(m_pMiniPort, SIGNAL(SignalActiveWidow()), this, SLOT(SlotActiveWindow()));
@@ -251,7 +291,7 @@ void XeluPlayerMainWindow::InitLogin()
 
 void XeluPlayerMainWindow::OpenNewFile(const QString &path)
 {
-    Q_UNUSED(path)
+    m_pMainLabelBE->OpenNewFile(path);
 }
 
 void XeluPlayerMainWindow::GetPressPos()
@@ -433,15 +473,15 @@ void XeluPlayerMainWindow::SlotCloseApplication()
     QSettings store(kOrganisation, kApplication);
     if (store.value(QStringLiteral("CloseWindow/ShowMessage"), false).toBool()) {
         if (store.value(QStringLiteral("CloseWindow/quite"), false).toBool()) {
-            // The usage log records the stop here.
+            m_pLogManager->OptionClose();
             QCoreApplication::quit();
         } else {
-            SlotMinimizeApplication();
+            m_pMusicPlayBE->SlotMinimizeApplication();
         }
         return;
     }
     CloseWindow prompt;
-    // The player back-end relays the prompt's minimise choice here.
+    connect(&prompt, SIGNAL(MiniSize()), m_pMusicPlayBE, SLOT(SlotMinimizeApplication()));
     if (m_bMiniMode && m_pMiniSkin)
         prompt.move(m_pMiniSkin->pos());
     prompt.exec();
@@ -452,7 +492,7 @@ void XeluPlayerMainWindow::SlotDeskTrayOption(int code)
     if (code == 351) {
         m_pSettings->setValue(QStringLiteral("XeluPlayerMainWindow/POS"), window()->pos());
         m_pSettings->setValue(QStringLiteral("IsMinimode"), m_bMiniMode);
-        // The usage log records the stop here.
+        m_pLogManager->OptionClose();
         QCoreApplication::quit();
     }
     // 350 unlocks the desktop lyrics here (lyrics).
@@ -485,7 +525,8 @@ void XeluPlayerMainWindow::SlotLockLoginWindow()
 void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
 {
     if (!m_bLogin) {
-        Q_UNUSED(name)
+        // The playlist back-end learns the login here (favourites).
+        m_pMusicPlayBE->SetLogin(true, name);
         // The main menu shows the log-off caption here (menus).
         m_bLogin = true;
         m_pDockMenu->setLoginStatus(false);
@@ -495,6 +536,8 @@ void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
 
 void XeluPlayerMainWindow::logoutReset()
 {
+    // The playlist back-end learns the logout here (favourites).
+    m_pMusicPlayBE->SetLogin(false, QString());
     // The main menu shows the log-in caption here (menus).
     m_bLogin = false;
 }
@@ -525,6 +568,8 @@ void XeluPlayerMainWindow::SlotLoginPasswdErr()
 void XeluPlayerMainWindow::SlotLogout()
 {
     CListControler::GetCtrlInstance()->Logout();
+    // The playlist back-end empties the favourites here (favourites).
+    m_pMusicPlayBE->SetLogin(false, QString());
     m_pDockMenu->setLoginStatus(true);
     m_bLogin = false;
 }
@@ -568,7 +613,8 @@ void XeluPlayerMainWindow::SlotSetting()
 
 void XeluPlayerMainWindow::SlotSettingChanged(int code)
 {
-    Q_UNUSED(code)
+    if (code == 0)
+        m_pMainLabelBE->UpdateSetting();
     // Codes 4 and 5 rebuild the visible lyric window here (lyrics).
 }
 
@@ -592,6 +638,7 @@ void XeluPlayerMainWindow::SkinChange(int number)
     m_nSkinNumber = number;
     InitUi();
     // The lyrics are looked up again here (lyrics).
+    m_pMainLabelBE->RefreshMainLabel();
 }
 
 void XeluPlayerMainWindow::SlotLoadFlashFinished()

@@ -14,8 +14,11 @@ class BumpMmanager;
 class CListControler;
 class DeskTray;
 class DockMenu;
+class LogManager;
 class LoginCtroller;
+class MainLabelBE;
 class MiniPortBaseClass;
+class MusicPlayBE;
 class MusicPlayerSettingBe;
 class QSettings;
 class SkinManager;
@@ -114,6 +117,8 @@ private:
 
     Ui_XeluPlayerMainWindow *ui = nullptr;
     BumpMmanager *m_pBumpManager = nullptr;
+    MusicPlayBE *m_pMusicPlayBE = nullptr;
+    MainLabelBE *m_pMainLabelBE = nullptr;
     CListControler *m_pListControler = nullptr;
     SkinManager *m_pSkinManager = nullptr;
     MiniPortBaseClass *m_pMiniPort = nullptr;
@@ -123,5 +128,6 @@ private:
     MusicPlayerSettingBe *m_pSettingBe = nullptr;
     LoginCtroller *m_pLoginCtroller = nullptr;
     QSettings *m_pSettings = nullptr;
+    LogManager *m_pLogManager = nullptr;
     DockMenu *m_pDockMenu = nullptr;
 };

@@ -2,6 +2,8 @@
 // single-instance lock and the hand-over of files, what every start writes
 // and creates, and a quit without warnings.
 
+#include "app/playlists/MusicXmlParse.h"
+#include "tests/audio/AudioFixtures.h"
 #include "tests/common/TestSupport.h"
 #include "tests/program/ProgramProcess.h"
 
@@ -27,6 +29,15 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+QStringList localListSources(const ProgramHome &home)
+{
+    QStringList sources;
+    MusicXmlParse parser;
+    for (const MB::MusicInfor &song : parser.GetMusicList(home.dataDir() + QStringLiteral("/playlist/def.xml")))
+        sources << song.src;
+    return sources;
 }
 
 bool anyReportStartsWith(const QStringList &reports, const QString &start)
@@ -63,7 +74,10 @@ void TestStartup::secondStartHandsOverItsFilesAndEnds()
     home.setSetting(QStringLiteral("VERSION"), QStringLiteral("stale"));
     home.setSetting(QStringLiteral("HOST"), QStringLiteral("http://stale.invalid"));
 
-    writeFile(home.path() + QStringLiteral("/music/song.mp3"), "ID3");
+    const QString tone = AudioFixtures::tone(HarmovoTest::scratchDir(QStringLiteral("tones")), AudioFixtures::Tone());
+    QVERIFY(!tone.isEmpty());
+    QDir().mkpath(home.path() + QStringLiteral("/music"));
+    QVERIFY(QFile::copy(tone, home.path() + QStringLiteral("/music/song.mp3")));
     QDir().mkpath(home.path() + QStringLiteral("/music/folder.mp3"));
     ProgramProcess second(home, {QStringLiteral("music/song.mp3"), QStringLiteral("music/missing.mp3"),
                                  QStringLiteral("music/folder.mp3")});
@@ -82,6 +96,8 @@ void TestStartup::secondStartHandsOverItsFilesAndEnds()
     QTest::qWait(300);
     QCOMPARE(first.reports().filter(QStringLiteral("file-open")).size(), 1);
     QVERIFY(first.isRunning());
+    // It joined the local list.
+    QTRY_COMPARE(localListSources(home), QStringList(home.path() + QStringLiteral("/music/song.mp3")));
     QCOMPARE(home.setting(QStringLiteral("VERSION")).toString(), QStringLiteral("stale"));
     QCOMPARE(home.setting(QStringLiteral("HOST")).toString(), QStringLiteral("http://stale.invalid"));
     QVERIFY(first.quit());

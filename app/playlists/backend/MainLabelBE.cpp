@@ -1,6 +1,7 @@
 #include "app/playlists/backend/MainLabelBE.h"
 
 #include "app/core/TypeConvert.h"
+#include "app/core/media/LocalSongTool.h"
 #include "app/dialogs/WarnWindowManager.h"
 #include "app/downloads/DownloadMusicControl.h"
 #include "app/housekeeping/LogManager.h"
@@ -527,6 +528,36 @@ void MainLabelBE::sortShownList(int code)
         m_queuePushPending = true;
     m_sortRecorder->SetRcord(shownListName(), code, TableSortNode::Ascending);
     UpdateCurList(shownListName());
+}
+
+// ---- adding songs ------------------------------------------------------------
+
+void MainLabelBE::SlotAddLocalSong(const QStringList &paths)
+{
+    QStringList files;
+    for (const QString &path : paths) {
+        if (QFileInfo(path).isFile())
+            files << path;
+    }
+    const QList<MB::MusicInfor> songs = LocalSongTool::CovertPathListToMusicNodeList(files);
+    if (songs.isEmpty())
+        return;
+    if (isFavoriteShown())
+        m_listCtrl->InsertFavList(m_shownFavoriteName, songs, -1);
+    else
+        m_listCtrl->InsertList(m_currentListName, songs, -1);
+    m_queuePushPending = shownListIsPlaying();
+    UpdateCurList(shownListName());
+}
+
+void MainLabelBE::OpenNewFile(const QString &path)
+{
+    emit SignalOpenFrame(LocalFrame);
+    const int before = m_rows.size();
+    SlotAddLocalSong(QStringList(path));
+    // Only a song that joined the list plays, never an unrelated last row.
+    if (m_rows.size() > before)
+        SlotPlay(m_rows.size() - 1, QueuePlayRow);
 }
 
 // ---- per-row commands ---------------------------------------------------------

@@ -61,6 +61,9 @@ public:
     // writes them) and marks them again.
     void UpdateSetting();
     void RefreshMainLabel();
+    // A file opened from outside (the desktop, a later start): added to the
+    // local list and played, when it is an existing local audio file.
+    void OpenNewFile(const QString &path);
 
     bool hasErrorSong();
     bool hasRepeatedSong();
@@ -118,6 +121,8 @@ signals:
     void SignalOpenLoginWindow();
 
 public slots:
+    // Appends the accepted audio files among the paths to the shown list.
+    void SlotAddLocalSong(const QStringList &paths);
     void SlotSwapWindowFrame(int frame);
 
     void SlotPlay(int row, int kind = QueuePlayRow);
