@@ -14,7 +14,8 @@ FavoriteDeleteDialog::FavoriteDeleteDialog(QWidget *parent)
 
     auto *question = new QLabel(QStringLiteral("列表删除后将无法恢复, 你确定删除吗?"), this);
     QFont font = question->font();
-    font.setPointSize(12);
+    // Twelve points on the Mac, where a point is a pixel.
+    font.setPixelSize(12);
     question->setFont(font);
     question->setFixedSize(241, 31);
 

@@ -13,7 +13,8 @@ FavoriteMergeDialog::FavoriteMergeDialog(QWidget *parent)
     setWindowTitle(QStringLiteral("Dialog"));
     setFixedSize(330, 120);
     QFont font = this->font();
-    font.setPointSize(12);
+    // Twelve points on the Mac, where a point is a pixel.
+    font.setPixelSize(12);
     setFont(font);
 
     auto *question = new QLabel(QStringLiteral("你的服务器列表与当前播放列表不一致"), this);
