@@ -16,7 +16,7 @@ namespace HarmovoAudio {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const auto kTick = std::chrono::milliseconds(10);  // like a device period
+const auto kTick = std::chrono::milliseconds(20);  // like a device period
 
 class NullChannel : public OutputChannel
 {

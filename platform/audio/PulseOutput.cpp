@@ -14,7 +14,7 @@ namespace HarmovoAudio {
 namespace {
 
 const pa_usec_t kTargetLatency = 100 * 1000;  // what is buffered ahead of the speaker
-const pa_usec_t kRefillInterval = 10 * 1000;  // how often stalled channels try again
+const pa_usec_t kRefillInterval = 10 * 1000;  // how soon a channel short of data tries again
 
 class PulseDevice;
 
@@ -32,6 +32,8 @@ public:
 
     // Writes what the server asks for; runs with the main loop locked.
     void fill();
+    // The last fill could not give all that the server asked for.
+    bool wanting() const { return m_wanting; }
 
 private:
     static void streamState(pa_stream *stream, void *user);
@@ -47,6 +49,7 @@ private:
     pa_operation *m_drain = nullptr;
     bool m_playing = false;
     bool m_drained = false;
+    bool m_wanting = false;
     int64_t m_written = 0;
     int64_t m_lastHeard = 0;
 };
@@ -61,6 +64,8 @@ public:
     pa_threaded_mainloop *loop() const { return m_loop; }
     pa_context *context() const { return m_context; }
     void add(PulseChannel *channel) { m_channels.push_back(channel); }
+    // Arms the refill timer (main loop locked).
+    void wantRefill();
     void remove(PulseChannel *channel)
     {
         m_channels.erase(std::remove(m_channels.begin(), m_channels.end(), channel), m_channels.end());
@@ -73,6 +78,7 @@ private:
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     pa_time_event *m_timer = nullptr;
+    bool m_timerArmed = false;
     std::vector<PulseChannel *> m_channels;  // guarded by the main loop lock
 };
 
@@ -182,6 +188,7 @@ void PulseChannel::cancelDrain()
 
 void PulseChannel::fill()
 {
+    m_wanting = false;
     if (!m_playing || m_drain || m_drained || pa_stream_get_state(m_stream) != PA_STREAM_READY)
         return;
     const size_t writable = pa_stream_writable_size(m_stream);
@@ -194,6 +201,12 @@ void PulseChannel::fill()
     bytes -= bytes % size_t(m_frameBytes);
     bool endOfData = false;
     const size_t frames = m_source->render(static_cast<int16_t *>(data), bytes / size_t(m_frameBytes), endOfData);
+    // The server asks again only for what it has played since; a channel
+    // that could not give enough (start, stall) is retried by the timer.
+    if (frames < bytes / size_t(m_frameBytes) && !endOfData) {
+        m_wanting = true;
+        m_device->wantRefill();
+    }
     if (frames == 0) {
         pa_stream_cancel_write(m_stream);
         if (endOfData)
@@ -277,8 +290,8 @@ bool PulseDevice::open()
             return false;
         pa_threaded_mainloop_wait(m_loop);
     }
-    m_timer = pa_context_rttime_new(m_context, pa_rtclock_now() + kRefillInterval, refill, this);
-    return true;
+    m_timer = pa_context_rttime_new(m_context, PA_USEC_INVALID, refill, this);
+    return m_timer != nullptr;
 }
 
 PulseDevice::~PulseDevice()
@@ -301,12 +314,22 @@ void PulseDevice::contextState(pa_context *, void *user)
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(user), 0);
 }
 
-void PulseDevice::refill(pa_mainloop_api *, pa_time_event *event, const struct timeval *, void *user)
+void PulseDevice::wantRefill()
+{
+    if (!m_timerArmed) {
+        m_timerArmed = true;
+        pa_context_rttime_restart(m_context, m_timer, pa_rtclock_now() + kRefillInterval);
+    }
+}
+
+void PulseDevice::refill(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *user)
 {
     auto *self = static_cast<PulseDevice *>(user);
-    for (PulseChannel *channel : self->m_channels)
-        channel->fill();
-    pa_context_rttime_restart(self->m_context, event, pa_rtclock_now() + kRefillInterval);
+    self->m_timerArmed = false;
+    for (PulseChannel *channel : self->m_channels) {
+        if (channel->wanting())
+            channel->fill();  // arms the timer again while it stays short
+    }
 }
 
 std::unique_ptr<OutputChannel> PulseDevice::createChannel(RenderSource *source, int rate, int channels)

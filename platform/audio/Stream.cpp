@@ -19,7 +19,8 @@ std::atomic<OutputTap> g_tap{nullptr};
 std::atomic<void *> g_tapUser{nullptr};
 std::atomic<HSYNC> g_nextSync{1};
 
-const double kRingSeconds = 0.5;     // decoded ahead of the output
+const double kRingSeconds = 2.0;     // decoded ahead of the output
+const size_t kRefillParts = 2;       // the decoder wakes when this part of the ring is free
 const double kResumeSeconds = 0.25;  // buffered before a stalled URL stream plays on
 
 int16_t clampSample(float value)
@@ -101,10 +102,11 @@ void Stream::decodeLoop()
     }
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        // Decode once a quarter of the ring is free; push a leftover block
-        // as soon as it fits (or a quarter of the ring is free).
+        // Decode in large batches (a warm decoder costs less); push a
+        // leftover block as soon as it fits.
+        const size_t refill = m_ringFrames / kRefillParts;
         const size_t leftover = block.size() / size_t(m_channels) - done;
-        const size_t need = leftover > 0 ? std::min(m_ringFrames / 4, leftover) : m_ringFrames / 4;
+        const size_t need = leftover > 0 ? std::min(refill, leftover) : refill;
         m_wake.wait(lock, [&] {
             return m_quit || m_seekPending || (!m_decoderEnded && m_ringFrames - m_ringCount >= need);
         });
@@ -142,9 +144,9 @@ void Stream::decodeLoop()
             pushLocked(block, done);
         } else if (eof || n < 0) {
             m_decoderEnded = true;
-            // Decoding from the start tells the true length; a URL stream's
-            // length may only be known now.
-            if (m_decoder->exact() && m_decoder->nextFrame() > 0)
+            // A URL stream's data may end short of what its header promised:
+            // decoding from the start tells its true length.
+            if (m_kind == Kind::Url && m_decoder->exact() && m_decoder->nextFrame() > 0)
                 m_length = m_decoder->nextFrame();
         }
     }
@@ -198,8 +200,9 @@ size_t Stream::render(int16_t *out, size_t frames, bool &endOfData)
     applyVolume(out, taken);
     if (OutputTap tap = g_tap.load())
         tap(m_handle, out, DWORD(taken), DWORD(m_channels), DWORD(m_rate), g_tapUser.load());
-    // The decoder thread waits for a quarter of the ring to be free.
-    if (freeBefore < m_ringFrames / 4 && m_ringFrames - m_ringCount >= m_ringFrames / 4)
+    // The decoder thread waits for a part of the ring to be free.
+    const size_t refill = m_ringFrames / kRefillParts;
+    if (freeBefore < refill && m_ringFrames - m_ringCount >= refill)
         m_wake.notify_all();
     return taken;
 }
