@@ -1,0 +1,317 @@
+// Start-up of the staged program, measured from outside the process: the time
+// from the spawn to the X server mapping the program's first window, with an
+// empty local list and with a 10k-song one, beside the same for a bare Qt
+// widget program that shows one window (the floor). Each case also reports
+// the program's peak resident size one second after its window appeared.
+//
+// Needs an X display: run it under Xvfb,
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_startup
+// Every start runs in a private home folder (reused across a case's
+// iterations, as a user's is); the program is ended the way the user quits.
+
+#include "app/core/MusicRecords.h"
+#include "app/playlists/MusicXmlParse.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int kMapTimeoutMs = 30000;
+const std::chrono::milliseconds kSettleTime(1000);
+
+// A private home folder with the program's folders, and optionally a local
+// list of that many songs.
+class Home
+{
+public:
+    explicit Home(int songs)
+    {
+        const QString home = m_dir.path();
+        for (const char *sub : {"/.config", "/.local/share/Harmovo/playlist", "/.cache", "/Music", "/runtime"})
+            QDir().mkpath(home + QLatin1String(sub));
+        QFile::setPermissions(home + QStringLiteral("/runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile dirs(home + QStringLiteral("/.config/user-dirs.dirs"));
+        if (dirs.open(QIODevice::WriteOnly))
+            dirs.write("XDG_MUSIC_DIR=\"$HOME/Music\"\n");
+        if (songs > 0)
+            writeLocalList(home, songs);
+    }
+
+    std::vector<std::string> environment() const
+    {
+        const std::string home = m_dir.path().toStdString();
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e) {
+            const std::string entry = *e;
+            static const char *const replaced[] = {"HOME=", "XDG_", "QT_QPA_PLATFORM=", "HARMOVO_", "WAYLAND_DISPLAY="};
+            bool keep = true;
+            for (const char *prefix : replaced)
+                keep = keep && entry.compare(0, std::strlen(prefix), prefix) != 0;
+            if (keep)
+                env.push_back(entry);
+        }
+        env.push_back("HOME=" + home);
+        env.push_back("XDG_CONFIG_HOME=" + home + "/.config");
+        env.push_back("XDG_DATA_HOME=" + home + "/.local/share");
+        env.push_back("XDG_CACHE_HOME=" + home + "/.cache");
+        env.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        env.push_back("HARMOVO_AUDIO_OUTPUT=null");
+        env.push_back(std::string("HARMOVO_INSTALLATION=") + HARMOVO_BENCH_INSTALLATION);
+        // Lets the benchmark quit the program through standard input.
+        env.push_back("HARMOVO_TEST_COMMANDS=1");
+        return env;
+    }
+
+private:
+    // Local files below the home's music folder, with tags, durations and
+    // add times, as an imported collection has them.
+    static void writeLocalList(const QString &home, int count)
+    {
+        static const char *const titles[] = {"长城", "海阔天空", "光辉岁月", "月亮代表我的心", "Yesterday",
+                                             "Hotel California", "Let It Be", "茉莉花", "Imagine", "重逢"};
+        static const char *const artists[] = {"Beyond", "邓丽君", "The Beatles", "Eagles", "崔健", "王菲"};
+        QList<MB::MusicInfor> songs;
+        songs.reserve(count);
+        const QDateTime added = QDateTime::currentDateTime();
+        for (int i = 0; i < count; ++i) {
+            MB::MusicInfor song;
+            song.index = i;
+            song.Title = QString::fromUtf8(titles[i % 10]) + QStringLiteral(" %1").arg(i);
+            song.Artist = QString::fromUtf8(artists[i % 6]);
+            song.Album = QStringLiteral("Album %1").arg(i % 97);
+            song.length = 180000 + (i % 120) * 1000;
+            song.Duration = QStringLiteral("0%1:%2").arg(song.length / 60000).arg(song.length / 1000 % 60, 2, 10, QLatin1Char('0'));
+            song.Genre = QStringLiteral("Pop");
+            song.Year = QStringLiteral("1993");
+            song.type = QStringLiteral("LOC");
+            song.src = home + QStringLiteral("/Music/%1/%2.mp3").arg(song.Artist, song.Title);
+            song.createTime = added.addSecs(-i).toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+            songs << song;
+        }
+        MusicXmlParse().SaveMusicList(songs, home + QStringLiteral("/.local/share/Harmovo/playlist/def.xml"));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Watches the X server for top-level windows being mapped.
+class MapWatcher
+{
+public:
+    MapWatcher()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+        m_ok = true;
+    }
+    ~MapWatcher() { xcb_disconnect(m_connection); }
+
+    bool ok() const { return m_ok; }
+
+    void drain()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
+            std::free(event);
+    }
+
+    // The moment the next window was mapped; false on time-out.
+    bool waitForMap(Clock::time_point *when)
+    {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMapTimeoutMs);
+        for (;;) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+                const bool mapped = (event->response_type & ~0x80) == XCB_MAP_NOTIFY;
+                std::free(event);
+                if (mapped) {
+                    *when = Clock::now();
+                    return true;
+                }
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+            poll(&fd, 1, int(left.count()));
+        }
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    bool m_ok = false;
+};
+
+struct Launch
+{
+    pid_t pid = -1;
+    int input = -1; // the program's standard input
+};
+
+Launch spawn(const char *program, const std::vector<std::string> &env)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return Launch();
+    std::vector<char *> envp;
+    for (const std::string &entry : env)
+        envp.push_back(const_cast<char *>(entry.c_str()));
+    envp.push_back(nullptr);
+    char *argv[] = {const_cast<char *>(program), nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[0], STDIN_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        close(pipeFds[1]);
+        execve(program, argv, envp.data());
+        _exit(127);
+    }
+    close(pipeFds[0]);
+    Launch launch;
+    launch.pid = pid;
+    launch.input = pipeFds[1];
+    return launch;
+}
+
+// The tray's quit for the player (it saves its state as a user's quit does);
+// the bare program has no quit of its own and is terminated.
+void stop(const Launch &launch, bool player)
+{
+    if (player) {
+        const char quit[] = "SlotDeskTrayOption:351\n";
+        if (write(launch.input, quit, sizeof quit - 1) < 0)
+            kill(launch.pid, SIGTERM);
+    } else {
+        kill(launch.pid, SIGTERM);
+    }
+    close(launch.input);
+    int status = 0;
+    waitpid(launch.pid, &status, 0);
+}
+
+double statusMiB(pid_t pid, const char *field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.compare(0, key.size(), key) == 0)
+            return std::stol(line.substr(key.size())) / 1024.0;
+    }
+    return -1;
+}
+
+// One connection for the whole run: Xvfb resets itself when its last client
+// leaves, and refuses connections while it does.
+MapWatcher &watcherInstance()
+{
+    static MapWatcher watcher;
+    return watcher;
+}
+
+void runStarts(benchmark::State &state, const char *program, bool player, int songs)
+{
+    MapWatcher &watcher = watcherInstance();
+    if (!watcher.ok()) {
+        state.SkipWithError("no X display (run under xvfb-run)");
+        return;
+    }
+    const Home home(songs);
+    const std::vector<std::string> env = home.environment();
+
+    // The first start makes the folders and settings: not timed.
+    auto startOnce = [&](Clock::duration *took, double *peak, double *resident) {
+        watcher.drain();
+        const Clock::time_point begin = Clock::now();
+        const Launch launch = spawn(program, env);
+        Clock::time_point mapped;
+        const bool shown = launch.pid > 0 && watcher.waitForMap(&mapped);
+        if (shown && took)
+            *took = mapped - begin;
+        if (shown && peak) {
+            std::this_thread::sleep_for(kSettleTime);
+            *peak = statusMiB(launch.pid, "VmHWM");
+            *resident = statusMiB(launch.pid, "VmRSS");
+        }
+        if (launch.pid > 0)
+            stop(launch, player);
+        return shown;
+    };
+    if (!startOnce(nullptr, nullptr, nullptr)) {
+        state.SkipWithError("the program showed no window");
+        return;
+    }
+    for (auto _ : state) {
+        Clock::duration took{};
+        if (!startOnce(&took, nullptr, nullptr)) {
+            state.SkipWithError("the program showed no window");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
+    double peak = -1, resident = -1;
+    startOnce(nullptr, &peak, &resident);
+    state.counters["peak_MiB"] = peak;
+    state.counters["rss_MiB"] = resident;
+}
+
+void BM_BareQtWindow(benchmark::State &state)
+{
+    runStarts(state, HARMOVO_BENCH_BARE, false, 0);
+}
+
+void BM_PlayerStart(benchmark::State &state)
+{
+    runStarts(state, HARMOVO_BENCH_PROGRAM, true, int(state.range(0)));
+}
+
+} // namespace
+
+BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlayerStart)->ArgName("songs")->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char **argv)
+{
+    // The list is written with the same installation (cipher key) the
+    // program reads.
+    qputenv("HARMOVO_INSTALLATION", HARMOVO_BENCH_INSTALLATION);
+    QCoreApplication app(argc, argv);
+    watcherInstance();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
