@@ -80,6 +80,7 @@ private slots:
     void loginAnswersShowTheirBoxes();
     void defaultUserLogsInAtStartWhenMarked_data();
     void defaultUserLogsInAtStartWhenMarked();
+    void everyNamedConnectionResolves();
     void positionSavedOnCloseIsRestored();
     void trayQuitStoresPositionAndModeOnly();
     void otherTrayCodesChangeNothing();
@@ -242,6 +243,21 @@ void TestController::defaultUserLogsInAtStartWhenMarked()
     }
     QVERIFY(program.quit());
     QVERIFY(program.foreignLines().isEmpty());
+}
+
+void TestController::everyNamedConnectionResolves()
+{
+    // Start-up makes most connections; the skin change, the mode switches
+    // and the close prompt make the rest.
+    ProgramHome home;
+    ProgramProcess program(home);
+    QVERIFY(program.startAndWaitReady());
+    for (const char *step : {"SkinChange:1", "SkinChange:0", "SlotMiniApplication", "SlotMiniApplication",
+                             "SlotCloseApplication", "SlotLogout", "SlotSettingChanged:0"})
+        QVERIFY2(program.command(QString::fromLatin1(step)), step);
+    QVERIFY(program.quit());
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
 }
 
 void TestController::positionSavedOnCloseIsRestored()
