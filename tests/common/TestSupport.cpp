@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 namespace HarmovoTest {
 
@@ -34,6 +35,13 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
         g_previous(type, context, message);
 }
 
+// Runs after main() returns, when the application object is gone.
+void removeHome()
+{
+    delete g_home;
+    g_home = nullptr;
+}
+
 void setPath(const char *variable, const QString &path)
 {
     QDir().mkpath(path);
@@ -47,6 +55,9 @@ void prepareEnvironment()
     if (g_home)
         return;
     g_home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/harmovo-test-XXXXXX"));
+    // HARMOVO_TEST_KEEP_HOME=1 leaves the folder for a look after the run.
+    g_home->setAutoRemove(qEnvironmentVariableIntValue("HARMOVO_TEST_KEEP_HOME") == 0);
+    std::atexit(removeHome);
     const QString home = g_home->path();
     setPath("HOME", home);
     setPath("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
