@@ -97,13 +97,28 @@ void LogManager::OptionSearch(const QString &text, int kind)
 
 void LogManager::OptionAddSong(const MB::MusicInfor &song)
 {
-    LogData record = MusicInfor2LogData(song);
-    record.option = QStringLiteral("AddSong");
-    m_events.append(record);
+    appendSongEvent(QStringLiteral("AddSong"), song);
 }
 
 void LogManager::OptionAddSong(const QList<MB::MusicInfor> &songs)
 {
     for (const MB::MusicInfor &song : songs)
         OptionAddSong(song);
+}
+
+void LogManager::OptionUserPlaySong(const MB::MusicInfor &song)
+{
+    appendSongEvent(QStringLiteral("UserPlaySong"), song);
+}
+
+void LogManager::OptionAutonPlaySong(const MB::MusicInfor &song)
+{
+    appendSongEvent(QStringLiteral("AutoPlaySong"), song);
+}
+
+void LogManager::appendSongEvent(const QString &option, const MB::MusicInfor &song)
+{
+    LogData record = MusicInfor2LogData(song);
+    record.option = option;
+    m_events.append(record);
 }

@@ -28,6 +28,10 @@ public:
     void OptionSearch(const QString &text, int kind);
     void OptionAddSong(const MB::MusicInfor &song);
     void OptionAddSong(const QList<MB::MusicInfor> &songs);
+    // The first song started after a play request from the lists, and every
+    // later start until the next such request.
+    void OptionUserPlaySong(const MB::MusicInfor &song);
+    void OptionAutonPlaySong(const MB::MusicInfor &song);
 
     // 30 lower-case hexadecimal digits of the MD5 of a new braced UUID.
     static QString GetLogId();
@@ -41,6 +45,7 @@ public:
 private:
     LogManager();
     static LogData newRecord(const QString &option);
+    void appendSongEvent(const QString &option, const MB::MusicInfor &song);
 
     QList<LogData> m_events;
     static LogManager *instance;

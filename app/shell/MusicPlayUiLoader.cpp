@@ -167,19 +167,20 @@ void MusicPlayUiLoader::connectSkin(QuzoPlayerUibaseClass *skin)
 
 void MusicPlayUiLoader::SetPlayFlag(bool play)
 {
-    if (play) {
-        if (m_engine)
-            m_engine->play();
+    if (play)
         m_timer->start(kPositionTickMs);
-    } else {
+    else
         m_timer->stop();
-    }
     if (m_playerUi)
         m_playerUi->SetPlayPause(play);
     m_playFlag = play;
     if (m_miniUi)
         m_miniUi->SetPlayPause(play);
     m_limitWatch = true;
+    // Last: an engine that refuses to play reports it at once, and the
+    // stop that answers it must find the timer and the skins already set.
+    if (play && m_engine)
+        m_engine->play();
 }
 
 void MusicPlayUiLoader::GetMusicTime()

@@ -41,12 +41,12 @@ inline int offThreadCalls(const QObject *skin)
     return skin->property("offThreadCalls").toInt();
 }
 
-// A tone of the given length in seconds.
-inline QString tone(double seconds, const QString &format = QStringLiteral("mp3"))
+// A tone of the given length in seconds; tones of other pitches are other files.
+inline QString tone(double seconds, int pitch = 0)
 {
     AudioFixtures::Tone tone;
-    tone.format = format;
     tone.seconds = seconds;
+    tone.frequency = 440 + 20 * pitch;
     return AudioFixtures::tone(HarmovoTest::scratchDir(QStringLiteral("tones")), tone);
 }
 

@@ -633,6 +633,41 @@ void MainLabelBE::SlotRefreshFreeListenList()
         m_listCtrl->RandMusicList(colour, kFreeListenCount);
 }
 
+void MainLabelBE::SlotBERefreshFreeListenList()
+{
+    if (m_playingFrame != FreeListenFrame)
+        return;
+    m_playState = MarkPlaying;
+    SlotRefreshFreeListenList();
+}
+
+void MainLabelBE::SlotBESwapMusicList()
+{
+    if (m_playingFrame != FavoriteFrame || !m_autoSwapList)
+        return;
+    const QStringList names = m_listCtrl->GetCollectionListName();
+    // One round through the lists at most, passing over empty ones.
+    for (int tried = 0; tried < names.size(); ++tried) {
+        m_chosenFavorite = m_chosenFavorite < 0 ? 0 : (m_chosenFavorite + 1) % names.size();
+        const QString name = names.at(m_chosenFavorite);
+        QList<MB::MusicInfor> songs;
+        m_listCtrl->GetFavSongList(songs, name);
+        if (songs.isEmpty())
+            continue;
+        if (isFavoriteShown()) {
+            emit SignalFavItemSelected(m_chosenFavorite);
+            m_shownFavoriteName = name;
+            m_queuePushPending = false;
+            UpdateCurList(name);
+        }
+        m_playingListName = name;
+        m_playState = MarkPlaying;
+        emit SignalBEUpdateList(name, songs, -1);
+        emit SignalBEPlay(0, QueuePlayRow, FavoriteFrame);
+        return;
+    }
+}
+
 // ---- slots without effect -----------------------------------------------------
 
 void MainLabelBE::SlotSwapMyFavoriteList(const QString &) {}

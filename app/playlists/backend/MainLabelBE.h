@@ -140,6 +140,13 @@ public slots:
 
     // Asks the service for a new free-listen list of the current type.
     void SlotRefreshFreeListenList();
+    // The play queue reached the end of an in-order list with auto change
+    // on: a free-listen list that plays is replaced by a new one, which
+    // starts when it arrives.
+    void SlotBERefreshFreeListenList();
+    // The same with auto swap list on: a favourite list that plays is
+    // followed by the next favourite list that has songs, wrapping.
+    void SlotBESwapMusicList();
 
     // Declared for the panel's connections; they have no effect.
     void SlotSwapMyFavoriteList(const QString &name);

@@ -1,0 +1,74 @@
+#pragma once
+
+// The lyrics back-end as the play queue and the player back-end meet it:
+// it holds the now-playing song, looks its lyrics up (the lyrics folder
+// first, else the service) and hands the timed lines on for the compact
+// skins. The lyrics panel and the desktop-lyrics window, with their
+// settings and offsets, are not part of it yet.
+
+#include "app/core/MusicRecords.h"
+#include "interfaces/LRCSentenceNode.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class CommLrc;
+
+class LyricsBE : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LyricsBE(QObject *parent = nullptr);
+    ~LyricsBE() override;
+
+    // Forgets the now-playing song and resets the compact skin's lyric line.
+    void ClearLyricContent();
+    // The song whose identifier later answers must carry.
+    void SetCurSongNode(const MusicInfoNode &node);
+    // Looks the current song's lyrics up again; nothing without a title.
+    void QueryCurLrc(bool);
+
+    MusicInfoNode curSongNode() const { return m_song; }
+    int playStatus() const { return m_status; }
+
+public slots:
+    void SlotBEPlayStatus(int status, int ms = 0);
+    void SlotVolume(qreal volume);
+    void SlotVolumeSilent(bool mute);
+    // Opens or closes the lyric window of the current kind; there is none yet.
+    void SlotCloseOrOpenLyricsWindow();
+
+signals:
+    void SignalOpenSetting();
+    void SignalDeskTrayOption(int code);
+    void SignalLyricsClosed();
+    void SignalLyricLabelWidget(QWidget *panel);
+    void SignalBERateMsecs(int ms);
+    // After each lookup: the lines, the song's identifier and the offset 0;
+    // an empty list and an empty identifier when there are none.
+    void SignalLrcContent(QList<LRCSentenceNode> lines, QString songId, int offset);
+    void SignalBEEmitRateSecs();
+    void SignalVolume(qreal volume);
+    void SignalNext();
+    void SignalPre();
+    void SignalClickPlayBtn();
+    void SignalVolumeSilent(bool mute);
+    void SignalInitMiniWidgetLyrics();
+    void SignalMiniWidgetLyricsStatus(bool shown);
+
+private slots:
+    void lyricsFile(const QString &path, const QString &songId);
+    void noLyrics(const QString &reason, const QString &songId);
+
+private:
+    void showLyrics(const QString &path);
+
+    MusicInfoNode m_song;
+    CommLrc *m_client;
+    int m_status = 0;
+    int m_position = 0;
+    qreal m_volume = 0;
+    bool m_mute = false;
+};
