@@ -14,7 +14,6 @@ enum Column { NumberColumn, TitleColumn, DurationColumn, DeleteColumn, ColumnCou
 const int kSide = 500;
 const int kRowHeight = 26;
 const int kNumberWidth = 28;
-const int kDurationWidth = 50;
 const int kDeleteWidth = 30;
 
 } // namespace
@@ -34,10 +33,13 @@ CMiniControl::CMiniControl(QWidget *parent, const QList<QString> &rows)
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setAlternatingRowColors(true);
-    m_view->setColumnWidth(NumberColumn, kNumberWidth);
-    m_view->setColumnWidth(DurationColumn, kDurationWidth);
+    QHeaderView *columns = m_view->horizontalHeader();
+    columns->setMinimumSectionSize(kNumberWidth);
+    columns->setSectionResizeMode(NumberColumn, QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(TitleColumn, QHeaderView::Stretch);
+    columns->setSectionResizeMode(DurationColumn, QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(DeleteColumn, QHeaderView::Fixed);
     m_view->setColumnWidth(DeleteColumn, kDeleteWidth);
-    m_view->horizontalHeader()->setSectionResizeMode(TitleColumn, QHeaderView::Stretch);
     connect(m_view, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         // The row loses its failed mark; the queue's report of state 1 then
         // brings the play mark.
