@@ -173,6 +173,23 @@ private slots:
         QCOMPARE(be.CurrentMusicInfo().Title, title);
     }
 
+    void aSongThatFailsWhileLoadingLeavesNoPlayingTrace()
+    {
+        MusicPlayBE be;
+        DockMenu menu;
+        be.SetDockMenu(&menu);
+        // The engine reports a missing file synchronously; the queue stops.
+        QObject::connect(&be, &MusicPlayBE::SignalPlay, &be, [&be](int command) {
+            if (command == 1)
+                be.CleanPlayLabel();
+        });
+        QSignalSpy trayText(&be, SIGNAL(SignalUpdateDeskTray(QString)));
+        be.SetCurSongNode(song("Missing", "Band"), 1);
+        QVERIFY(trayText.isEmpty());
+        QCOMPARE(be.playStatus(), 0);
+        QCOMPARE(dockCaption(menu), QStringLiteral("播放"));
+    }
+
     void aSongShownStopped()
     {
         MusicPlayBE be;

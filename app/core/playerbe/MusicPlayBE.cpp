@@ -24,6 +24,12 @@ void MusicPlayBE::SetCurSongNode(const MusicInfoNode &node, int state)
     m_status = state;
     if (state == Playing) {
         emit SignalPlay(PlayLoad);
+        // A song that fails to load stops the player from inside that emit;
+        // the tray then keeps what the stop left there.
+        if (m_status != Playing) {
+            updateDockMenu();
+            return;
+        }
         emit SignalUpdateDeskTray(m_current.Artist.isEmpty()
                                       ? m_current.Title
                                       : m_current.Title + QStringLiteral(" - ") + m_current.Artist);
