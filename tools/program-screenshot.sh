@@ -20,6 +20,7 @@ if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
 fi
 
 work="$(mktemp -d)"
+[ -n "${HARMOVO_SCREENSHOT_KEEP:-}" ] && echo "work folder: $work" >&2
 port=$((20000 + RANDOM % 20000))
 sample="$root/$build/run/sample"
 tools/sample-content.sh "$sample"
@@ -35,7 +36,7 @@ cleanup() {
     kill "$service" 2>/dev/null || true
     [ -n "${player:-}" ] && kill "$player" 2>/dev/null || true
     wait 2>/dev/null || true
-    rm -rf "$work"
+    [ -n "${HARMOVO_SCREENSHOT_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -50,9 +51,10 @@ HARMOVO_AUDIO_OUTPUT=null HARMOVO_TEST_REPORT=1 HARMOVO_TEST_COMMANDS=1 \
 player=$!
 exec 3>"$work/commands"
 
+# Waits for a report line containing $1 after line $2 (default 0).
 wait_for() {
     for _ in $(seq 200); do
-        grep -q "$1" "$work/report" && return 0
+        tail -n +"$((${2:-0} + 1))" "$work/report" | grep -q "$1" && return 0
         kill -0 "$player" 2>/dev/null || { cat "$work/report" >&2; exit 1; }
         sleep 0.1
     done
@@ -61,24 +63,27 @@ wait_for() {
     exit 1
 }
 
+lines() { wc -l <"$work/report"; }
+
 grab() {
     # The visible window of the given class, cut out of the screen.
+    local from line geometry
+    from="$(lines)"
     echo windows >&3
-    wait_for "done windows"
-    local line geometry
-    line="$(grep "harmovo-test: window $1 " "$work/report" | tail -1)"
+    wait_for "done windows" "$from"
+    line="$(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: window $1 " | tail -1)"
     geometry="$(sed -E 's/.* (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+)$/\3x\4+\1+\2/' <<<"$line")"
     local size="${geometry%%+*}" offset="${geometry#*+}"
     ffmpeg -loglevel error -y -f x11grab -video_size "$size" -draw_mouse 0 -i "$DISPLAY+${offset/+/,}" -frames:v 1 "$2"
-    sed -i '/harmovo-test: window /d; /done windows/d' "$work/report"
     echo "$2"
 }
 
 wait_for "ready"
 sleep 3 # the last sample song has started and its time runs
 grab QuzoPlyer "$out/main-playing.png"
+from="$(lines)"
 echo SlotMiniApplication >&3
-wait_for "done SlotMiniApplication"
+wait_for "done SlotMiniApplication" "$from"
 sleep 1
 grab CompactSkinB "$out/compact.png"
 echo "SlotDeskTrayOption:351" >&3

@@ -86,8 +86,14 @@ void run(QObject *controller, const QString &command)
 {
     if (command == QLatin1String("windows")) {
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->isVisible())
-                report(QStringLiteral("window ") + describe(window));
+            if (!window->isVisible())
+                continue;
+            report(QStringLiteral("window ") + describe(window));
+            // The full-size skin lives inside the controller window.
+            for (QWidget *child : window->findChildren<QWidget *>()) {
+                if (child->inherits("QuzoPlayerUibaseClass") && child->isVisible())
+                    report(QStringLiteral("skin ") + describe(child));
+            }
         }
         report(QStringLiteral("done windows"));
         return;

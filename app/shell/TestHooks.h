@@ -13,8 +13,8 @@
 //                             runs that slot of the controller window by name
 //                             ("done <slot>" is reported after it); the line
 //                             "windows" reports every visible top-level
-//                             window; "ready" is reported once the event
-//                             loop runs
+//                             window and the skins shown inside them;
+//                             "ready" is reported once the event loop runs
 
 class QObject;
 

@@ -5,6 +5,7 @@
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/dialogs/CloseWindow.h"
 #include "app/housekeeping/LogManager.h"
+#include "app/lyrics/LyricsBE.h"
 #include "app/online/LoginCtroller.h"
 #include "app/playlists/CListControler.h"
 #include "app/playlists/backend/MainLabelBE.h"
@@ -12,8 +13,10 @@
 #include "app/shell/BumpMmanager.h"
 #include "app/shell/DeskTray.h"
 #include "app/shell/DockMenu.h"
+#include "app/shell/MusicPlayUiControl.h"
 #include "app/shell/MusicPlayerSettingBe.h"
 #include "app/shell/SkinManager.h"
+#include "app/shell/UIControlShare.h"
 #include "interfaces/MiniPortBaseClass.h"
 #include "ui_XeluPlayerMainWindow.h"
 
@@ -91,8 +94,7 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
     InitLogin();
 
     if (m_bMiniMode) {
-        if (m_pMiniSkin)
-            m_pMiniSkin->show();
+        m_pMiniSkin->show();
     } else {
         window()->show();
         m_bPortalShown = m_bOpenPortalAtStart;
@@ -106,10 +108,17 @@ XeluPlayerMainWindow::~XeluPlayerMainWindow()
     delete m_pDeskTray;
     m_pDeskTray = nullptr;
     // The advert banner and the main menu go here (online pages, menus).
+    // The skin host goes first, before the back-ends it drives: its engine
+    // stops, the engine thread is joined and the output device closed while
+    // the application object still exists.
+    delete m_pMusicPlayUiControl;
+    m_pMusicPlayUiControl = nullptr;
     delete m_pMainLabelBE;
     m_pMainLabelBE = nullptr;
     delete m_pMusicPlayBE;
     m_pMusicPlayBE = nullptr;
+    delete m_pUIControlShare;
+    m_pUIControlShare = nullptr;
     // The about box goes here (dialogs).
     LogManager::DelLogManager();
     m_pLogManager = nullptr;
@@ -156,22 +165,34 @@ void XeluPlayerMainWindow::initBEClass()
     m_pMusicPlayBE = new MusicPlayBE(this);
     m_pMainLabelBE = new MainLabelBE(this);
     m_pMainLabelBE->SetBumpManager(m_pBumpManager);
-    // The lyrics back-end is created here, after the skin host (lyrics).
+    m_pMusicPlayUiControl = new MusicPlayUiControl(m_pMusicPlayBE, nullptr);
+    // The lyrics panel that registers with the snapping manager comes with
+    // the lyric windows (lyrics).
+    m_pLyricsBE = new LyricsBE(this);
     // The silent update check starts here when auto update is on (self-update).
     m_pSettingBe = new MusicPlayerSettingBe(this);
+    m_pUIControlShare = new UIControlShare(this);
+    m_pUIControlShare->SetMusicPlayBEPointer(m_pMusicPlayBE);
+    m_pUIControlShare->SetMainLabelBEPointer(m_pMainLabelBE);
+    m_pUIControlShare->SetLyricsBEPointer(m_pLyricsBE);
 
+    connect(m_pSettingBe->shortcut(MusicPlayerSettingBe::PlayPause), SIGNAL(activated()), m_pMusicPlayUiControl,
+            SLOT(SetPlayPause()));
     connect(m_pSettingBe->shortcut(MusicPlayerSettingBe::NextSong), SIGNAL(activated()), m_pMusicPlayBE,
             SLOT(SlotNext()));
     connect(m_pSettingBe->shortcut(MusicPlayerSettingBe::PreviousSong), SIGNAL(activated()), m_pMusicPlayBE,
             SLOT(SlotPre()));
+    connect(m_pSettingBe, SIGNAL(VolumePlusMinus(bool)), m_pMusicPlayUiControl, SLOT(PlusMinusVolume(bool)));
 }
 
 void XeluPlayerMainWindow::initUIClass()
 {
     m_pDeskTray = new DeskTray(this);
-    // The portal host and the mini portal are created here (mini portal).
+    // The portal host and the mini portal are created here and handed to the
+    // play queue and the playlist back-end (mini portal).
     // The playlist panel is created here (playlist views).
-    m_pSkinManager = new SkinManager(nullptr, window());
+    m_pSkinManager = new SkinManager(m_pMusicPlayUiControl, window());
+    connect(m_pMusicPlayUiControl, SIGNAL(SkinShow()), m_pSkinManager, SLOT(ShowSkinWidget()));
     connect(m_pSkinManager, SIGNAL(SkinChange(int)), this, SLOT(SkinChange(int)));
     InitGlobalMenu();
     // The advert banner is created here (online pages).
@@ -193,6 +214,7 @@ void XeluPlayerMainWindow::InitMainMenu()
     connect(m_pDockMenu, SIGNAL(setting()), m_pSettingBe, SLOT(ShowSettingWindow()));
     connect(m_pDockMenu, SIGNAL(preMusic()), m_pMusicPlayBE, SLOT(SlotPre()));
     connect(m_pDockMenu, SIGNAL(nextMusic()), m_pMusicPlayBE, SLOT(SlotNext()));
+    connect(m_pDockMenu, SIGNAL(playMusic()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
 }
 
 void XeluPlayerMainWindow::InitUi()
@@ -204,23 +226,32 @@ void XeluPlayerMainWindow::InitUi()
     m_pSettingBe->SetSkin(skinPath);
     m_pSkinManager->SetSkin(skinPath);
 
-    if (lastSection(skinPath) == QLatin1String("pottery")) {
-        m_bSecondSkinLayout = false;
-        initMiniWindowSignalSlots();
+    const bool firstSet = lastSection(skinPath) == QLatin1String("pottery");
+    m_bSecondSkinLayout = !firstSet;
+    m_pFullSkin = m_pMusicPlayUiControl->LoadUi(firstSet ? QStringLiteral("QuzoPlayerUi")
+                                                         : QStringLiteral("DivirEvozov2"), this);
+    m_pMiniSkin = m_pMusicPlayUiControl->LoadMiniUi(firstSet ? QStringLiteral("CompactSkinB")
+                                                             : QStringLiteral("QuzoMiniModule"), nullptr);
+    initMiniWindowSignalSlots();
+    // Also hides the new compact skin until a mode shows it.
+    m_pMiniSkin->setWindowFlags(Qt::FramelessWindowHint);
+
+    if (firstSet) {
         if (m_bMiniMode)
             ShowMiniUI();
         else
             ShowNormalUI();
         setMinimumSize(320, 545);
         setMaximumSize(320, 545);
+        // The playlist panel takes (0, 200, 320 x 347) here (playlist views).
     } else {
-        m_bSecondSkinLayout = true;
-        initMiniWindowSignalSlots();
         setMaximumSize(2000, 3000);
         if (m_bMiniMode)
             ShowMiniUI();
         else
             ShowNormalUI();
+        // The playlist panel takes (6, 160) and the controller's size less
+        // (17, 180) here (playlist views).
         const QSize mainPicture = QPixmap(BundlePaths::path(QStringLiteral("Resources/3rd/Common/main_bg.png"))).size();
         resize(QSettings(kOrganisation, kApplication)
                    .value(QStringLiteral("XeluPlayerMainWindow/size"), mainPicture)
@@ -244,26 +275,31 @@ void XeluPlayerMainWindow::SetSkin(const QString &skinPath)
 
 void XeluPlayerMainWindow::initMiniWindowSignalSlots()
 {
-    if (m_pMiniSkin)
-        connect(m_pMiniSkin, SIGNAL(SignalActiveWidow()), this, SLOT(SlotActiveWindow()));
+    connect(m_pMiniSkin, SIGNAL(SignalActiveWidow()), this, SLOT(SlotActiveWindow()));
 }
 
 void XeluPlayerMainWindow::initSignalSlots()
 {
+    m_pUIControlShare->InitSignalSlots();
     connect(m_pMusicPlayBE, SIGNAL(SignalBEMinimize()), this, SLOT(SlotMinimizeApplication()));
     connect(m_pMusicPlayBE, SIGNAL(SignalBEClose()), this, SLOT(SlotCloseApplication()));
     connect(m_pMusicPlayBE, SIGNAL(SignalBEMinimode()), this, SLOT(SlotMiniApplication()));
     connect(m_pMusicPlayBE, SIGNAL(SignalUpdateDeskTray(QString)), m_pDeskTray, SLOT(SlotDeskTrayInfo(QString)));
     connect(m_pMusicPlayBE, SIGNAL(SignalBECloseOrOpenWebWindow()), this, SLOT(SlotCloseOrOpenWebWindow()));
     connect(m_pMusicPlayBE, SIGNAL(SignalBEOpenWebWindow()), this, SLOT(SlotOpenWebWindow()));
-    // The lyrics back-end's requests are connected here (lyrics).
+    connect(m_pLyricsBE, SIGNAL(SignalOpenSetting()), m_pSettingBe, SLOT(SetDeskLyricSettingWindow()));
     connect(m_pDeskTray, SIGNAL(SignalOption(int)), this, SLOT(SlotDeskTrayOption(int)));
+    connect(m_pLyricsBE, SIGNAL(SignalDeskTrayOption(int)), m_pDeskTray, SLOT(SlotOption(int)));
+    connect(m_pLyricsBE, SIGNAL(SignalLyricsClosed()), this, SLOT(SlotStopRestoreLyrics()));
     connect(m_pListControler, SIGNAL(WebLogin()), this, SLOT(SlotOpenLoginWindow()));
     connect(m_pListControler, SIGNAL(WebLogout()), this, SLOT(SlotLogout()));
     connect(m_pMainLabelBE, SIGNAL(SignalOpenLoginWindow()), this, SLOT(SlotOpenLoginWindow()));
     connect(m_pMainLabelBE, SIGNAL(SignalOpenWebFrame()), this, SLOT(SlotOpenWebWindow()));
+    connect(m_pMainLabelBE, SIGNAL(SignalPause()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
     connect(m_pSettingBe, SIGNAL(settingsChanged(int)), this, SLOT(SlotSettingChanged(int)));
     connect(m_pSettingBe, SIGNAL(UpdateWindow()), this, SLOT(SlotUpdateWindow()));
+    connect(m_pLyricsBE, SIGNAL(SignalLyricLabelWidget(QWidget*)), m_pSkinManager, SLOT(AddEffectWidget(QWidget*)));
+    connect(m_pMusicPlayUiControl, SIGNAL(openViewList()), m_pUIControlShare, SLOT(SlotShowMiniListMenu()));
     connect(m_pMusicPlayBE, SIGNAL(SignalBEOpenMainMenu()), this, SLOT(SlotOpenMainMenu()));
     connect(m_pMusicPlayBE, SIGNAL(SignalOpenSetting()), m_pSettingBe, SLOT(ShowSettingWindow()));
     // The advert banner's loaded page is connected here (online pages).
@@ -334,8 +370,7 @@ void XeluPlayerMainWindow::ShowNormalUI()
 void XeluPlayerMainWindow::ShowMiniUI()
 {
     window()->hide();
-    if (m_pMiniSkin)
-        m_pMiniSkin->show();
+    m_pMiniSkin->show();
 }
 
 void XeluPlayerMainWindow::HideOtherWindow()
@@ -384,12 +419,10 @@ void XeluPlayerMainWindow::SlotMinimizeApplication()
     // Whether a lyric window is shown is remembered here (lyrics).
     // The playlist panel's menus hide here (playlist views).
     HideOtherWindow();
-    if (m_bMiniMode) {
-        if (m_pMiniSkin)
-            m_pMiniSkin->showMinimized();
-    } else {
+    if (m_bMiniMode)
+        m_pMiniSkin->showMinimized();
+    else
         window()->showMinimized();
-    }
     // The main menu hides here (menus).
 }
 
@@ -397,7 +430,7 @@ void XeluPlayerMainWindow::SlotActiveWindow()
 {
     // The menus hide here (menus, playlist views).
     if (m_bMiniMode) {
-        if (m_pMiniSkin && m_pMiniSkin->isActiveWindow()) {
+        if (m_pMiniSkin->isActiveWindow()) {
             if (m_nMinimizeMarker == MinimizedMarker) {
                 m_nMinimizeMarker = RestoredMarker;
                 m_bMiniRestoreDone = false;
@@ -422,24 +455,22 @@ void XeluPlayerMainWindow::SlotMiniApplication()
 {
     QWidget *outer = window();
     if (!m_bMiniMode) {
-        if (m_pMiniSkin) {
-            m_pMiniSkin->move(outer->pos());
-            m_pMiniSkin->show();
-        }
+        m_pMiniSkin->move(outer->pos());
+        m_pMiniSkin->show();
         m_bMiniMode = true;
         m_bMiniRestoreDone = true;
         outer->hide();
-        // The lyrics are looked up again and the compact skin told to show
-        // them here (lyrics).
+        m_pLyricsBE->QueryCurLrc(false);
+        // The compact skin is told to show lyrics here while a lyric window
+        // is open (lyrics).
+        m_pMusicPlayUiControl->InitUiInfo(MusicPlayUiControl::CompactSkin);
         m_bPortalShown = m_pMiniPort ? isPortalOpen() : true;
     } else {
         m_bMiniMode = false;
         // Whether a lyric window is shown is remembered here (lyrics).
-        if (m_pMiniSkin) {
-            m_pBumpManager->GetPressPos();
-            m_pBumpManager->MoveBumpWidget(m_pMiniSkin->pos() - outer->pos());
-            outer->move(m_pMiniSkin->pos());
-        }
+        m_pBumpManager->GetPressPos();
+        m_pBumpManager->MoveBumpWidget(m_pMiniSkin->pos() - outer->pos());
+        outer->move(m_pMiniSkin->pos());
         outer->show();
         if (m_pMiniPort && m_bPortalShown) {
             emit hideShowMiniPort(true);
@@ -454,8 +485,8 @@ void XeluPlayerMainWindow::SlotMiniApplication()
         }
         outer->show();
         // The advert banner reloads here (online pages).
-        if (m_pMiniSkin)
-            m_pMiniSkin->hide();
+        m_pMiniSkin->hide();
+        m_pMusicPlayUiControl->InitUiInfo(MusicPlayUiControl::FullSizeSkin);
     }
     // The main menu hides here (menus).
 }
@@ -482,20 +513,20 @@ void XeluPlayerMainWindow::SlotCloseApplication()
     }
     CloseWindow prompt;
     connect(&prompt, SIGNAL(MiniSize()), m_pMusicPlayBE, SLOT(SlotMinimizeApplication()));
-    if (m_bMiniMode && m_pMiniSkin)
+    if (m_bMiniMode)
         prompt.move(m_pMiniSkin->pos());
     prompt.exec();
 }
 
 void XeluPlayerMainWindow::SlotDeskTrayOption(int code)
 {
-    if (code == 351) {
+    if (code == DeskTray::Quit) {
         m_pSettings->setValue(QStringLiteral("XeluPlayerMainWindow/POS"), window()->pos());
         m_pSettings->setValue(QStringLiteral("IsMinimode"), m_bMiniMode);
         m_pLogManager->OptionClose();
         QCoreApplication::quit();
     }
-    // 350 unlocks the desktop lyrics here (lyrics).
+    // DeskTray::UnlockLyrics unlocks the desktop lyrics here (lyrics).
 }
 
 void XeluPlayerMainWindow::QuitSettings()
@@ -637,7 +668,7 @@ void XeluPlayerMainWindow::SkinChange(int number)
         .setValue(QStringLiteral("XeluPlayerMainWindow/skin"), number != 0 ? kSecondSkin : kFirstSkin);
     m_nSkinNumber = number;
     InitUi();
-    // The lyrics are looked up again here (lyrics).
+    m_pLyricsBE->QueryCurLrc(false);
     m_pMainLabelBE->RefreshMainLabel();
 }
 
@@ -666,6 +697,14 @@ void XeluPlayerMainWindow::mouseReleaseEvent(QMouseEvent *event)
 void XeluPlayerMainWindow::wheelEvent(QWheelEvent *event)
 {
     event->accept();
+    if (event->position().y() >= m_pFullSkin->height())
+        return;
+    // Away from the user, or a sideways turn to the left, is louder.
+    const QPoint delta = event->angleDelta();
+    if (delta.y() != 0)
+        m_pMusicPlayUiControl->PlusMinusVolume(delta.y() > 0);
+    else if (delta.x() != 0)
+        m_pMusicPlayUiControl->PlusMinusVolume(delta.x() < 0);
 }
 
 void XeluPlayerMainWindow::resizeEvent(QResizeEvent *event)

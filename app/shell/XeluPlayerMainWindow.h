@@ -16,12 +16,15 @@ class DeskTray;
 class DockMenu;
 class LogManager;
 class LoginCtroller;
+class LyricsBE;
 class MainLabelBE;
 class MiniPortBaseClass;
 class MusicPlayBE;
+class MusicPlayUiControl;
 class MusicPlayerSettingBe;
 class QSettings;
 class SkinManager;
+class UIControlShare;
 class Ui_XeluPlayerMainWindow;
 
 class XeluPlayerMainWindow : public QWidget
@@ -119,11 +122,14 @@ private:
     BumpMmanager *m_pBumpManager = nullptr;
     MusicPlayBE *m_pMusicPlayBE = nullptr;
     MainLabelBE *m_pMainLabelBE = nullptr;
+    LyricsBE *m_pLyricsBE = nullptr;
+    UIControlShare *m_pUIControlShare = nullptr;
     CListControler *m_pListControler = nullptr;
     SkinManager *m_pSkinManager = nullptr;
     MiniPortBaseClass *m_pMiniPort = nullptr;
     QWidget *m_pMiniSkin = nullptr;
     QWidget *m_pFullSkin = nullptr;
+    MusicPlayUiControl *m_pMusicPlayUiControl = nullptr;
     DeskTray *m_pDeskTray = nullptr;
     MusicPlayerSettingBe *m_pSettingBe = nullptr;
     LoginCtroller *m_pLoginCtroller = nullptr;

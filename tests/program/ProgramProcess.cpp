@@ -65,12 +65,12 @@ QProcessEnvironment ProgramHome::environment() const
 }
 
 ProgramProcess::ProgramProcess(const ProgramHome &home, const QStringList &arguments,
-                               const QProcessEnvironment &extra)
+                               const QProcessEnvironment &extra, const QString &program)
 {
     QProcessEnvironment env = home.environment();
     env.insert(extra);
     m_process.setProcessEnvironment(env);
-    m_process.setProgram(programPath());
+    m_process.setProgram(program.isEmpty() ? programPath() : program);
     m_process.setArguments(arguments);
     m_process.setWorkingDirectory(home.path());
     m_process.setStandardOutputFile(QProcess::nullDevice());
@@ -131,12 +131,13 @@ QStringList ProgramProcess::foreignLines()
     return result;
 }
 
-bool ProgramProcess::waitForReport(const QString &text, int timeoutMs)
+bool ProgramProcess::waitForReport(const QString &text, int timeoutMs, int from)
 {
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        for (const QString &line : reports()) {
-            if (line.contains(text))
+        const QStringList all = reports();
+        for (int i = from; i < all.size(); ++i) {
+            if (all[i].contains(text))
                 return true;
         }
         if (!isRunning() || deadline.hasExpired())
@@ -147,9 +148,10 @@ bool ProgramProcess::waitForReport(const QString &text, int timeoutMs)
 
 bool ProgramProcess::command(const QString &line, int timeoutMs)
 {
+    const int from = reports().size();
     m_process.write(line.toUtf8() + '\n');
     m_process.waitForBytesWritten(1000);
-    return waitForReport(QStringLiteral("done ") + line, timeoutMs);
+    return waitForReport(QStringLiteral("done ") + line, timeoutMs, from);
 }
 
 QStringList ProgramProcess::windows()
@@ -160,8 +162,8 @@ QStringList ProgramProcess::windows()
     QStringList result;
     const QStringList all = reports();
     for (int i = before; i < all.size(); ++i) {
-        if (all[i].startsWith(QLatin1String("window ")))
-            result << all[i].mid(7);
+        if (all[i].startsWith(QLatin1String("window ")) || all[i].startsWith(QLatin1String("skin ")))
+            result << all[i];
     }
     return result;
 }

@@ -37,8 +37,10 @@ private:
 class ProgramProcess
 {
 public:
+    // program: another copy of the program (the staged one by default).
     explicit ProgramProcess(const ProgramHome &home, const QStringList &arguments = QStringList(),
-                            const QProcessEnvironment &extra = QProcessEnvironment());
+                            const QProcessEnvironment &extra = QProcessEnvironment(),
+                            const QString &program = QString());
     ~ProgramProcess();
 
     static QString programPath();
@@ -52,8 +54,9 @@ public:
     // and waits until the program reports it done.
     bool command(const QString &line, int timeoutMs = 10000);
 
-    // Waits until a report line containing text has arrived.
-    bool waitForReport(const QString &text, int timeoutMs = 10000);
+    // Waits until a report line containing text has arrived (among the
+    // reports from index from on).
+    bool waitForReport(const QString &text, int timeoutMs = 10000, int from = 0);
     bool waitForExit(int timeoutMs = 20000);
 
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
@@ -61,7 +64,8 @@ public:
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     qint64 pid() const { return m_process.processId(); }
 
-    // The visible top-level windows, as "<class> "<name>" x,y wxh".
+    // The visible top-level windows and the skins inside them, as
+    // "window <class> "<name>" x,y wxh" and "skin <class> …".
     QStringList windows();
     // The geometry in a window report.
     static QRect geometryOf(const QString &report);
