@@ -556,7 +556,8 @@ void XeluPlayerMainWindow::SlotLockLoginWindow()
 void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
 {
     if (!m_bLogin) {
-        // The playlist back-end learns the login here (favourites).
+        m_pMainLabelBE->SetAutoLogin(m_pLoginCtroller->IsAutoLogin(name));
+        m_pMainLabelBE->SetLogin(true);
         m_pMusicPlayBE->SetLogin(true, name);
         // The main menu shows the log-off caption here (menus).
         m_bLogin = true;
@@ -567,7 +568,7 @@ void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
 
 void XeluPlayerMainWindow::logoutReset()
 {
-    // The playlist back-end learns the logout here (favourites).
+    m_pMainLabelBE->SetLogin(false);
     m_pMusicPlayBE->SetLogin(false, QString());
     // The main menu shows the log-in caption here (menus).
     m_bLogin = false;
@@ -599,7 +600,7 @@ void XeluPlayerMainWindow::SlotLoginPasswdErr()
 void XeluPlayerMainWindow::SlotLogout()
 {
     CListControler::GetCtrlInstance()->Logout();
-    // The playlist back-end empties the favourites here (favourites).
+    m_pMainLabelBE->SetLogout(true);
     m_pMusicPlayBE->SetLogin(false, QString());
     m_pDockMenu->setLoginStatus(true);
     m_bLogin = false;

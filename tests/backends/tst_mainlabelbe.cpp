@@ -223,8 +223,10 @@ private slots:
         auto rig = start();
         QCOMPARE(rig->be.shownFrame(), 22);
         QCOMPARE(rig->be.currentListName(), QStringLiteral("web"));
-        QTRY_COMPARE(freeListenRequests(), requests);
         QCOMPARE(rig->panel.rows.size(), webHasSongs ? 3 : 0);
+        QTRY_COMPARE(freeListenRequests(), requests);
+        // The list that arrives is shown.
+        QTRY_COMPARE(rig->panel.rows.size(), 3);
         for (const auto &request : m_service.requestsTo(HarmovoService::Paths::freeListen))
             QCOMPARE(request.param("num"), std::string("20"));
         // Let the answers land before the next case clears the list.

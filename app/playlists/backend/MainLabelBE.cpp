@@ -1,7 +1,7 @@
 #include "app/playlists/backend/MainLabelBE.h"
+#include "app/playlists/backend/MainLabelBEKeys.h"
 
 #include "app/core/TypeConvert.h"
-#include "app/core/media/LocalSongTool.h"
 #include "app/dialogs/WarnWindowManager.h"
 #include "app/downloads/DownloadMusicControl.h"
 #include "app/housekeeping/LogManager.h"
@@ -18,19 +18,9 @@
 
 #include <algorithm>
 
+using namespace MainLabelKeys;
+
 namespace {
-
-const QString kLocalList = QStringLiteral("def");
-const QString kFreeListenList = QStringLiteral("web");
-const QString kFavoritesShown = QStringLiteral("fav");
-
-const QString kKeyCurIndex = QStringLiteral("CurIndex");
-const QString kKeyCurWindowFlag = QStringLiteral("CurWindowFlag");
-const QString kKeyPlayModel = QStringLiteral("PlayModel");
-const QString kKeyFreeListenType = QStringLiteral("FreeListenType");
-const QString kKeyCurListName = QStringLiteral("CurListName");
-const QString kKeyIsAutoChange = QStringLiteral("IsAutoChange");
-const QString kKeyIsAutoSwapList = QStringLiteral("IsAutoSwapList");
 
 // The genre code the service knows for a free-listen type; false for a
 // type it has none for.
@@ -70,6 +60,26 @@ MainLabelBE::MainLabelBE(QObject *parent)
     m_warnWindow = new WarnWindowManager(qobject_cast<QWidget *>(parent));
     m_sortRecorder = new SortRecorder;
     m_downloadControl = DownloadMusicControl::GetDownLoadMusicControlPtr();
+
+    connect(m_warnWindow, &WarnWindowManager::SignalConflictOption, this, &MainLabelBE::SlotConflictOption);
+    connect(m_listCtrl, &CListControler::AddSong, this, &MainLabelBE::SlotAddSong);
+    connect(m_listCtrl, &CListControler::AddSongList, this, &MainLabelBE::SlotAddSongList);
+    connect(m_listCtrl, &CListControler::UpdateRandList, this, &MainLabelBE::SlotUpdateRandomSongList);
+    connect(m_listCtrl, &CListControler::DownldSucc, this, &MainLabelBE::SlotBEDownloadListSuc);
+    connect(m_listCtrl, &CListControler::DownldFail, this, &MainLabelBE::SlotBEDownloadListFail);
+    connect(m_listCtrl, &CListControler::NoServerData, this, &MainLabelBE::SlotBEDownloadNoData);
+    connect(m_listCtrl, &CListControler::UploadSucc, this, &MainLabelBE::SlotBEUploadListSuc);
+    connect(m_listCtrl, &CListControler::UploadFail, this, &MainLabelBE::SlotBEUploadListFail);
+    connect(m_listCtrl, &CListControler::DiffList, this, &MainLabelBE::SlotBEDiffList);
+    connect(m_listCtrl, &CListControler::NetwkError, this, &MainLabelBE::SlotBENetErr);
+    connect(m_downloadControl, &DownloadMusicControl::SignalAddDownloadTaskToDefList,
+            this, &MainLabelBE::SlotAddDownloadTaskToDefList);
+    connect(m_downloadControl, &DownloadMusicControl::SignalAddDownloadTaskToFavList,
+            this, &MainLabelBE::SlotAddDownloadTaskToFavList);
+    connect(m_downloadControl, &DownloadMusicControl::SignalAddDownloadTaskToNewList,
+            this, &MainLabelBE::SlotAddDownloadTaskToNewList);
+    connect(m_downloadControl, &DownloadMusicControl::SignalPlayDownloadTaskToDefList,
+            this, &MainLabelBE::SlotPlayDownloadTaskToDefList);
 }
 
 MainLabelBE::~MainLabelBE()
@@ -530,36 +540,6 @@ void MainLabelBE::sortShownList(int code)
     UpdateCurList(shownListName());
 }
 
-// ---- adding songs ------------------------------------------------------------
-
-void MainLabelBE::SlotAddLocalSong(const QStringList &paths)
-{
-    QStringList files;
-    for (const QString &path : paths) {
-        if (QFileInfo(path).isFile())
-            files << path;
-    }
-    const QList<MB::MusicInfor> songs = LocalSongTool::CovertPathListToMusicNodeList(files);
-    if (songs.isEmpty())
-        return;
-    if (isFavoriteShown())
-        m_listCtrl->InsertFavList(m_shownFavoriteName, songs, -1);
-    else
-        m_listCtrl->InsertList(m_currentListName, songs, -1);
-    m_queuePushPending = shownListIsPlaying();
-    UpdateCurList(shownListName());
-}
-
-void MainLabelBE::OpenNewFile(const QString &path)
-{
-    emit SignalOpenFrame(LocalFrame);
-    const int before = m_rows.size();
-    SlotAddLocalSong(QStringList(path));
-    // Only a song that joined the list plays, never an unrelated last row.
-    if (m_rows.size() > before)
-        SlotPlay(m_rows.size() - 1, QueuePlayRow);
-}
-
 // ---- per-row commands ---------------------------------------------------------
 
 void MainLabelBE::SlotQueryLib(int row, int code)
@@ -631,41 +611,6 @@ void MainLabelBE::SlotRefreshFreeListenList()
     QString colour;
     if (freeListenColour(m_freeListenType, &colour))
         m_listCtrl->RandMusicList(colour, kFreeListenCount);
-}
-
-void MainLabelBE::SlotBERefreshFreeListenList()
-{
-    if (m_playingFrame != FreeListenFrame)
-        return;
-    m_playState = MarkPlaying;
-    SlotRefreshFreeListenList();
-}
-
-void MainLabelBE::SlotBESwapMusicList()
-{
-    if (m_playingFrame != FavoriteFrame || !m_autoSwapList)
-        return;
-    const QStringList names = m_listCtrl->GetCollectionListName();
-    // One round through the lists at most, passing over empty ones.
-    for (int tried = 0; tried < names.size(); ++tried) {
-        m_chosenFavorite = m_chosenFavorite < 0 ? 0 : (m_chosenFavorite + 1) % names.size();
-        const QString name = names.at(m_chosenFavorite);
-        QList<MB::MusicInfor> songs;
-        m_listCtrl->GetFavSongList(songs, name);
-        if (songs.isEmpty())
-            continue;
-        if (isFavoriteShown()) {
-            emit SignalFavItemSelected(m_chosenFavorite);
-            m_shownFavoriteName = name;
-            m_queuePushPending = false;
-            UpdateCurList(name);
-        }
-        m_playingListName = name;
-        m_playState = MarkPlaying;
-        emit SignalBEUpdateList(name, songs, -1);
-        emit SignalBEPlay(0, QueuePlayRow, FavoriteFrame);
-        return;
-    }
 }
 
 // ---- slots without effect -----------------------------------------------------

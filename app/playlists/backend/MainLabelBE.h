@@ -13,11 +13,16 @@
 
 #include "app/core/MusicRecords.h"
 #include "app/core/TypeConvert.h"
+#include "app/downloads/DownloadMusicTask.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+
+#include <functional>
 
 class BumpMmanager;
 class CListControler;
@@ -25,6 +30,7 @@ class DownloadMusicControl;
 class LogManager;
 class MiniPortBaseClass;
 class QSettings;
+class QTimer;
 class SortRecorder;
 class WarnWindowManager;
 
@@ -44,7 +50,9 @@ public:
         SingleLoop = 60, ListLoop = 61, InOrder = 62, Random = 63,
         AutoChangeOn = 64, AutoChangeOff = 65, AutoSwapOn = 66, AutoSwapOff = 67,
         AutoChangeNotApplicable = 68,
-        FreeListenAll = 70, FreeListenCn = 71, FreeListenEn = 72, FreeListenJap = 73
+        FreeListenAll = 70, FreeListenCn = 71, FreeListenEn = 72, FreeListenJap = 73,
+        // Answers of the favourites prompts.
+        MergeLists = 300, OverwriteLists = 301, KeepLists = 302, DeleteChosenList = 303
     };
     // Songs asked of the service for one free-listen list.
     static const int kFreeListenCount = 20;
@@ -61,9 +69,29 @@ public:
     // writes them) and marks them again.
     void UpdateSetting();
     void RefreshMainLabel();
-    // A file opened from outside (the desktop, a later start): added to the
-    // local list and played, when it is an existing local audio file.
+    // A file opened from the desktop or handed over by another instance:
+    // an existing regular file with an accepted extension joins the local
+    // list and plays; anything else is left alone.
     void OpenNewFile(const QString &path);
+
+    // Login state. The controller window calls SetAutoLogin and then
+    // SetLogin(true) once per successful login, SetLogin(false) when a login
+    // fails or is dismissed, and SetLogout(true) after the list controller's
+    // logout.
+    void SetLogin(bool login);
+    void SetLogout(bool logout);
+    void SetAutoLogin(bool autoLogin);
+    // The list controller's answer: a user is logged in.
+    bool IsLogin() const;
+    bool IsShowAddSongMenu() const;
+    // The favourite list names, read again.
+    QStringList ListNameList();
+    // "新建列表" followed by the smallest number from 1 up that no name takes.
+    static QString NextNewFavoriteListName(const QStringList &names);
+
+    // The song a typed URL becomes: without a title, the URL's last part up
+    // to its first ".".
+    static MB::MusicInfor WebSongRecord(const QString &url, const QString &songName, const QString &singer);
 
     bool hasErrorSong();
     bool hasRepeatedSong();
@@ -89,6 +117,11 @@ public:
     QString playingListName() const { return m_playingListName; }
     QString shownListName() const;
     const QList<MainLabelNode> &shownRows() const { return m_rows; }
+    QString shownFavoriteName() const { return m_shownFavoriteName; }
+    QStringList favoriteNames() const { return m_favoriteNames; }
+    int chosenFavorite() const { return m_chosenFavorite; }
+    // Commands that wait for a running folder import.
+    int heldBackCount() const { return m_heldBack.size(); }
 
 signals:
     void SignalOpenFrame(int frame);
@@ -121,8 +154,6 @@ signals:
     void SignalOpenLoginWindow();
 
 public slots:
-    // Appends the accepted audio files among the paths to the shown list.
-    void SlotAddLocalSong(const QStringList &paths);
     void SlotSwapWindowFrame(int frame);
 
     void SlotPlay(int row, int kind = QueuePlayRow);
@@ -138,15 +169,59 @@ public slots:
     void SlotOpenMusicDir(int row);
     void SlotBEFixSongDuration(int ms);
 
+    // Favourite list names; indexes are those of the name list.
+    void SlotAddFavoriteName(const QString &name);
+    void SlotModifyFavoriteName(int index, const QString &newName);
+    void SlotDelFavoriteName(int index);
+    void SlotMoveFavoriteName(int from, int to);
+    void SlotClickFavoriteName(int index);
+    void SlotPlayFavoriteName(int index);
+
+    // Favourites with the service and the answers the list controller relays.
+    void SlotUploadList();
+    void SlotDownloadList();
+    void SlotBEDownloadListSuc(const QString &text);
+    void SlotBEDownloadListFail(const QString &text);
+    void SlotBEDownloadNoData(const QString &text);
+    void SlotBEUploadListSuc(const QString &text);
+    void SlotBEUploadListFail(const QString &text);
+    void SlotBEDiffList(const QString &text, const QDateTime &serverTime);
+    void SlotBENetErr(const QString &text);
+
+    // Free listening: 70 all, 71 "cn", 72 "en", 73 "jap".
+    void SlotFreeListenType(int type);
     // Asks the service for a new free-listen list of the current type.
     void SlotRefreshFreeListenList();
-    // The play queue reached the end of an in-order list with auto change
-    // on: a free-listen list that plays is replaced by a new one, which
-    // starts when it arrives.
+    // The play queue, at the end of the free-listen list with auto change on.
     void SlotBERefreshFreeListenList();
-    // The same with auto swap list on: a favourite list that plays is
-    // followed by the next favourite list that has songs, wrapping.
+    void SlotUpdateRandomSongList(const QList<MB::MusicInfor> &songs);
+    // The play queue, at the end of a favourite list with auto swap on.
     void SlotBESwapMusicList();
+
+    // Finished downloads from the download panel.
+    void SlotAddDownloadTaskToDefList(const QList<DownloadMusicTask> &tasks);
+    void SlotAddDownloadTaskToFavList(const QList<DownloadMusicTask> &tasks, const QString &listName);
+    void SlotAddDownloadTaskToNewList(const QList<DownloadMusicTask> &tasks);
+    void SlotPlayDownloadTaskToDefList(const QList<DownloadMusicTask> &tasks);
+
+    void SlotLogin();
+
+    // Adding songs to the shown list.
+    void SlotAddLocalSong(const QStringList &paths);
+    void SlotAddLocalDir(const QString &folder);
+    void SlotDragAddSong(const QList<QUrl> &urls, int row);
+    void SlotDrag(const QList<int> &rows, int target);
+    // Only http and https URLs are taken.
+    void SlotAddWebSong(const QString &url = QString(), const QString &songName = QString(),
+                        const QString &singer = QString());
+    void SlotAddLibSong();
+    // Songs a service page has already added to the local list.
+    void SlotAddSong(const MB::MusicInfor &song, bool play);
+    void SlotAddSongList(const QList<MB::MusicInfor> &songs, bool play);
+    // Rows of the shown list to a list: below 0 the local list, 0 to n - 1
+    // the favourite list at that index, n a new favourite list.
+    void SlotAddSongToFavoriate(const QList<int> &rows, int target);
+    void SlotMoveSongToFavoriate(const QList<int> &rows, int target);
 
     // Declared for the panel's connections; they have no effect.
     void SlotSwapMyFavoriteList(const QString &name);
@@ -155,8 +230,18 @@ public slots:
     void SlotListAddSong(const QString &name, int row, const QString &target = QString());
     void SlotListMoveSong(const QString &name, int row, const QString &target = QString());
 
+private slots:
+    void SlotConflictOption(int code);
+
 private:
     static MainLabelNode rowOf(const MB::MusicInfor &song, TypeConvert::AddTimeTexts &addTimes);
+    // One list that songs go into.
+    struct ListTarget
+    {
+        bool favorite;
+        QString name;
+    };
+
     // Reads the named list and shows it; hands it to the play queue when a
     // push is pending, then marks the unplayable and the current row and the
     // list's sort state.
@@ -178,6 +263,30 @@ private:
     QList<MB::MusicInfor> readList(const QString &name) const;
     void storeSelection(const QString &name, const QList<int> &rows);
     void markCurrentSong(const QString &name, int row, bool favorite);
+
+    ListTarget shownTarget() const;
+    bool isShownList(const ListTarget &target) const;
+    bool isPlayingList(const ListTarget &target) const;
+    void insertSongs(const ListTarget &target, const QList<MB::MusicInfor> &songs, int row);
+    // After songs went into a list: the shown list is read again (and handed
+    // to the queue when it plays); a list that plays but is not shown hands
+    // the songs to the queue.
+    void songsAdded(const ListTarget &target, const QList<MB::MusicInfor> &songs);
+    QList<MB::MusicInfor> shownSongsAt(const QList<int> &rows, bool keepPlaying) const;
+    // A new favourite list with the songs, shown with its name editor open;
+    // the panel is switched to the favourites also when they are shown
+    // already when switchAlways is set.
+    void addToNewFavoriteList(const QList<MB::MusicInfor> &songs, bool switchAlways);
+    // Web-page songs that the list controller has appended to "def".
+    void pageSongsAdded(const QList<MB::MusicInfor> &songs, bool play);
+    bool IsAllFavListEmpty();
+    void deleteChosenFavoriteList();
+    // While a folder import runs, a command that would take away or rename
+    // the list the import lands in (or a second import, which the scan
+    // would refuse) waits until the import has ended; true when the
+    // command was held back.
+    bool heldBackByImport(const std::function<void()> &command);
+    void runHeldBack();
 
     BumpMmanager *m_bumpManager = nullptr;
     QList<MainLabelNode> m_rows;
@@ -208,4 +317,7 @@ private:
     QSettings *m_settings = nullptr;
     bool m_queuePushPending = false;
     QList<int> m_selectedRows;
+    QList<std::function<void()>> m_heldBack;
+    QTimer *m_heldBackTimer = nullptr;
+    bool m_runningHeldBack = false;
 };
