@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <QFileOpenEvent>
 #include <QMessageBox>
@@ -151,6 +153,21 @@ void listenForCommands(QObject *controller)
     }
     if (reportWindows)
         QTimer::singleShot(0, controller, [] { report(QStringLiteral("ready")); });
+}
+
+void reportThreads()
+{
+    if (qEnvironmentVariableIntValue("HARMOVO_TEST_REPORT") == 0)
+        return;
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll()).trimmed();
+    }
+    names.sort();
+    report(QStringLiteral("threads ") + names.join(QLatin1Char('|')));
 }
 
 } // namespace TestHooks

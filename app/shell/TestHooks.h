@@ -14,7 +14,9 @@
 //                             ("done <slot>" is reported after it); the line
 //                             "windows" reports every visible top-level
 //                             window and the skins shown inside them;
-//                             "ready" is reported once the event loop runs
+//                             "ready" is reported once the event loop runs,
+//                             and the threads left at exit once the windows
+//                             are gone
 
 class QObject;
 
@@ -25,5 +27,9 @@ void install();
 
 // Once the controller window exists.
 void listenForCommands(QObject *controller);
+
+// After the windows are gone, before the application object goes: reports
+// the threads that still run ("threads <name>|<name>|…").
+void reportThreads();
 
 } // namespace TestHooks

@@ -97,5 +97,6 @@ int main(int argc, char **argv)
 
     app.SetMainWindowPointer(nullptr);
     outer.reset();
+    TestHooks::reportThreads();
     return result;
 }

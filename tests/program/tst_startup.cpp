@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -62,6 +63,7 @@ private slots:
     void leftOverLockIsRecovered_data();
     void leftOverLockIsRecovered();
     void unusableLockStartsWithAWarning();
+    void quitEndsCleanly_data();
     void quitEndsCleanly();
 };
 
@@ -194,16 +196,44 @@ void TestStartup::unusableLockStartsWithAWarning()
     QCOMPARE(program.exitCode(), 0);
 }
 
+void TestStartup::quitEndsCleanly_data()
+{
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("idle") << false << false;
+    QTest::newRow("playing") << true << false;
+    QTest::newRow("playing in compact mode") << true << true;
+}
+
 void TestStartup::quitEndsCleanly()
 {
+    QFETCH(bool, playing);
+    QFETCH(bool, compact);
     ProgramHome home;
-    ProgramProcess program(home);
+    QStringList files;
+    if (playing) {
+        AudioFixtures::Tone tone;
+        tone.seconds = 5;
+        files << AudioFixtures::tone(HarmovoTest::scratchDir(QStringLiteral("tones")), tone);
+        QVERIFY(!files.first().isEmpty());
+    }
+    ProgramProcess program(home, files);
     QVERIFY(program.startAndWaitReady());
+    if (compact)
+        QVERIFY(program.command(QStringLiteral("SlotMiniApplication")));
+    if (playing)
+        QTRY_COMPARE(localListSources(home), files);
+    // The engine's thread runs while the song plays.
+    QTest::qWait(playing ? 1000 : 0);
     QVERIFY(program.quit());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    // No Qt warning, no failed name-based connection, no thread left running.
+    // No Qt warning, no failed name-based connection.
     QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
+    // The engine's thread was joined before the application object went.
+    const QStringList threads = program.reports().filter(QRegularExpression(QStringLiteral("^threads ")));
+    QCOMPARE(threads.size(), 1);
+    QVERIFY2(!threads.first().contains(QLatin1String("BassPlayerThrea")), qPrintable(threads.first()));
     QVERIFY(!QFileInfo::exists(home.runtimeDir() + QStringLiteral("/harmovo.lock")));
     QVERIFY(!QFileInfo::exists(home.runtimeDir() + QStringLiteral("/harmovo.socket")));
 }
