@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # Pictures of the running program under Xvfb, for looking at it:
-#   tools/program-screenshot.sh [out folder]
+#   tools/program-screenshot.sh [out folder] [skin folder]
 # Starts the local service with the sample content and the staged program in
 # a private home with the sample songs on its local list, then writes
 # main-playing.png (the main window while a song plays) and compact.png (the
-# compact player) to build/screenshots/ (or the folder given). Drives the
-# program through its test hooks (HARMOVO_TEST_COMMANDS).
+# compact player) to build/screenshots/ (or the folder given). With the skin
+# folder "deepgray" the second skin set is shown, into main-playing-deepgray.png
+# and compact-deepgray.png. Drives the program through its test hooks
+# (HARMOVO_TEST_COMMANDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 build="${HARMOVO_BUILD_DIR:-build}"
 out="$(realpath -m "${1:-$build/screenshots}")"
+skin="${2:-pottery}"
+suffix=""
+[ "$skin" = pottery ] || suffix="-$skin"
 mkdir -p "$out"
 cmake --build "$build" -j8 >/dev/null
 
 if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
     export HARMOVO_SCREENSHOT_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" "$out"
+    exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" "$out" "$skin"
 fi
 
 work="$(mktemp -d)"
@@ -44,6 +49,8 @@ home="$work/home"
 mkdir -p "$home/.config" "$home/.local/share" "$home/Music" "$home/runtime"
 chmod 700 "$home/runtime"
 echo 'XDG_MUSIC_DIR="$HOME/Music"' >"$home/.config/user-dirs.dirs"
+mkdir -p "$home/.config/NVTC"
+printf '[XeluPlayerMainWindow]\nskin=/../Resource/%s\n' "$skin" >"$home/.config/NVTC/QtVantor.conf"
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
 XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
 HARMOVO_AUDIO_OUTPUT=null HARMOVO_TEST_REPORT=1 HARMOVO_TEST_COMMANDS=1 \
@@ -80,12 +87,14 @@ grab() {
 
 wait_for "ready"
 sleep 3 # the last sample song has started and its time runs
-grab QuzoPlyer "$out/main-playing.png"
+grab QuzoPlyer "$out/main-playing$suffix.png"
 from="$(lines)"
 echo SlotMiniApplication >&3
 wait_for "done SlotMiniApplication" "$from"
 sleep 1
-grab CompactSkinB "$out/compact.png"
+compact=CompactSkinB
+[ "$skin" = pottery ] || compact=BaseToolBar
+grab "$compact" "$out/compact$suffix.png"
 echo "SlotDeskTrayOption:351" >&3
 wait "$player" || true
 player=""

@@ -246,16 +246,18 @@ void XeluPlayerMainWindow::InitUi()
         // The playlist panel takes (0, 200, 320 x 347) here (playlist views).
     } else {
         setMaximumSize(2000, 3000);
+        // Read before the window shows: showing it stores its present size.
+        const QSize mainPicture = QPixmap(BundlePaths::path(QStringLiteral("Resources/3rd/Common/main_bg.png"))).size();
+        const QSize stored = QSettings(kOrganisation, kApplication)
+                                 .value(QStringLiteral("XeluPlayerMainWindow/size"), mainPicture)
+                                 .toSize();
         if (m_bMiniMode)
             ShowMiniUI();
         else
             ShowNormalUI();
         // The playlist panel takes (6, 160) and the controller's size less
         // (17, 180) here (playlist views).
-        const QSize mainPicture = QPixmap(BundlePaths::path(QStringLiteral("Resources/3rd/Common/main_bg.png"))).size();
-        resize(QSettings(kOrganisation, kApplication)
-                   .value(QStringLiteral("XeluPlayerMainWindow/size"), mainPicture)
-                   .toSize());
+        resize(stored);
     }
     // The lyric windows take the skin here (lyrics).
     if (m_pMiniPort)

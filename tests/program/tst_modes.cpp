@@ -115,6 +115,11 @@ void TestModes::startsInTheSavedMode()
     ProgramProcess program(home);
     QVERIFY(program.startAndWaitReady());
     QCOMPARE(shown(program), windows);
+    // The second set's resizable window opens at the size of the main
+    // background (320 x 545) on its first start; the skin spans its width.
+    const QStringList secondSkin = program.windows().filter(QStringLiteral("skin DivirEvozov2"));
+    if (!secondSkin.isEmpty())
+        QCOMPARE(ProgramProcess::geometryOf(secondSkin.first()).width(), 320);
     QVERIFY(program.quit());
     // An unknown folder has no background pictures, which Qt reports.
     if (!skin.contains(QLatin1String("marble")))
