@@ -717,4 +717,6 @@ void XeluPlayerMainWindow::resizeEvent(QResizeEvent *event)
         m_pFullSkin->resize(width(), m_pFullSkin->height());
     // The advert banner keeps its place here (online pages).
     QSettings(kOrganisation, kApplication).setValue(QStringLiteral("XeluPlayerMainWindow/size"), size());
+    // With the second skin set the playlist panel follows the size here
+    // (playlist views).
 }

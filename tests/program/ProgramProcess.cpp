@@ -65,10 +65,13 @@ QProcessEnvironment ProgramHome::environment() const
 }
 
 ProgramProcess::ProgramProcess(const ProgramHome &home, const QStringList &arguments,
-                               const QProcessEnvironment &extra, const QString &program)
+                               const QProcessEnvironment &extra, const QString &program,
+                               const QStringList &removed)
 {
     QProcessEnvironment env = home.environment();
     env.insert(extra);
+    for (const QString &name : removed)
+        env.remove(name);
     m_process.setProcessEnvironment(env);
     m_process.setProgram(program.isEmpty() ? programPath() : program);
     m_process.setArguments(arguments);

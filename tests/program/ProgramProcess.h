@@ -37,10 +37,11 @@ private:
 class ProgramProcess
 {
 public:
-    // program: another copy of the program (the staged one by default).
+    // program: another copy of the program (the staged one by default);
+    // removed: variables taken out of the environment.
     explicit ProgramProcess(const ProgramHome &home, const QStringList &arguments = QStringList(),
                             const QProcessEnvironment &extra = QProcessEnvironment(),
-                            const QString &program = QString());
+                            const QString &program = QString(), const QStringList &removed = QStringList());
     ~ProgramProcess();
 
     static QString programPath();

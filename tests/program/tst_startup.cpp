@@ -63,6 +63,7 @@ private slots:
     void leftOverLockIsRecovered_data();
     void leftOverLockIsRecovered();
     void unusableLockStartsWithAWarning();
+    void waylandSessionAsksForXcb();
     void quitEndsCleanly_data();
     void quitEndsCleanly();
 };
@@ -194,6 +195,27 @@ void TestStartup::unusableLockStartsWithAWarning()
              qPrintable(program.errorLines().join(QLatin1Char('\n'))));
     QVERIFY(program.quit());
     QCOMPARE(program.exitCode(), 0);
+}
+
+void TestStartup::waylandSessionAsksForXcb()
+{
+    // No display at all here: the program cannot start, and Qt names the
+    // platforms it tried.
+    ProgramHome home;
+    QProcessEnvironment wayland;
+    wayland.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    wayland.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-harmovo-test"));
+    wayland.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97531"));
+    ProgramProcess program(home, QStringList(), wayland, QString(), {QStringLiteral("QT_QPA_PLATFORM")});
+    program.start();
+    QVERIFY(program.waitForExit());
+    QVERIFY(program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0);
+    // Qt tries the platform it was asked for: xcb, never Wayland first.
+    const QString said = program.errorLines().join(QLatin1Char('\n'));
+    QVERIFY2(said.contains(QLatin1String("plugin \"xcb\"")) && !said.contains(QLatin1String("plugin \"wayland\""))
+                 && !said.contains(QLatin1String("wl_display")),
+             qPrintable(said));
+    QVERIFY(!QFileInfo::exists(home.runtimeDir() + QStringLiteral("/harmovo.lock")));
 }
 
 void TestStartup::quitEndsCleanly_data()
