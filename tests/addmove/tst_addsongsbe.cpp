@@ -72,16 +72,7 @@ private slots:
     {
         QVERIFY(AppPaths::ensureFolders());
         QVERIFY(m_service.start());
-        std::vector<HarmovoService::Song> pool;
-        for (int i = 0; i < 3; ++i) {
-            HarmovoService::Song song;
-            song.libId = "w" + std::to_string(i);
-            song.title = "W" + std::to_string(i);
-            song.artist = "Web";
-            song.src = m_service.server.baseUrl() + "/songs/w" + std::to_string(i) + ".mp3";
-            pool.push_back(song);
-        }
-        m_service.protocol.setSongs(pool);
+        m_service.protocol.setSongs(BackendTest::webSongPool(m_service.server.baseUrl()));
 
         m_files = HarmovoTest::scratchDir(QStringLiteral("files"));
         QVERIFY(makeSong(file("alpha.mp3"), "Alpha", "A"));

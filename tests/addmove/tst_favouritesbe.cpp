@@ -79,17 +79,7 @@ private slots:
     {
         QVERIFY(AppPaths::ensureFolders());
         QVERIFY(m_service.start());
-        std::vector<HarmovoService::Song> pool;
-        for (int i = 0; i < 3; ++i) {
-            HarmovoService::Song song;
-            song.libId = "w" + std::to_string(i);
-            song.title = "W" + std::to_string(i);
-            song.artist = "Web";
-            song.src = m_service.server.baseUrl() + "/songs/w" + std::to_string(i) + ".mp3";
-            song.genre = i == 2 ? "cn" : "";
-            pool.push_back(song);
-        }
-        m_service.protocol.setSongs(pool);
+        m_service.protocol.setSongs(BackendTest::webSongPool(m_service.server.baseUrl(), 0, "cn"));
     }
 
     void init()

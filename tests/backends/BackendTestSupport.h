@@ -6,13 +6,36 @@
 
 #include "app/core/MusicRecords.h"
 #include "app/playlists/backend/MainLabelBE.h"
+#include "tests/service/ServiceProtocol.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 namespace BackendTest {
+
+// The service's free-listen songs W0, W1, W2 by "Web", streamed from the
+// service itself; the third may carry a genre of its own.
+inline std::vector<HarmovoService::Song> webSongPool(const std::string &baseUrl, int lengthMs = 0,
+                                                     const std::string &thirdGenre = std::string())
+{
+    std::vector<HarmovoService::Song> pool;
+    for (int i = 0; i < 3; ++i) {
+        HarmovoService::Song song;
+        song.libId = "w" + std::to_string(i);
+        song.title = "W" + std::to_string(i);
+        song.artist = "Web";
+        song.src = baseUrl + "/songs/w" + std::to_string(i) + ".mp3";
+        song.lengthMs = lengthMs;
+        song.genre = i == 2 ? thirdGenre : std::string();
+        pool.push_back(song);
+    }
+    return pool;
+}
 
 inline QString titlesOf(const QList<MB::MusicInfor> &songs)
 {
