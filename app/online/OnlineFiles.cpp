@@ -2,6 +2,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/SafeFileName.h"
+#include "app/core/AtomicWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,12 +19,7 @@ bool OnlineFiles::write(const QString &path, const QByteArray &data, bool privat
         file.cancelWriting();
         return false;
     }
-    // The explicit flush sees a short write (full disk) that commit() would miss.
-    if (file.write(data) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return commitChecked(file, file.write(data) == data.size());
 }
 
 QString OnlineFiles::lyricsPath(const QString &singer, const QString &title)

@@ -1,7 +1,7 @@
 #include "app/playlists/MusicXmlParse.h"
 
 #include "app/core/DesBase64.h"
-#include "app/playlists/AtomicWrite.h"
+#include "app/core/AtomicWrite.h"
 #include "app/playlists/PlayListPaths.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/playlists/SortRecorder.h"
 
 #include "app/core/AppPaths.h"
-#include "app/playlists/AtomicWrite.h"
+#include "app/core/AtomicWrite.h"
 
 #include <QFile>
 #include <QTextCodec>

@@ -4,6 +4,7 @@
 #include "app/core/AppPaths.h"
 #include "app/core/engine/MusicCacheMgr.h"
 #include "app/core/engine/MusicFileIO.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestSupport.h"
 
 #include <QDir>
@@ -106,6 +107,21 @@ private slots:
         QFETCH(QByteArray, data);
         QVERIFY(!cache->SavaMusic(url, data));
         QVERIFY(QDir(MusicFileIO::MUSIC_DIR()).entryList(QDir::Files).isEmpty());
+    }
+
+    void aShortWriteFailsAndKeepsTheOldFile()
+    {
+        const QString url = QStringLiteral("http://h/full-disk");
+        QVERIFY(cache->SavaMusic(url, "old song"));
+        const QByteArray before = readFile(fileOf(url));
+        {
+            HarmovoTest::FileSizeLimit limit(4096);  // the disk fills up mid-song
+            QVERIFY(!cache->SavaMusic(url, QByteArray(8000, 'x')));
+        }
+        QCOMPARE(readFile(fileOf(url)), before);
+        QByteArray out;
+        QVERIFY(cache->LoadMusic(url, out));
+        QCOMPARE(out, QByteArray("old song"));
     }
 
     void saveFailsWithoutTheFolder()

@@ -1,6 +1,7 @@
 #include "app/core/engine/BassPlayerThread.h"
 
 #include "app/core/engine/MusicCacheMgr.h"
+#include "app/core/AtomicWrite.h"
 
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -124,9 +125,9 @@ void BassPlayerThread::seek(int ms)
 bool BassPlayerThread::SaveData(const QString &path, const QByteArray &data)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    return file.commit();
+    return commitChecked(file, file.write(data) == data.size());
 }
 
 // ---- set source

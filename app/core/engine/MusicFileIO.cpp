@@ -1,6 +1,7 @@
 #include "app/core/engine/MusicFileIO.h"
 
 #include "app/core/AppPaths.h"
+#include "app/core/AtomicWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -57,9 +58,8 @@ bool MusicFileIO::saveMusic(const QString &name, const QByteArray &data)
     qToLittleEndian<qint32>(kHeaderLength, header + 8);
     qToLittleEndian<qint32>(kVersion, header + 12);
     const QByteArray body = inverted(data);
-    if (file.write(header, kHeaderLength) != kHeaderLength || file.write(body) != body.size())
-        return false;
-    return file.commit();
+    return commitChecked(file, file.write(header, kHeaderLength) == kHeaderLength
+                                   && file.write(body) == body.size());
 }
 
 bool MusicFileIO::loadMusic(const QString &name, QByteArray &out)

@@ -1,6 +1,7 @@
 #include "app/core/media/QtUTF16ID3.h"
 
 #include "app/core/media/TagText.h"
+#include "app/core/AtomicWrite.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -151,8 +152,8 @@ bool readPictureFrame(const uchar *body, qint64 size, const _ID3 &tag)
     if (!tag.picturePath.isEmpty()) {
         QSaveFile file(tag.picturePath);
         if (file.open(QIODevice::WriteOnly)) {
-            file.write(reinterpret_cast<const char *>(body + picture), size - picture);
-            file.commit();
+            const qint64 length = size - picture;
+            commitChecked(file, file.write(reinterpret_cast<const char *>(body + picture), length) == length);
         }
     }
     return true;
