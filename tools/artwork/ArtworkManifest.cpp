@@ -31,7 +31,8 @@ const QStringList &kinds()
         QStringLiteral("fill"),    QStringLiteral("cap-left"), QStringLiteral("cap-right"),
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
-        QStringLiteral("backdrop"), QStringLiteral("window"),
+        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("highlight"),
+        QStringLiteral("hairline"),
     };
     return list;
 }
@@ -46,7 +47,8 @@ const QStringList &glyphs()
         QStringLiteral("spectrum"), QStringLiteral("lyrics"),  QStringLiteral("library"),
         QStringLiteral("search"),   QStringLiteral("sound"),   QStringLiteral("mute"),
         QStringLiteral("soundmax"), QStringLiteral("list"),    QStringLiteral("flag"),
-        QStringLiteral("logo"),
+        QStringLiteral("logo"),     QStringLiteral("check"),   QStringLiteral("right"),
+        QStringLiteral("up"),       QStringLiteral("down"),
     };
     return list;
 }
