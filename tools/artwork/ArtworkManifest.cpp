@@ -32,6 +32,7 @@ const QStringList &kinds()
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
         QStringLiteral("backdrop"), QStringLiteral("window"),
+        QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
     };
     return list;
 }
@@ -46,7 +47,8 @@ const QStringList &glyphs()
         QStringLiteral("spectrum"), QStringLiteral("lyrics"),  QStringLiteral("library"),
         QStringLiteral("search"),   QStringLiteral("sound"),   QStringLiteral("mute"),
         QStringLiteral("soundmax"), QStringLiteral("list"),    QStringLiteral("flag"),
-        QStringLiteral("logo"),
+        QStringLiteral("logo"),     QStringLiteral("plus"),    QStringLiteral("move"),
+        QStringLiteral("bell"),
     };
     return list;
 }
