@@ -33,6 +33,7 @@ const QStringList &kinds()
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
         QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("highlight"),
         QStringLiteral("hairline"),
+        QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
     };
     return list;
 }
@@ -49,6 +50,8 @@ const QStringList &glyphs()
         QStringLiteral("soundmax"), QStringLiteral("list"),    QStringLiteral("flag"),
         QStringLiteral("logo"),     QStringLiteral("check"),   QStringLiteral("right"),
         QStringLiteral("up"),       QStringLiteral("down"),
+        QStringLiteral("plus"),    QStringLiteral("move"),
+        QStringLiteral("bell"),
     };
     return list;
 }

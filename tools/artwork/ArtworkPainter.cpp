@@ -273,6 +273,28 @@ void Brushwork::glyph(const QString &name, const QRectF &box, const QColor &c)
         polygon({at(0.14, 0.72), at(0.5, 0.26), at(0.86, 0.72)});
     } else if (name == QLatin1String("down")) {
         polygon({at(0.14, 0.28), at(0.5, 0.74), at(0.86, 0.28)});
+    } else if (name == QLatin1String("plus")) {
+        strokeOnly();
+        p.drawLine(at(0.5, 0.18), at(0.5, 0.82));
+        p.drawLine(at(0.18, 0.5), at(0.82, 0.5));
+    } else if (name == QLatin1String("move")) {
+        // An arrow into a tray.
+        strokeOnly();
+        p.drawLine(at(0.14, 0.42), at(0.62, 0.42));
+        p.drawLine(at(0.46, 0.24), at(0.64, 0.42));
+        p.drawLine(at(0.46, 0.6), at(0.64, 0.42));
+        p.drawPolyline(QPolygonF({at(0.78, 0.16), at(0.86, 0.16), at(0.86, 0.84), at(0.14, 0.84), at(0.14, 0.7)}));
+    } else if (name == QLatin1String("bell")) {
+        QPainterPath bell;
+        bell.moveTo(at(0.5, 0.12));
+        bell.cubicTo(at(0.26, 0.12), at(0.24, 0.36), at(0.24, 0.52));
+        bell.lineTo(at(0.14, 0.72));
+        bell.lineTo(at(0.86, 0.72));
+        bell.lineTo(at(0.76, 0.52));
+        bell.cubicTo(at(0.76, 0.36), at(0.74, 0.12), at(0.5, 0.12));
+        fillOnly();
+        p.drawPath(bell);
+        p.drawEllipse(QRectF(at(0.4, 0.74), at(0.6, 0.92)));
     } else if (name == QLatin1String("flag")) {
         strokeOnly();
         p.drawLine(at(0.24, 0.1), at(0.24, 0.9));
@@ -402,6 +424,22 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.painter().drawEllipse(QRectF(ellipse.x(), ellipse.center().y() - ellipse.width() / 2,
                                        ellipse.width(), ellipse.width()));
         w.painter().restore();
+    } else if (kind == QLatin1String("row-playing")) {
+        // The playing row: a saturated band that white text stands on.
+        QLinearGradient band(0, 0, 0, all.height());
+        const QColor top = picture.state == State::Normal ? w.colour(QStringLiteral("click"))
+                                                          : w.colour(QStringLiteral("face"));
+        band.setColorAt(0, top);
+        band.setColorAt(1, w.colour(QStringLiteral("edge")));
+        w.painter().setBrush(band);
+        w.painter().drawRoundedRect(all.adjusted(1, 0.5, -1, -0.5), 4, 4);
+    } else if (kind == QLatin1String("row-hover")) {
+        // The row under the pointer: a light band with an accent rim, for
+        // dark text.
+        w.fillRounded(all.adjusted(1, 0.5, -1, -0.5), 4, w.colour(QStringLiteral("accent")));
+        w.fillRounded(all.adjusted(2, 1.5, -2, -1.5), 3, w.colour(QStringLiteral("field")));
+    } else if (kind == QLatin1String("line")) {
+        w.painter().fillRect(all, w.colour(QStringLiteral("accent")));
     } else if (kind == QLatin1String("backdrop")) {
         // A piece of a window's body: plain panel colour, so pieces tile.
         w.painter().fillRect(all, w.colour(QStringLiteral("panel")));
