@@ -489,10 +489,7 @@ QString MusicXmlParse::TakeBrokenFilePath()
 
 QString MusicXmlParse::MoveAside(const QString &path)
 {
-    QString candidate = path + QStringLiteral(".broken");
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = path + QStringLiteral(".broken.") + QString::number(n);
-    return QFile::rename(path, candidate) ? candidate : QString();
+    return moveAside(path);
 }
 
 bool MusicXmlParse::IsWellFormed(QIODevice *device)
