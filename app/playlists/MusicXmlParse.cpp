@@ -510,10 +510,8 @@ QString MusicXmlParse::TakeBrokenFilePath()
 
 QString MusicXmlParse::MoveAside(const QString &path)
 {
-    QString candidate = path + QStringLiteral(".broken");
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = path + QStringLiteral(".broken.") + QString::number(n);
-    if (!QFile::rename(path, candidate))
+    const QString candidate = moveAside(path);
+    if (candidate.isEmpty())
         return QString();
     SetAsideFiles &files = setAside();
     QMutexLocker lock(&files.lock);
