@@ -192,13 +192,15 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
 
         if (words[0].startsWith(QLatin1Char('['))) {
             const QString head = words.join(QLatin1Char(' '));
-            static const QRegularExpression sectionPattern(QStringLiteral("^\\[(stage|qrc) (\\S+) (\\S+)\\]$"));
+            static const QRegularExpression sectionPattern(QStringLiteral("^\\[(stage|qrc) (\"[^\"]+\"|\\S+) (\\S+)\\]$"));
             const QRegularExpressionMatch match = sectionPattern.match(head);
             if (!match.hasMatch())
                 return fail(error, lineNumber, QStringLiteral("a section is [stage <folder> <palette>] or [qrc <group> <palette>]"));
             section.open = true;
             section.destination = match.captured(1) == QLatin1String("stage") ? Picture::Stage : Picture::Resource;
             section.root = match.captured(2);
+            if (section.root.startsWith(QLatin1Char('"')))
+                section.root = section.root.mid(1, section.root.size() - 2);
             section.palette = match.captured(3);
             if (!manifest->palettes.contains(section.palette))
                 return fail(error, lineNumber, QStringLiteral("unknown palette ") + section.palette);

@@ -468,7 +468,8 @@ void paintInto(Brushwork &w, const Picture &picture)
         } else {
             if (picture.state != State::Normal)
                 w.fillRounded(face, radius, w.faceColour());
-            w.glyph(picture.glyph, w.centredBox(picture.state == State::Click ? 0.48 : 0.56), QColor());
+            const qreal share = side < 20 ? 0.8 : 0.56;
+            w.glyph(picture.glyph, w.centredBox(picture.state == State::Click ? share * 0.86 : share), QColor());
         }
     } else if (kind == QLatin1String("separator")) {
         const qreal x = qFloor(all.width() / 2);

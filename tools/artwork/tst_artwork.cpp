@@ -222,7 +222,8 @@ private slots:
         QVERIFY2(Artwork::parse(QStringLiteral("palette p panel=#112233\n[stage R p]\n"
                                                "b_{-,over,click}.png 8x8 button sound,mute\n"
                                                "l[08-10].png 4x4 dot\n"
-                                               "\"desk lyric/bg08 2.png\" 142x32 panel\n"),
+                                               "[stage \"R/desk lyric\" p]\n"
+                                               "\"bg08 2.png\" 142x32 panel\n"),
                                 &manifest, &error), qPrintable(error));
         QCOMPARE(manifest.pictures.size(), 6);
         QCOMPARE(manifest.pictures[0].relativePath(), QStringLiteral("R/b_over.png"));

@@ -4,9 +4,15 @@
 //   harmovo-desklyricsshot --contents build/stage/Contents --toolbar
 //                          [--colour 2] [--muted] [--playing] --out shot.png
 //
+//   harmovo-desklyricsshot --contents build/stage/Contents --inwindow
+//                          [--skin deepgray] [--width 142] [--volume] --out shot.png
+//
 // --toolbar: the toolbar plug-in as the desktop-lyrics window loads it.
+// --inwindow: the in-window toolbar of a skin folder, at a width, with its
+// volume bar opened by its volume button.
 
 #include "app/core/BundlePaths.h"
+#include "app/lyrics/DesktopLyricToolBar.h"
 #include "interfaces/DeskLyricsToolbarWidgetInterface.h"
 
 #include <QApplication>
@@ -14,6 +20,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPluginLoader>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -46,9 +53,13 @@ int main(int argc, char **argv)
     const QCommandLineOption colour("colour", "Lyric colour scheme 1-5.", "code", "4");
     const QCommandLineOption muted("muted", "Show the toolbar muted.");
     const QCommandLineOption playing("playing", "Show the toolbar playing.");
+    const QCommandLineOption inwindow("inwindow", "The in-window toolbar.");
+    const QCommandLineOption skin("skin", "Skin folder of the in-window toolbar.", "folder", "pottery");
+    const QCommandLineOption width("width", "Width of the in-window toolbar.", "pixels");
+    const QCommandLineOption volume("volume", "Open the in-window toolbar's volume bar.");
     const QCommandLineOption desktop("desktop", "Colour of the desktop behind.", "colour", "#3d5a73");
     const QCommandLineOption out("out", "PNG file to write.", "file");
-    parser.addOptions({contents, toolbar, colour, muted, playing, desktop, out});
+    parser.addOptions({contents, toolbar, colour, muted, playing, inwindow, skin, width, volume, desktop, out});
     parser.process(app);
     if (!parser.isSet(contents) || !parser.isSet(out)) {
         std::fprintf(stderr, "--contents and --out are required\n");
@@ -73,6 +84,22 @@ int main(int argc, char **argv)
         shown->setAttribute(Qt::WA_TranslucentBackground);
         shown->setWindowFlags(Qt::FramelessWindowHint);
         part = QRect(0, 0, 511, 37);
+    }
+    if (parser.isSet(inwindow)) {
+        auto *bar = new DesktopLyricToolBar;
+        bar->setWindowFlags(Qt::FramelessWindowHint);
+        bar->setAttribute(Qt::WA_TranslucentBackground);
+        bar->show();
+        bar->respChangeBGPic(parser.value(skin));
+        if (parser.isSet(width))
+            bar->resize(parser.value(width).toInt(), bar->height());
+        bar->respVolumeChanged(0.6);
+        bar->respPlayPause(parser.isSet(playing) ? 1 : 2);
+        bar->respSetSilence(parser.isSet(muted));
+        if (parser.isSet(volume))
+            bar->findChild<QPushButton *>(QStringLiteral("VOICE"))->click();
+        shown = bar;
+        part = bar->rect();
     }
     if (!shown) {
         std::fprintf(stderr, "say what to picture\n");
