@@ -12,6 +12,9 @@ public:
     // "_" and "__", and the result is cut to 255 bytes of UTF-8 on a
     // character boundary. Empty names give "_".
     static QString component(const QString &name);
+    // The same for a name with an ending of the program's own (".lrc"): the
+    // name is cut so that the ending always stays whole.
+    static QString component(const QString &name, const QString &extension);
 
     // A reversible form for names that must be recovered from the file name
     // (login and list names): the unsafe characters above and "%" are

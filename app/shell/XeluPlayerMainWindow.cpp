@@ -4,10 +4,12 @@
 #include "app/core/InstallationConfig.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/dialogs/CloseWindow.h"
+#include "app/dialogs/PromptProvider.h"
 #include "app/housekeeping/LogManager.h"
 #include "app/lyrics/LyricsBE.h"
 #include "app/online/LoginCtroller.h"
 #include "app/playlists/CListControler.h"
+#include "app/playlists/MusicXmlParse.h"
 #include "app/playlists/backend/MainLabelBE.h"
 #include "app/shell/AppVersion.h"
 #include "app/shell/BumpMmanager.h"
@@ -30,6 +32,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -73,6 +76,17 @@ QString miniPortSetting()
         .toString();
 }
 
+// The service address comes from the settings, which anyone can edit: only
+// a web address goes to the desktop's browser, never a file or a program.
+void openWebPage(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        QDesktopServices::openUrl(url);
+    else
+        qWarning("Harmovo: not opening %s: not a web address", qPrintable(url.toDisplayString()));
+}
+
 } // namespace
 
 XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
@@ -98,6 +112,17 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
     } else {
         window()->show();
         m_bPortalShown = m_bOpenPortalAtStart;
+    }
+    // Once the window is up, the lists read at start have been read.
+    QTimer::singleShot(0, this, &XeluPlayerMainWindow::ReportSetAsideLists);
+}
+
+void XeluPlayerMainWindow::ReportSetAsideLists()
+{
+    for (const QString &kept : MusicXmlParse::TakeSetAsideFiles()) {
+        PromptProvider::current()->message(
+            m_bMiniMode ? m_pMiniSkin : window(),
+            QStringLiteral("播放列表文件已损坏，无法读取。原文件已保存为：%1").arg(QDir::toNativeSeparators(kept)));
     }
 }
 
@@ -632,12 +657,12 @@ void XeluPlayerMainWindow::SlotHelp()
     const QString host = QSettings(kOrganisation, kApplication)
                              .value(QStringLiteral("HOST"), InstallationConfig::instance().serviceHost())
                              .toString();
-    QDesktopServices::openUrl(QUrl(host + QStringLiteral("/trdinterface/mac/help_v3.jsp")));
+    openWebPage(QUrl(host + QStringLiteral("/trdinterface/mac/help_v3.jsp")));
 }
 
 void XeluPlayerMainWindow::SlotOfficeWeb()
 {
-    QDesktopServices::openUrl(QUrl(InstallationConfig::instance().serviceHost() + QLatin1Char('/')));
+    openWebPage(QUrl(InstallationConfig::instance().serviceHost() + QLatin1Char('/')));
 }
 
 void XeluPlayerMainWindow::SlotSetting()

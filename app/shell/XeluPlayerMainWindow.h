@@ -73,6 +73,9 @@ public slots:
 
 private slots:
     void SkinChange(int number);
+    // Tells the user of every damaged list file that was set aside, and
+    // where its content was kept.
+    void ReportSetAsideLists();
     void SlotCloseWebWindow();
 
 protected:

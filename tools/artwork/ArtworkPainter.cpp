@@ -277,6 +277,15 @@ void Brushwork::glyph(const QString &name, const QRectF &box, const QColor &c)
             strokeOnly();
             p.drawLine(at(0.36, y), at(0.88, y));
         }
+    } else if (name == QLatin1String("check")) {
+        strokeOnly();
+        p.drawPolyline(QPolygonF({at(0.16, 0.52), at(0.4, 0.76), at(0.86, 0.24)}));
+    } else if (name == QLatin1String("right")) {
+        polygon({at(0.3, 0.14), at(0.8, 0.5), at(0.3, 0.86)});
+    } else if (name == QLatin1String("up")) {
+        polygon({at(0.14, 0.72), at(0.5, 0.26), at(0.86, 0.72)});
+    } else if (name == QLatin1String("down")) {
+        polygon({at(0.14, 0.28), at(0.5, 0.74), at(0.86, 0.28)});
     } else if (name == QLatin1String("flag")) {
         strokeOnly();
         p.drawLine(at(0.24, 0.1), at(0.24, 0.9));
@@ -455,6 +464,11 @@ void paintInto(Brushwork &w, const Picture &picture)
     } else if (kind == QLatin1String("backdrop")) {
         // A piece of a window's body: plain panel colour, so pieces tile.
         w.painter().fillRect(all, w.colour(QStringLiteral("panel")));
+    } else if (kind == QLatin1String("highlight")) {
+        // A selected menu row: the accent, slightly rounded.
+        w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), qMin<qreal>(3, side / 4), w.accentOfState());
+    } else if (kind == QLatin1String("hairline")) {
+        w.painter().fillRect(all, w.colour(QStringLiteral("edge")));
     } else if (kind == QLatin1String("window")) {
         const qreal radius = 8;
         w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
