@@ -37,6 +37,7 @@ InstallationConfig::InstallationConfig(const QString &file)
     m_memberSite = ini.value(QStringLiteral("Service/MemberSite")).toString();
     m_helpSite = ini.value(QStringLiteral("Service/HelpSite")).toString();
     m_publicKey = ini.value(QStringLiteral("Update/PublicKey")).toString();
+    m_uuidSalt = ini.value(QStringLiteral("Log/UuidSalt")).toString();
 }
 
 bool InstallationConfig::isKeyText(const QString &text)

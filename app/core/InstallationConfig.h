@@ -33,6 +33,8 @@ public:
     QString memberSite() const { return m_memberSite; }
     QString helpSite() const { return m_helpSite; }
     QString updatePublicKey() const { return m_publicKey; }
+    // The salt of the installation identifier's check part (braced GUID text).
+    QString uuidSalt() const { return m_uuidSalt; }
 
     static QString defaultFile();
 
@@ -48,4 +50,5 @@ private:
     QString m_memberSite;
     QString m_helpSite;
     QString m_publicKey;
+    QString m_uuidSalt;
 };
