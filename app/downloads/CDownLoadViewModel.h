@@ -26,7 +26,7 @@ class CDownLoadViewModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static const int kTotalSpeedRole = -1;
+    static constexpr int kTotalSpeedRole = -1;
 
     explicit CDownLoadViewModel(QObject *parent = nullptr);
 

@@ -16,7 +16,7 @@ class DownloadMusicThreadManager : public QObject
 {
     Q_OBJECT
 public:
-    static const int kRunningLimit = 3;
+    static constexpr int kRunningLimit = 3;
 
     explicit DownloadMusicThreadManager(QObject *parent = nullptr);
     ~DownloadMusicThreadManager() override;

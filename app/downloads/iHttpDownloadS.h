@@ -22,7 +22,7 @@ class iHttpDownloadS : public QObject
 {
     Q_OBJECT
 public:
-    static const qint64 kBlockSize = 512000;
+    static constexpr qint64 kBlockSize = 512000;
     // Without data for this long a download fails (tests shorten it).
     static int timeOutMs;
     // How often the speed is sampled (tests shorten it).
