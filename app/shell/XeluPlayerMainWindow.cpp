@@ -5,6 +5,7 @@
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/dialogs/CloseWindow.h"
 #include "app/dialogs/PromptProvider.h"
+#include "app/downloads/DownloadMusicControl.h"
 #include "app/housekeeping/LogManager.h"
 #include "app/lyrics/LyricsBE.h"
 #include "app/online/LoginCtroller.h"
@@ -148,8 +149,9 @@ XeluPlayerMainWindow::~XeluPlayerMainWindow()
     LogManager::DelLogManager();
     m_pLogManager = nullptr;
     QuitSettings();
-    // The download manager stores its unfinished tasks as paused here
-    // (downloads).
+    // The download manager stores its unfinished tasks as paused and ends
+    // its downloads; nothing uses it afterwards.
+    DownloadMusicControl::ReleaseAllResource();
 }
 
 void XeluPlayerMainWindow::LoadSettings()
