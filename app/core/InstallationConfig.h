@@ -25,6 +25,8 @@ public:
     QString memberSite() const { return m_memberSite; }
     QString helpSite() const { return m_helpSite; }
     QString updatePublicKey() const { return m_publicKey; }
+    // The program that installs a checked update package (shipped: xdg-open).
+    QString updateInstaller() const { return m_installer; }
 
     static QString defaultFile();
 
@@ -39,4 +41,5 @@ private:
     QString m_memberSite;
     QString m_helpSite;
     QString m_publicKey;
+    QString m_installer = QStringLiteral("xdg-open");
 };

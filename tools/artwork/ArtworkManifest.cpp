@@ -46,7 +46,7 @@ const QStringList &glyphs()
         QStringLiteral("spectrum"), QStringLiteral("lyrics"),  QStringLiteral("library"),
         QStringLiteral("search"),   QStringLiteral("sound"),   QStringLiteral("mute"),
         QStringLiteral("soundmax"), QStringLiteral("list"),    QStringLiteral("flag"),
-        QStringLiteral("logo"),
+        QStringLiteral("logo"),     QStringLiteral("check"),
     };
     return list;
 }

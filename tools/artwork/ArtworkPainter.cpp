@@ -268,6 +268,9 @@ void Brushwork::glyph(const QString &name, const QRectF &box, const QColor &c)
         strokeOnly();
         p.drawLine(at(0.24, 0.1), at(0.24, 0.9));
         polygon({at(0.3, 0.12), at(0.84, 0.3), at(0.3, 0.5)});
+    } else if (name == QLatin1String("check")) {
+        strokeOnly();
+        p.drawPolyline(QPolygonF({at(0.16, 0.52), at(0.4, 0.76), at(0.84, 0.26)}));
     }
     p.restore();
 }
