@@ -35,6 +35,8 @@ public:
     QString updatePublicKey() const { return m_publicKey; }
     // The salt of the installation identifier's check part (braced GUID text).
     QString uuidSalt() const { return m_uuidSalt; }
+    // The program that installs a checked update package (shipped: xdg-open).
+    QString updateInstaller() const { return m_installer; }
 
     static QString defaultFile();
 
@@ -51,4 +53,5 @@ private:
     QString m_helpSite;
     QString m_publicKey;
     QString m_uuidSalt;
+    QString m_installer = QStringLiteral("xdg-open");
 };

@@ -6,6 +6,7 @@
 #include "app/dialogs/CloseWindow.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/downloads/DownloadMusicControl.h"
+#include "app/housekeeping/CMacUpdateDialog.h"
 #include "app/housekeeping/LogManager.h"
 #include "app/lyrics/LyricsBE.h"
 #include "app/online/LoginCtroller.h"
@@ -196,7 +197,8 @@ void XeluPlayerMainWindow::initBEClass()
     // The lyrics panel that registers with the snapping manager comes with
     // the lyric windows (lyrics).
     m_pLyricsBE = new LyricsBE(this);
-    // The silent update check starts here when auto update is on (self-update).
+    if (m_bAutoUpdate)
+        startUpdateCheck(false);
     m_pSettingBe = new MusicPlayerSettingBe(this);
     m_pUIControlShare = new UIControlShare(this);
     m_pUIControlShare->SetMusicPlayBEPointer(m_pMusicPlayBE);
@@ -681,12 +683,27 @@ void XeluPlayerMainWindow::SlotSettingChanged(int code)
 
 void XeluPlayerMainWindow::SlotUpdateWindow()
 {
-    // The visible update check starts here (self-update).
+    startUpdateCheck(true);
+}
+
+void XeluPlayerMainWindow::startUpdateCheck(bool interactive)
+{
+    // A new check abandons the run in progress with its dialogs and
+    // download; it may be inside one of its boxes, so it goes later.
+    if (m_pUpdate) {
+        m_pUpdate->abandon();
+        m_pUpdate->deleteLater();
+    }
+    m_pUpdate = new CMacUpdateDialog(this, interactive);
+    connect(m_pUpdate, SIGNAL(endUpdate()), this, SLOT(SlotUpdateApplication()));
 }
 
 void XeluPlayerMainWindow::SlotUpdateApplication()
 {
-    // The finished update check is released here (self-update).
+    if (!m_pUpdate || sender() != m_pUpdate)
+        return;
+    m_pUpdate->deleteLater();
+    m_pUpdate = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -390,6 +390,18 @@ struct TestService::Impl
             });
             return;
         }
+        if (reply.chunked) {
+            auto body = std::make_shared<std::string>(reply.body);
+            res.set_chunked_content_provider(reply.contentType, [body](size_t offset, httplib::DataSink &sink) {
+                if (offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                const size_t chunk = std::min<size_t>(body->size() - offset, 64 * 1024);
+                return sink.write(body->data() + offset, chunk);
+            });
+            return;
+        }
         const bool paced = fault.throttleBytesPerSec > 0;
         const int64_t bodySize = static_cast<int64_t>(reply.body.size());
         const bool cut = fault.truncateAfter >= 0 && fault.truncateAfter < bodySize;

@@ -59,6 +59,7 @@ struct Reply
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
     std::map<std::string, std::string> headers;
+    bool chunked = false;            // send the body chunked, without a length
 };
 
 class TestService
