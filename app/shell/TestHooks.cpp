@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QEvent>
 #include <QFileOpenEvent>
@@ -82,7 +83,48 @@ private:
     bool m_dismiss;
 };
 
-// "windows" lists the visible top-level windows; anything else is
+// The longest time a 10 ms timer of the GUI thread came late: how long the
+// window went without answering.
+class StallMeter : public QObject
+{
+public:
+    static StallMeter &instance()
+    {
+        static StallMeter meter;
+        return meter;
+    }
+
+    // The longest lateness since the last call, in milliseconds; starts
+    // measuring on the first call.
+    qint64 takeLongest()
+    {
+        const qint64 longest = m_longestMs;
+        m_longestMs = 0;
+        if (!m_timer.isActive()) {
+            m_timer.start();
+            m_sinceTick.start();
+        }
+        return longest;
+    }
+
+private:
+    StallMeter()
+    {
+        m_timer.setInterval(kTickMs);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longestMs = qMax(m_longestMs, m_sinceTick.restart() - kTickMs);
+        });
+    }
+
+    static const int kTickMs = 10;
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestMs = 0;
+};
+
+// "windows" lists the visible top-level windows; "stalls" the longest
+// stall of the GUI thread since the last "stalls"; anything else is
 // "<slot>", "<slot>:<int>" or "<slot>:<text>".
 void run(QObject *controller, const QString &command)
 {
@@ -98,6 +140,10 @@ void run(QObject *controller, const QString &command)
             }
         }
         report(QStringLiteral("done windows"));
+        return;
+    }
+    if (command == QLatin1String("stalls")) {
+        report(QStringLiteral("stalls %1").arg(StallMeter::instance().takeLongest()));
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));

@@ -14,6 +14,9 @@
 //                             ("done <slot>" is reported after it); the line
 //                             "windows" reports every visible top-level
 //                             window and the skins shown inside them;
+//                             "stalls" reports "stalls <ms>", the longest
+//                             lateness of a 10 ms timer since the previous
+//                             "stalls" (the first one starts the timer);
 //                             "ready" is reported once the event loop runs,
 //                             and the threads left at exit once the windows
 //                             are gone

@@ -2,6 +2,7 @@
 
 #include "app/core/media/CWMAHelper.h"
 #include "app/core/media/QtUTF16ID3.h"
+#include "app/core/media/SongConversion.h"
 #include "app/core/media/TagText.h"
 
 #include <QCoreApplication>
@@ -159,7 +160,9 @@ QList<MB::MusicInfor> LocalSongTool::CovertDirToMusicNodeList(const QString &dir
     ScanDirMusicPathList(dir, paths);
     HideTipLabel();
     ShowTipLabel(QString::fromUtf8(kAddingText));
-    const QList<MB::MusicInfor> songs = CovertPathListToMusicNodeList(paths);
+    // The window keeps answering while the tags are read.
+    const QList<MB::MusicInfor> songs =
+        SongConversion::runWaiting([paths] { return CovertPathListToMusicNodeList(paths); });
     HideTipLabel();
     return songs;
 }
