@@ -84,10 +84,10 @@ struct Launch
     std::string pending;
 };
 
-// Spawns program with the arguments; a command line longer than the usual
-// limit is allowed (the limit follows the stack size).
+// Spawns program with the arguments, in folder when one is given. The
+// command line may be as long as the system allows (6 MiB at most).
 inline Launch spawn(const char *program, const std::vector<std::string> &args, const std::vector<std::string> &env,
-                    bool readErrors)
+                    bool readErrors, const char *folder = nullptr)
 {
     int in[2];
     int err[2] = {-1, -1};
@@ -112,6 +112,8 @@ inline Launch spawn(const char *program, const std::vector<std::string> &args, c
         close(in[1]);
         if (readErrors)
             close(err[0]);
+        if (folder && chdir(folder) != 0)
+            _exit(126);
         execve(program, argv.data(), envp.data());
         _exit(127);
     }

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -49,11 +50,14 @@ public:
         return files;
     }
 
+    // The paths as the hand-over names them: relative to root(), so that
+    // 100,000 of them fit on a command line.
     std::vector<std::string> first(int count)
     {
         grow(count);
         return std::vector<std::string>(m_paths.begin(), m_paths.begin() + count);
     }
+    std::string root() const { return QFile::encodeName(m_dir.path()).toStdString(); }
 
 private:
     Files()
@@ -62,12 +66,13 @@ private:
         TagLibFloor::makeTone(m_tone);
     }
 
-    QString pathOf(int i) const
+    static QString nameOf(int i)
     {
-        return m_dir.filePath(QStringLiteral("Music/Folder %1/%2 歌曲.mp3"))
+        return QStringLiteral("Music/Folder %1/%2 歌曲.mp3")
             .arg(i / kFilesPerFolder, 3, 10, QLatin1Char('0'))
             .arg(i, 6, 10, QLatin1Char('0'));
     }
+    QString pathOf(int i) const { return m_dir.filePath(nameOf(i)); }
 
     void grow(int count)
     {
@@ -83,7 +88,7 @@ private:
                 std::fprintf(stderr, "cannot link %s\n", qPrintable(path));
                 std::exit(1);
             }
-            m_paths.push_back(QFile::encodeName(path).toStdString());
+            m_paths.push_back(QFile::encodeName(nameOf(i)).toStdString());
         }
     }
 
@@ -129,10 +134,16 @@ void BM_HandOverFiles(benchmark::State &state)
             return;
         }
         const Clock::time_point begin = Clock::now();
-        ProgramRun::Launch second = ProgramRun::spawn(HARMOVO_BENCH_PROGRAM, paths, env, false);
+        const std::string root = Files::instance().root();
+        ProgramRun::Launch second = ProgramRun::spawn(HARMOVO_BENCH_PROGRAM, paths, env, false, root.c_str());
         int status = 0;
         waitpid(second.pid, &status, 0);
         close(second.input);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the second start failed");
+            ProgramRun::quitPlayer(player);
+            return;
+        }
         const Clock::time_point deadline = begin + std::chrono::milliseconds(kListTimeoutMs);
         while (songsIn(home.localList()) < count && Clock::now() < deadline)
             std::this_thread::sleep_for(kPollPause);
@@ -155,7 +166,10 @@ void BM_HandOverFiles(benchmark::State &state)
 
 void BM_TagLibFloor(benchmark::State &state)
 {
-    const std::vector<std::string> paths = Files::instance().first(int(state.range(0)));
+    const std::vector<std::string> names = Files::instance().first(int(state.range(0)));
+    std::vector<std::string> paths;
+    for (const std::string &name : names)
+        paths.push_back(Files::instance().root() + "/" + name);
     for (auto _ : state) {
         for (const std::string &path : paths)
             TagLibFloor::readFile(path.c_str());
