@@ -2,16 +2,23 @@
 
 #include "app/core/DesBase64.h"
 #include "app/core/AtomicWrite.h"
+#include "app/playlists/ListFileWriter.h"
 #include "app/playlists/PlayListPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+<<<<<<< HEAD
 #include <QMutex>
 #include <QMutexLocker>
+=======
+#include <QHash>
+>>>>>>> import
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <mutex>
 
 namespace {
 
@@ -71,6 +78,7 @@ QString xmlSafe(const QString &text)
     return changed ? out : text;
 }
 
+<<<<<<< HEAD
 // A value that cannot be enciphered (no key) clears ok: writing the bare
 // mark would lose the value for good.
 QString enciphered(const QString &plain, bool &ok)
@@ -79,6 +87,49 @@ QString enciphered(const QString &plain, bool &ok)
     if (cipher.isEmpty() && !plain.isEmpty())
         ok = false;
     return MURL_MARK + cipher;
+=======
+// The stored text of every path and URL read or written lately: the cipher is
+// deterministic, so a list written again needs no song enciphered again.
+// Shared by every parser, and by the list writer's thread.
+class StoredTexts
+{
+public:
+    static StoredTexts &instance()
+    {
+        static StoredTexts texts;
+        return texts;
+    }
+
+    QString find(const QString &plain) const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_stored.value(plain);
+    }
+
+    void remember(const QString &plain, const QString &stored)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // Songs long gone from every list are forgotten now and then.
+        if (m_stored.size() >= kMostRemembered)
+            m_stored.clear();
+        m_stored.insert(plain, stored);
+    }
+
+private:
+    static const int kMostRemembered = 1 << 18;
+    mutable std::mutex m_lock;
+    QHash<QString, QString> m_stored;
+};
+
+QString enciphered(const QString &plain)
+{
+    QString stored = StoredTexts::instance().find(plain);
+    if (stored.isEmpty()) {
+        stored = MURL_MARK + DesBase64::PlainText2CipherText(plain);
+        StoredTexts::instance().remember(plain, stored);
+    }
+    return stored;
+>>>>>>> import
 }
 
 // A stored URL or path: deciphered only behind the mark; any other value is
@@ -87,7 +138,10 @@ QString deciphered(const QString &stored)
 {
     if (!stored.startsWith(MURL_MARK))
         return stored;
-    return DesBase64::CipherText2PlainText(stored.mid(MURL_MARK.size()));
+    const QString plain = DesBase64::CipherText2PlainText(stored.mid(MURL_MARK.size()));
+    if (!plain.isEmpty())
+        StoredTexts::instance().remember(plain, stored);
+    return plain;
 }
 
 // The tag texts on a song's info element, in the order they are written.
@@ -245,11 +299,13 @@ MusicXmlParse::MusicXmlParse()
 bool MusicXmlParse::SaveListMode(const QList<MB::MusicInfor> &songs, const QString &path, const QString &name,
                                  int index, bool isDefault, const QDateTime &time)
 {
+    ListFileWriter::instance().settle(path);
     return writeList(songs, path, &name, index, isDefault, time);
 }
 
 bool MusicXmlParse::SaveMusicList(const QList<MB::MusicInfor> &songs, const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     return writeList(songs, path, nullptr, 0, false, QDateTime::currentDateTime());
 }
 
@@ -304,6 +360,7 @@ QDomElement MusicXmlParse::GetMusicData(const MB::MusicInfor &song)
 
 QList<MB::MusicInfor> MusicXmlParse::GetMusicList(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     QFile file(path);
     if (!file.exists()) {
         // As before: asking for a list that has no file leaves an empty one.
@@ -441,6 +498,7 @@ bool MusicXmlParse::readDomSong(const QDomNode &song, Reading how)
 
 QByteArray MusicXmlParse::OpenXmlFile(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
@@ -449,12 +507,14 @@ QByteArray MusicXmlParse::OpenXmlFile(const QString &path)
 
 bool MusicXmlParse::DelFile(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     m_vouched.remove(path);
     return QFile::remove(path);
 }
 
 bool MusicXmlParse::DelMusicList(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -469,6 +529,7 @@ bool MusicXmlParse::ChangeModelName(const QString &path, const QString &newName,
     const QString target = PlayListPaths::listFileIn(QFileInfo(path).absolutePath(), newName);
     if (target.isEmpty() || QFileInfo::exists(target))
         return false;
+    ListFileWriter::instance().settle(path);
 
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QEvent>
 #include <QFileOpenEvent>
@@ -84,6 +85,7 @@ private:
     bool m_dismiss;
 };
 
+<<<<<<< HEAD
 // One line per usage event recorded so far, oldest first, with the values
 // that the install and update events carry.
 void reportEvents()
@@ -100,6 +102,50 @@ void reportEvents()
 
 // "windows" lists the visible top-level windows, "events" the usage events;
 // anything else is
+=======
+// The longest time a 10 ms timer of the GUI thread came late: how long the
+// window went without answering.
+class StallMeter : public QObject
+{
+public:
+    static StallMeter &instance()
+    {
+        static StallMeter meter;
+        return meter;
+    }
+
+    // The longest lateness since the last call, in milliseconds; starts
+    // measuring on the first call.
+    qint64 takeLongest()
+    {
+        const qint64 longest = m_longestMs;
+        m_longestMs = 0;
+        if (!m_timer.isActive()) {
+            m_timer.start();
+            m_sinceTick.start();
+        }
+        return longest;
+    }
+
+private:
+    StallMeter()
+    {
+        m_timer.setInterval(kTickMs);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longestMs = qMax(m_longestMs, m_sinceTick.restart() - kTickMs);
+        });
+    }
+
+    static const int kTickMs = 10;
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestMs = 0;
+};
+
+// "windows" lists the visible top-level windows; "stalls" the longest
+// stall of the GUI thread since the last "stalls"; anything else is
+>>>>>>> import
 // "<slot>", "<slot>:<int>" or "<slot>:<text>".
 void run(QObject *controller, const QString &command)
 {
@@ -117,9 +163,14 @@ void run(QObject *controller, const QString &command)
         report(QStringLiteral("done windows"));
         return;
     }
+<<<<<<< HEAD
     if (command == QLatin1String("events")) {
         reportEvents();
         report(QStringLiteral("done events"));
+=======
+    if (command == QLatin1String("stalls")) {
+        report(QStringLiteral("stalls %1").arg(StallMeter::instance().takeLongest()));
+>>>>>>> import
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));

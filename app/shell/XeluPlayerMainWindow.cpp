@@ -358,7 +358,12 @@ void XeluPlayerMainWindow::InitLogin()
 
 void XeluPlayerMainWindow::OpenNewFile(const QString &path)
 {
-    m_pMainLabelBE->OpenNewFile(path);
+    OpenNewFiles({path});
+}
+
+void XeluPlayerMainWindow::OpenNewFiles(const QStringList &paths)
+{
+    m_pMainLabelBE->OpenNewFiles(paths);
 }
 
 void XeluPlayerMainWindow::GetPressPos()

@@ -39,6 +39,7 @@ public:
     // Called by the outer window.
     bool isMiniMode() const { return m_bMiniMode; }
     void OpenNewFile(const QString &path);
+    void OpenNewFiles(const QStringList &paths);
     void GetPressPos();
     void globlMove(QPoint offset);
     void manageWindowStatus();
