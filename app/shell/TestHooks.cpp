@@ -1,6 +1,7 @@
 #include "app/shell/TestHooks.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,12 @@ void run(QObject *controller, const QString &command)
             }
         }
         report(QStringLiteral("done windows"));
+        return;
+    }
+    if (command == QLatin1String("pointer")) {
+        const QPoint at = QCursor::pos();
+        report(QStringLiteral("pointer %1,%2").arg(at.x()).arg(at.y()));
+        report(QStringLiteral("done pointer"));
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));

@@ -14,6 +14,7 @@
 //                             ("done <slot>" is reported after it); the line
 //                             "windows" reports every visible top-level
 //                             window and the skins shown inside them;
+//                             "pointer" reports the mouse cursor's position;
 //                             "ready" is reported once the event loop runs,
 //                             and the threads left at exit once the windows
 //                             are gone

@@ -14,6 +14,8 @@ class BumpMmanager;
 class CListControler;
 class DeskTray;
 class DockMenu;
+class GlobalMainMenu;
+class GlobalRightMenu;
 class LogManager;
 class LoginCtroller;
 class LyricsBE;
@@ -100,6 +102,9 @@ private:
     void RestoreOtherWindow();
     void InitMainMenuInfo();
     void QuitSettings();
+    // The five hot keys' texts for the menus' play-control rows, with an
+    // empty text for mute.
+    void giveShortcutTexts(GlobalMainMenu *mainMenu, GlobalRightMenu *rightMenu);
 
     // The outer window is widened to show the portal beside the player.
     bool isPortalOpen() const;
@@ -136,4 +141,6 @@ private:
     QSettings *m_pSettings = nullptr;
     LogManager *m_pLogManager = nullptr;
     DockMenu *m_pDockMenu = nullptr;
+    GlobalRightMenu *m_pGlobalRightMenu = nullptr;
+    GlobalMainMenu *m_pMainMenu = nullptr;
 };

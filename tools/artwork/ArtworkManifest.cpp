@@ -182,7 +182,7 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
                 return fail(error, lineNumber, QStringLiteral("a section is [stage <folder> <palette>] or [qrc <group> <palette>]"));
             section.open = true;
             section.destination = match.captured(1) == QLatin1String("stage") ? Picture::Stage : Picture::Resource;
-            section.root = match.captured(2);
+            section.root = match.captured(2).replace(QLatin1String("%20"), QLatin1String(" "));
             section.palette = match.captured(3);
             if (!manifest->palettes.contains(section.palette))
                 return fail(error, lineNumber, QStringLiteral("unknown palette ") + section.palette);
@@ -213,7 +213,9 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
         QString what;
         if (!expand(words[0], &expanded, &frameCount, &what))
             return fail(error, lineNumber, what);
-        for (const Expansion &item : expanded) {
+        for (Expansion &item : expanded) {
+            // Blanks in a name are written "%20": the line splits at blanks.
+            item.path.replace(QLatin1String("%20"), QLatin1String(" "));
             if (!isSafePath(item.path) || !isPictureName(item.path))
                 return fail(error, lineNumber, QStringLiteral("not a relative .png path: ") + item.path);
             Picture picture;
