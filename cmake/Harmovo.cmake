@@ -62,14 +62,16 @@ function(harmovo_add_fuzzer name)
 endfunction()
 
 # harmovo_add_plugin(<target> OUTPUT_NAME <name> SOURCES <file...> [LIBS <lib...>]
-#                    [DESTINATION <folder>])
+#                    [DESTINATION <folder>] [PLAIN])
 # One widget plug-in of the form loader: a MODULE library lib<name>.so staged
 # into Contents/Resources/3rd/dylib/plugin (or DESTINATION), with hidden
 # symbol visibility, linked with the interfaces library and the factory code
-# of Ui/plug-in/common. The interface headers are moc'ed only in the
-# interfaces library: a plug-in lists only its own headers as sources.
+# of Ui/plug-in/common. A PLAIN plug-in is one that QPluginLoader loads by
+# its interface identifier and needs no factory code. The interface headers
+# are moc'ed only in the interfaces library: a plug-in lists only its own
+# headers as sources.
 function(harmovo_add_plugin target)
-    cmake_parse_arguments(P "" "OUTPUT_NAME;DESTINATION" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(P "PLAIN" "OUTPUT_NAME;DESTINATION" "SOURCES;LIBS" ${ARGN})
     if(NOT P_OUTPUT_NAME)
         message(FATAL_ERROR "harmovo_add_plugin(${target}): OUTPUT_NAME is required")
     endif()
@@ -77,7 +79,11 @@ function(harmovo_add_plugin target)
         set(P_DESTINATION "${HARMOVO_STAGE}/Resources/3rd/dylib/plugin")
     endif()
     add_library(${target} MODULE ${P_SOURCES})
-    target_link_libraries(${target} PRIVATE harmovo-interfaces harmovo-plugin-common ${P_LIBS})
+    if(P_PLAIN)
+        target_link_libraries(${target} PRIVATE harmovo-interfaces ${P_LIBS})
+    else()
+        target_link_libraries(${target} PRIVATE harmovo-interfaces harmovo-plugin-common ${P_LIBS})
+    endif()
     file(RELATIVE_PATH to_lib "${P_DESTINATION}" "${HARMOVO_STAGE}/lib")
     set_target_properties(${target} PROPERTIES
         PREFIX "lib"
