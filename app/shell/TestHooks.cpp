@@ -3,6 +3,7 @@
 #include "app/housekeeping/LogManager.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -166,6 +167,12 @@ void run(QObject *controller, const QString &command)
     }
     if (command == QLatin1String("stalls")) {
         report(QStringLiteral("stalls %1").arg(StallMeter::instance().takeLongest()));
+        return;
+    }
+    if (command == QLatin1String("pointer")) {
+        const QPoint at = QCursor::pos();
+        report(QStringLiteral("pointer %1,%2").arg(at.x()).arg(at.y()));
+        report(QStringLiteral("done pointer"));
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));
