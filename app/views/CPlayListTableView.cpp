@@ -130,8 +130,9 @@ void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
 
 void CPlayListTableView::addSongs(QList<MainLabelNode> rows)
 {
+    const int firstNewRow = rowCount();
     m_model->addSongs(rows);
-    resetColumnWidth(size());
+    resetColumnWidth(size(), firstNewRow);
     if (m_playingRow >= 0) {
         slotEnteredItem(m_model->index(m_playingRow, 0));
         setTallRow(m_playingRow, PlayingRowHeight);
@@ -209,18 +210,27 @@ bool CPlayListTableView::rowsOverflow() const
     return rows * RowHeight + extra > height();
 }
 
-void CPlayListTableView::resetColumnWidth(QSize size)
+void CPlayListTableView::resetColumnWidth(QSize size, int firstNewRow)
 {
     if (!m_model)
         return;
     setColumnWidth(0, qMax(getRowNumberWidth(), kMinNumberWidth));
     const int scrollBar = rowsOverflow() ? verticalScrollBar()->sizeHint().width() : 0;
+    const int duration = columnCount() - 1;
+    if (firstNewRow < 0) {
+        resizeColumnToContents(duration);
+    } else {
+        // Appended rows widen the duration column when they need it; the
+        // rows already there were measured before.
+        int width = columnWidth(duration);
+        for (int row = firstNewRow; row < rowCount(); ++row)
+            width = qMax(width, sizeHintForIndex(m_model->index(row, duration)).width());
+        setColumnWidth(duration, width);
+    }
     if (columnCount() == 4) {
-        resizeColumnToContents(3);
         setColumnWidth(2, kArtistWidth);
         setColumnWidth(1, size.width() - columnWidth(0) - columnWidth(2) - columnWidth(3) - scrollBar);
     } else {
-        resizeColumnToContents(2);
         setColumnWidth(1, size.width() - columnWidth(0) - columnWidth(2) - scrollBar);
     }
     viewport()->update();

@@ -85,7 +85,8 @@ private slots:
     void slotLeaveSet();
 
 private:
-    void resetColumnWidth(QSize size);
+    // firstNewRow: after an append, only the rows from there are measured.
+    void resetColumnWidth(QSize size, int firstNewRow = -1);
     bool rowsOverflow() const;
     void handTexts(int row);
     void clearSpansExpect(const QList<int> &keep);

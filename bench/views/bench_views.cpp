@@ -64,6 +64,7 @@ struct Table
         view.resize(312, 304);
         view.horizontalHeader()->hide();
         view.verticalHeader()->hide();
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.show();
         QCoreApplication::processEvents();
     }

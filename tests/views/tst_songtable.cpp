@@ -57,6 +57,7 @@ struct ShownTable
         table.resize(size);
         table.horizontalHeader()->hide();
         table.verticalHeader()->hide();
+        table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         table.setBGPic(QStringLiteral("pottery"));
         table.initModel(songs(rows), type);
         table.show();
