@@ -1,5 +1,7 @@
 #include "app/shell/TestHooks.h"
 
+#include "app/housekeeping/LogManager.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -82,7 +84,22 @@ private:
     bool m_dismiss;
 };
 
-// "windows" lists the visible top-level windows; anything else is
+// One line per usage event recorded so far, oldest first, with the values
+// that the install and update events carry.
+void reportEvents()
+{
+    for (const LogData &event : LogManager::getInstnce()->recordedEvents()) {
+        QStringList parts{QStringLiteral("event"), event.option};
+        for (const QString &value : {event.dsec0, event.dsec1}) {
+            if (!value.isEmpty())
+                parts << value;
+        }
+        report(parts.join(QLatin1Char(' ')));
+    }
+}
+
+// "windows" lists the visible top-level windows, "events" the usage events;
+// anything else is
 // "<slot>", "<slot>:<int>" or "<slot>:<text>".
 void run(QObject *controller, const QString &command)
 {
@@ -98,6 +115,11 @@ void run(QObject *controller, const QString &command)
             }
         }
         report(QStringLiteral("done windows"));
+        return;
+    }
+    if (command == QLatin1String("events")) {
+        reportEvents();
+        report(QStringLiteral("done events"));
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));
@@ -151,8 +173,14 @@ void listenForCommands(QObject *controller)
             }
         });
     }
-    if (reportWindows)
+    if (reportWindows) {
         QTimer::singleShot(0, controller, [] { report(QStringLiteral("ready")); });
+        // Every quit path has recorded its stop event by now.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, controller, [] {
+            report(QStringLiteral("quitting"));
+            reportEvents();
+        });
+    }
 }
 
 void reportThreads()

@@ -156,20 +156,4 @@ BENCHMARK(BM_PlayRowHandsTheListToTheQueue)->Arg(10000)->Unit(benchmark::kMillis
 BENCHMARK(BM_CurrentPlayAtSongStart)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SongStartReport)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, QByteArray(home.path().toUtf8() + "/" + name));
-    qputenv("HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("HARMOVO_INSTALLATION"))
-        qputenv("HARMOVO_INSTALLATION", HARMOVO_BENCH_INSTALLATION);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppPaths::ensureFolders();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/PrivateHomeMain.h"
