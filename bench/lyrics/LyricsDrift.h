@@ -6,12 +6,17 @@
 // shows against the engine's position, phase by phase (playing, after a
 // pause and resume, after a seek, after a drag).
 
+#include "app/core/AppPaths.h"
 #include "app/core/engine/CBassPlayer.h"
 #include "interfaces/LRCSentenceNode.h"
 #include "tests/audio/AudioFixtures.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -88,6 +93,9 @@ public:
         if (!m_playing)
             return;
         const int engineMs = m_engine.currentTime();
+        // After the last line the windows rest on it: nothing follows the song.
+        if (engineMs >= kFirstLineMs + kLines * kLineMs)
+            return;
         if (m_lastEngineMs >= 0 && engineMs > m_lastEngineMs) {
             const int step = engineMs - m_lastEngineMs;
             engineStepMs = engineStepMs == 0 ? step : std::min(engineStepMs, step);
@@ -155,5 +163,45 @@ private:
     int m_lastEngineMs = -1;
     int m_misses = 0;
 };
+
+// The figures of a run as the benchmark's counters, phase by phase.
+inline void report(benchmark::State &state, const Run &run)
+{
+    for (const auto &phase : run.phases) {
+        const std::string name = phase.first;
+        const Stats &s = phase.second;
+        state.counters[name + " mean_ms"] = s.count ? s.sum / s.count : 0;
+        state.counters[name + " mean_abs_ms"] = s.count ? s.sumAbs / s.count : 0;
+        state.counters[name + " max_abs_ms"] = s.maxAbs;
+        state.counters[name + " samples"] = s.count;
+    }
+    state.counters["engine_step_ms"] = run.engineStepMs;
+}
+
+// The benchmarks' main: a private home, the null output, offscreen unless
+// a display is there.
+inline int benchMain(int argc, char **argv)
+{
+    QTemporaryDir home;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, QByteArray(home.path().toUtf8() + "/" + name));
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("HARMOVO_AUDIO_OUTPUT", "null");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppPaths::ensureFolders();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CBassPlayer::FreeBass();
+    return 0;
+}
+
+// The generated song's folder, kept between runs.
+inline QString fixtures()
+{
+    return QStringLiteral(HARMOVO_BENCH_FIXTURES);
+}
 
 } // namespace LyricsDrift

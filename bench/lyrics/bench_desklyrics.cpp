@@ -23,12 +23,10 @@
 
 namespace {
 
-QString g_fixtures;
-
 void BM_SweepDrift(benchmark::State &state)
 {
     const bool oneLine = state.range(0) == 1;
-    const QString path = LyricsDrift::song(g_fixtures);
+    const QString path = LyricsDrift::song(LyricsDrift::fixtures());
     if (path.isEmpty()) {
         state.SkipWithError("ffmpeg could not make the song");
         return;
@@ -61,15 +59,7 @@ void BM_SweepDrift(benchmark::State &state)
             });
         }
         run.play(path);
-        for (const auto &phase : run.phases) {
-            const std::string name = phase.first;
-            const LyricsDrift::Stats &s = phase.second;
-            state.counters[name + " mean_ms"] = s.count ? s.sum / s.count : 0;
-            state.counters[name + " mean_abs_ms"] = s.count ? s.sumAbs / s.count : 0;
-            state.counters[name + " max_abs_ms"] = s.maxAbs;
-            state.counters[name + " samples"] = s.count;
-        }
-        state.counters["engine_step_ms"] = run.engineStepMs;
+        LyricsDrift::report(state, run);
     }
 }
 
@@ -175,19 +165,5 @@ BENCHMARK(BM_Repaint)->Args({80, 95, 1})->Args({80, 95, 0})->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, QByteArray(home.path().toUtf8() + "/" + name));
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("HARMOVO_AUDIO_OUTPUT", "null");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    g_fixtures = QStringLiteral(HARMOVO_BENCH_FIXTURES);
-    AppPaths::ensureFolders();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    CBassPlayer::FreeBass();
-    return 0;
+    return LyricsDrift::benchMain(argc, argv);
 }

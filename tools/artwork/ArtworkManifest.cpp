@@ -31,7 +31,7 @@ const QStringList &kinds()
         QStringLiteral("fill"),    QStringLiteral("cap-left"), QStringLiteral("cap-right"),
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
-        QStringLiteral("backdrop"), QStringLiteral("window"),
+        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("glass"), QStringLiteral("grip"),
     };
     return list;
 }
@@ -46,6 +46,7 @@ const QStringList &glyphs()
         QStringLiteral("spectrum"), QStringLiteral("lyrics"),  QStringLiteral("library"),
         QStringLiteral("search"),   QStringLiteral("sound"),   QStringLiteral("mute"),
         QStringLiteral("soundmax"), QStringLiteral("list"),    QStringLiteral("flag"),
+        QStringLiteral("pin"),     QStringLiteral("pinned"),  QStringLiteral("desktop"),
         QStringLiteral("logo"),
     };
     return list;
