@@ -1,8 +1,11 @@
 #include "app/shell/TestHooks.h"
 
+#include "app/housekeeping/LogManager.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QEvent>
 #include <QFileOpenEvent>
@@ -82,7 +85,67 @@ private:
     bool m_dismiss;
 };
 
-// "windows" lists the visible top-level windows; anything else is
+<<<<<<< HEAD
+// One line per usage event recorded so far, oldest first, with the values
+// that the install and update events carry.
+void reportEvents()
+{
+    for (const LogData &event : LogManager::getInstnce()->recordedEvents()) {
+        QStringList parts{QStringLiteral("event"), event.option};
+        for (const QString &value : {event.dsec0, event.dsec1}) {
+            if (!value.isEmpty())
+                parts << value;
+        }
+        report(parts.join(QLatin1Char(' ')));
+    }
+}
+
+// "windows" lists the visible top-level windows, "events" the usage events;
+// anything else is
+=======
+// The longest time a 10 ms timer of the GUI thread came late: how long the
+// window went without answering.
+class StallMeter : public QObject
+{
+public:
+    static StallMeter &instance()
+    {
+        static StallMeter meter;
+        return meter;
+    }
+
+    // The longest lateness since the last call, in milliseconds; starts
+    // measuring on the first call.
+    qint64 takeLongest()
+    {
+        const qint64 longest = m_longestMs;
+        m_longestMs = 0;
+        if (!m_timer.isActive()) {
+            m_timer.start();
+            m_sinceTick.start();
+        }
+        return longest;
+    }
+
+private:
+    StallMeter()
+    {
+        m_timer.setInterval(kTickMs);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longestMs = qMax(m_longestMs, m_sinceTick.restart() - kTickMs);
+        });
+    }
+
+    static const int kTickMs = 10;
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestMs = 0;
+};
+
+// "windows" lists the visible top-level windows; "stalls" the longest
+// stall of the GUI thread since the last "stalls"; anything else is
+>>>>>>> import
 // "<slot>", "<slot>:<int>" or "<slot>:<text>".
 void run(QObject *controller, const QString &command)
 {
@@ -98,6 +161,16 @@ void run(QObject *controller, const QString &command)
             }
         }
         report(QStringLiteral("done windows"));
+        return;
+    }
+<<<<<<< HEAD
+    if (command == QLatin1String("events")) {
+        reportEvents();
+        report(QStringLiteral("done events"));
+=======
+    if (command == QLatin1String("stalls")) {
+        report(QStringLiteral("stalls %1").arg(StallMeter::instance().takeLongest()));
+>>>>>>> import
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));
@@ -151,8 +224,14 @@ void listenForCommands(QObject *controller)
             }
         });
     }
-    if (reportWindows)
+    if (reportWindows) {
         QTimer::singleShot(0, controller, [] { report(QStringLiteral("ready")); });
+        // Every quit path has recorded its stop event by now.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, controller, [] {
+            report(QStringLiteral("quitting"));
+            reportEvents();
+        });
+    }
 }
 
 void reportThreads()
