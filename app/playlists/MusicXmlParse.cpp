@@ -8,12 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-<<<<<<< HEAD
 #include <QMutex>
 #include <QMutexLocker>
-=======
 #include <QHash>
->>>>>>> import
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -78,16 +75,6 @@ QString xmlSafe(const QString &text)
     return changed ? out : text;
 }
 
-<<<<<<< HEAD
-// A value that cannot be enciphered (no key) clears ok: writing the bare
-// mark would lose the value for good.
-QString enciphered(const QString &plain, bool &ok)
-{
-    const QString cipher = DesBase64::PlainText2CipherText(plain);
-    if (cipher.isEmpty() && !plain.isEmpty())
-        ok = false;
-    return MURL_MARK + cipher;
-=======
 // The stored text of every path and URL read or written lately: the cipher is
 // deterministic, so a list written again needs no song enciphered again.
 // Shared by every parser, and by the list writer's thread.
@@ -121,15 +108,21 @@ private:
     QHash<QString, QString> m_stored;
 };
 
-QString enciphered(const QString &plain)
+// A value that cannot be enciphered (no key) clears ok: writing the bare
+// mark would lose the value for good.
+QString enciphered(const QString &plain, bool &ok)
 {
     QString stored = StoredTexts::instance().find(plain);
     if (stored.isEmpty()) {
-        stored = MURL_MARK + DesBase64::PlainText2CipherText(plain);
+        const QString cipher = DesBase64::PlainText2CipherText(plain);
+        if (cipher.isEmpty() && !plain.isEmpty()) {
+            ok = false;
+            return MURL_MARK;
+        }
+        stored = MURL_MARK + cipher;
         StoredTexts::instance().remember(plain, stored);
     }
     return stored;
->>>>>>> import
 }
 
 // A stored URL or path: deciphered only behind the mark; any other value is

@@ -85,7 +85,6 @@ private:
     bool m_dismiss;
 };
 
-<<<<<<< HEAD
 // One line per usage event recorded so far, oldest first, with the values
 // that the install and update events carry.
 void reportEvents()
@@ -100,9 +99,6 @@ void reportEvents()
     }
 }
 
-// "windows" lists the visible top-level windows, "events" the usage events;
-// anything else is
-=======
 // The longest time a 10 ms timer of the GUI thread came late: how long the
 // window went without answering.
 class StallMeter : public QObject
@@ -143,9 +139,9 @@ private:
     qint64 m_longestMs = 0;
 };
 
-// "windows" lists the visible top-level windows; "stalls" the longest
-// stall of the GUI thread since the last "stalls"; anything else is
->>>>>>> import
+// "windows" lists the visible top-level windows, "events" the usage events,
+// "stalls" the longest stall of the GUI thread since the last "stalls";
+// anything else is
 // "<slot>", "<slot>:<int>" or "<slot>:<text>".
 void run(QObject *controller, const QString &command)
 {
@@ -163,14 +159,13 @@ void run(QObject *controller, const QString &command)
         report(QStringLiteral("done windows"));
         return;
     }
-<<<<<<< HEAD
     if (command == QLatin1String("events")) {
         reportEvents();
         report(QStringLiteral("done events"));
-=======
+        return;
+    }
     if (command == QLatin1String("stalls")) {
         report(QStringLiteral("stalls %1").arg(StallMeter::instance().takeLongest()));
->>>>>>> import
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));
