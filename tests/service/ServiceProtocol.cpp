@@ -12,6 +12,8 @@ const char *const freeListen = "/miniportal2/anyListenAction!obtainAnyListen.act
 const char *const searchPage = "/miniportal2/pcsearchAction!searchMainResult.action";
 const char *const ringPage = "/miniportal2/ringAction!detail.action";
 const char *const mvPage = "/miniportal2/mv/play.html";
+const char *const startPage = "/miniportal2/default/index.html";
+const char *const userFrame = "/miniportal2/default/user.html";
 } // namespace Paths
 
 ServiceProtocol::ServiceProtocol(TestService &service)
@@ -26,6 +28,8 @@ ServiceProtocol::ServiceProtocol(TestService &service)
     install("GET", Paths::searchPage, &ServiceProtocol::answerSearchPage);
     install("GET", Paths::ringPage, &ServiceProtocol::answerRingPage);
     install("GET", Paths::mvPage, &ServiceProtocol::answerMvPage);
+    install("GET", Paths::startPage, &ServiceProtocol::answerStartPage);
+    install("GET", Paths::userFrame, &ServiceProtocol::answerUserFrame);
 }
 
 void ServiceProtocol::install(const std::string &method, const std::string &path,
