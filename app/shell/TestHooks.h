@@ -14,6 +14,8 @@
 //                             ("done <slot>" is reported after it); the line
 //                             "windows" reports every visible top-level
 //                             window and the skins shown inside them;
+//                             "panels" the mini portal and the advert banner
+//                             shown inside them;
 //                             "ready" is reported once the event loop runs,
 //                             and the threads left at exit once the windows
 //                             are gone

@@ -212,4 +212,29 @@ Reply ServiceProtocol::answerUserFrame(const RequestRecord &)
     return htmlReply(htmlPage("用户", kLoginScript, "<p>欢迎 <b id=\"user\">未登录</b></p>\n", "showUser()"));
 }
 
+// The advert banner: 300 x 60 with one link. The second banner is the one
+// that the advert information file names.
+Reply ServiceProtocol::answerBanner(const RequestRecord &rec)
+{
+    const bool second = rec.path == Paths::secondBanner;
+    const std::string link = m_service.baseUrl() + "/miniportal2/default/more.html";
+    Reply reply = htmlReply(
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>ad</title><style>"
+        "body{margin:0;width:300px;height:60px;overflow:hidden;font-family:sans-serif;"
+        "background:linear-gradient(90deg,#7d3f28,#c77b59);color:#fff6ec}"
+        "a{display:block;width:300px;height:60px;line-height:60px;text-align:center;color:#fff6ec;"
+        "text-decoration:none;font-size:18px;font-weight:bold}</style></head><body>"
+        "<a id=\"ad\" href=\"" + escape(link) + "\">" + std::string(second ? "苇音音乐 · 新歌" : "苇音音乐 · 每日推荐")
+        + "</a></body></html>\n");
+    return reply;
+}
+
+// Words separated by white space; the second holds "url=" mid-way.
+Reply ServiceProtocol::answerAdInfo(const RequestRecord &)
+{
+    Reply reply;
+    reply.body = "[advert]\nbanner_adurl=" + m_service.baseUrl() + Paths::secondBanner + "\nshown=3\n";
+    return reply;
+}
+
 } // namespace HarmovoService

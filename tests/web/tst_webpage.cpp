@@ -23,16 +23,6 @@ using WebTest::js;
 
 namespace {
 
-// Receives what the program hands to the system browser.
-class Browser : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
 // A reply that fails at once with the error given; loopback cannot make a
 // host-not-found or a time-out.
 class FailingReply : public QNetworkReply
@@ -85,7 +75,7 @@ class TestWebPage : public QObject
     Q_OBJECT
 
     WebTest::PageService m_service;
-    Browser m_browser;
+    WebTest::Browser m_browser;
     QString m_clip;
 
     QUrl url(const std::string &path) { return m_service.url(path); }
@@ -102,9 +92,7 @@ private slots:
         m_clip = AudioFixtures::tone(HarmovoTest::scratchDir("clips"), tone);
         QVERIFY(!m_clip.isEmpty());
         m_service.server.serveFile("/song1.mp3", m_clip.toStdString(), "audio/mpeg");
-        QDesktopServices::setUrlHandler("http", &m_browser, "open");
-        QDesktopServices::setUrlHandler("https", &m_browser, "open");
-        QDesktopServices::setUrlHandler("file", &m_browser, "open");
+        m_browser.capture();
     }
 
     void init() { m_browser.opened.clear(); }
