@@ -175,6 +175,21 @@ void run(QObject *controller, const QString &command)
         report(QStringLiteral("done pointer"));
         return;
     }
+    if (command == QLatin1String("panels")) {
+        // The mini portal and the advert banner, where they are shown.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            for (QWidget *child : window->findChildren<QWidget *>()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->inherits("MiniPortBaseClass"))
+                    report(QStringLiteral("portal ") + describe(child));
+                else if (child->inherits("Advtsment"))
+                    report(QStringLiteral("banner ") + describe(child));
+            }
+        }
+        report(QStringLiteral("done panels"));
+        return;
+    }
     const int colon = command.indexOf(QLatin1Char(':'));
     const QByteArray slot = command.left(colon).toLatin1();
     const QString argument = colon < 0 ? QString() : command.mid(colon + 1);

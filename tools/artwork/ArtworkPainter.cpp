@@ -1,5 +1,6 @@
 #include "tools/artwork/ArtworkPainter.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -572,6 +573,15 @@ void paintInto(Brushwork &w, const Picture &picture)
         QColor glow = w.colour(QStringLiteral("accent"));
         glow.setAlpha(90);
         w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), side * 0.2, glow);
+    } else if (kind == QLatin1String("label")) {
+        // A tab or banner: a rounded face in its state's colour with its text.
+        w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), qMin<qreal>(6, side * 0.25), w.faceColour());
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(qMax(9, int(all.height() * 0.42)));
+        font.setBold(true);
+        w.painter().setFont(font);
+        w.painter().setPen(w.colour(QStringLiteral("ink")));
+        w.painter().drawText(all, Qt::AlignCenter, picture.glyph);
     } else if (kind == QLatin1String("cover")) {
         w.fillRounded(all, side * 0.1, w.colour(QStringLiteral("face")));
         const QRectF record = w.centredBox(0.78);
