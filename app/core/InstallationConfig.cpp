@@ -37,6 +37,8 @@ InstallationConfig::InstallationConfig(const QString &file)
     m_memberSite = ini.value(QStringLiteral("Service/MemberSite")).toString();
     m_helpSite = ini.value(QStringLiteral("Service/HelpSite")).toString();
     m_publicKey = ini.value(QStringLiteral("Update/PublicKey")).toString();
+    m_uuidSalt = ini.value(QStringLiteral("Log/UuidSalt")).toString();
+    m_installer = ini.value(QStringLiteral("Update/Installer"), m_installer).toString();
 }
 
 bool InstallationConfig::isKeyText(const QString &text)

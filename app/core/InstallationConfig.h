@@ -33,6 +33,10 @@ public:
     QString memberSite() const { return m_memberSite; }
     QString helpSite() const { return m_helpSite; }
     QString updatePublicKey() const { return m_publicKey; }
+    // The salt of the installation identifier's check part (braced GUID text).
+    QString uuidSalt() const { return m_uuidSalt; }
+    // The program that installs a checked update package (shipped: xdg-open).
+    QString updateInstaller() const { return m_installer; }
 
     static QString defaultFile();
 
@@ -48,4 +52,6 @@ private:
     QString m_memberSite;
     QString m_helpSite;
     QString m_publicKey;
+    QString m_uuidSalt;
+    QString m_installer = QStringLiteral("xdg-open");
 };

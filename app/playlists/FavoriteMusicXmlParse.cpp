@@ -1,5 +1,6 @@
 #include "app/playlists/FavoriteMusicXmlParse.h"
 
+#include "app/playlists/ListFileWriter.h"
 #include "app/playlists/ListModel.h"
 #include "app/playlists/PlayListPaths.h"
 #include "app/playlists/StreamSource.h"
@@ -114,6 +115,7 @@ void FavoriteMusicXmlParse::ProcessUploadList(QDomNode &playlist)
 
 QDomNode FavoriteMusicXmlParse::ReadOneList(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     QFile file(path);
     if (!file.exists()) {
         // As a list read does: asking for a list that has no file leaves an empty one.

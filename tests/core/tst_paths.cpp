@@ -48,6 +48,31 @@ private slots:
         BundlePaths::setContentsDirForTesting(QString());
     }
 
+    void skinFoldersResolveInsideTheBundle_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("below");
+        QTest::newRow("bare folder name") << "pottery" << "/Resource/pottery";
+        QTest::newRow("from the executable's folder") << "/../Resource/deepgray" << "/Resource/deepgray";
+        QTest::newRow("an existing folder") << "%1/Resource/deepgray" << "/Resource/deepgray";
+    }
+
+    void skinFoldersResolveInsideTheBundle()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, below);
+        const QString contents = HarmovoTest::scratchDir("skins/Contents");
+        QDir().mkpath(contents + "/Resource/deepgray");
+        BundlePaths::setContentsDirForTesting(contents);
+        // The working directory plays no part.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(HarmovoTest::scratchDir("elsewhere"));
+        QDir().mkpath("pottery");
+        QCOMPARE(BundlePaths::skinFolder(skin.arg(contents)), contents + below);
+        QDir::setCurrent(before);
+        BundlePaths::setContentsDirForTesting(QString());
+    }
+
     void installationValues()
     {
         const InstallationConfig &config = InstallationConfig::instance();
