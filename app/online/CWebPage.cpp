@@ -1,5 +1,7 @@
 #include "app/online/CWebPage.h"
 
+#include "app/online/WebHosts.h"
+
 #include <QWebFrame>
 
 CWebPage *CWebPage::s_webPage = nullptr;
@@ -7,27 +9,38 @@ CWebPage *CWebPage::s_webPage = nullptr;
 CWebPage::CWebPage(QWebPage *parent)
     : QWebPage(parent)
 {
-    qRegisterMetaType<WEBBASE::MusicInfor>("WEBBASE::MusicInfor");
-    qRegisterMetaType<QList<WEBBASE::MusicInfor>>("QList<WEBBASE::MusicInfor>");
+    connect(this, &QWebPage::frameCreated, this, &CWebPage::FrameCreated);
+    connect(&m_jsObject, QOverload<WEBBASE::MusicInfor>::of(&JSObject::AddSong), this, &CWebPage::AddSong);
+    connect(&m_jsObject, &JSObject::AddSongList, this, &CWebPage::AddSongList);
+    connect(&m_jsObject, &JSObject::SignalShowPage, this, &CWebPage::SignalShowPage);
+    connect(&m_jsObject, &JSObject::WebLogin, this, &CWebPage::WebLogin);
+    connect(&m_jsObject, &JSObject::WebLogOut, this, &CWebPage::WebLogout);
+    connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, &CWebPage::NotifyEachFrame);
+}
+
+void CWebPage::FrameCreated(QWebFrame *frame)
+{
+    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, &CWebPage::NotifyEachFrame);
+}
+
+void CWebPage::NotifyEachFrame()
+{
+    QWebFrame *frame = qobject_cast<QWebFrame *>(sender());
+    m_lastFrame = frame;
+    WebHosts::offerBridge(frame, &m_jsObject);
 }
 
 void CWebPage::SetLoginInfo(const QString &loginName, const QString &nickname, const QString &passwordCipher,
                             const QByteArray &loginReply)
 {
-    if (!loginName.isEmpty() && !nickname.isEmpty() && !passwordCipher.isEmpty() && !loginReply.isEmpty()) {
-        QVariantMap user;
-        user.insert(QStringLiteral("UserName"), nickname);
-        user.insert(QStringLiteral("LoginName"), loginName);
-        user.insert(QStringLiteral("PassKey"), passwordCipher);
-        user.insert(QStringLiteral("LoginData"), QString::fromUtf8(loginReply));
-        m_userInfo = user;
-    }
+    if (!loginName.isEmpty() && !nickname.isEmpty() && !passwordCipher.isEmpty() && !loginReply.isEmpty())
+        m_jsObject.SetUserInfo(loginName, nickname, passwordCipher, loginReply);
     loginStatChange();
 }
 
 void CWebPage::Logout()
 {
-    m_userInfo = QVariantMap();
+    m_jsObject.ClearUserInfo();
     loginStatChange();
 }
 

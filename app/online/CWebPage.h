@@ -1,15 +1,17 @@
 #pragma once
 
-// The one shared page of the service. So far it carries what the song lists
-// need of it: the login state that the pages read, the notice to the pages
-// that it changed, and the signals through which page scripts add songs and
-// ask to log in or out.
+// The one shared page of the service's pages (portal, search results,
+// ring-tone pages). It offers the bridge to the frames of the service's
+// hosts as "Vantor", relays what the pages ask of the program and tells
+// the pages when the user logs in or out.
 
+#include "app/online/JSObject.h"
 #include "app/online/WebMusicInfor.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
-#include <QVariantMap>
+#include <QWebFrame>
 #include <QWebPage>
 
 class CWebPage : public QWebPage
@@ -32,14 +34,24 @@ public:
 
     // The user data the pages read: "UserName", "LoginName", "PassKey" and
     // "LoginData"; empty while nobody is logged in.
-    QVariantMap UserInfo() const { return m_userInfo; }
+    QVariantMap UserInfo() const { return m_jsObject.userInfo(); }
+
+    JSObject *bridge() { return &m_jsObject; }
+    // The frame that most recently began a document (null once it is gone).
+    QWebFrame *lastFrame() const { return m_lastFrame; }
 
 signals:
     void AddSong(WEBBASE::MusicInfor song);
     void AddSongList(QList<WEBBASE::MusicInfor> songs);
     void WebLogin();
     void WebLogout();
+    void SignalShowPage(QString name);
+
+private slots:
+    void FrameCreated(QWebFrame *frame);
+    void NotifyEachFrame();
 
 private:
-    QVariantMap m_userInfo;
+    JSObject m_jsObject;
+    QPointer<QWebFrame> m_lastFrame;
 };

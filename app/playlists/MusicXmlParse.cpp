@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -18,6 +20,18 @@
 namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyyMMddhhmmsszzz");
+
+struct SetAsideFiles
+{
+    QMutex lock;
+    QStringList paths;
+};
+
+SetAsideFiles &setAside()
+{
+    static SetAsideFiles files;
+    return files;
+}
 
 QString now17()
 {
@@ -94,13 +108,20 @@ private:
     QHash<QString, QString> m_stored;
 };
 
-QString enciphered(const QString &plain)
+// A value that cannot be enciphered (no key) clears ok: writing the bare
+// mark would lose the value for good. Only a real cipher text is kept.
+QString enciphered(const QString &plain, bool &ok)
 {
     QString stored = StoredTexts::instance().find(plain);
-    if (stored.isEmpty()) {
-        stored = MURL_MARK + DesBase64::PlainText2CipherText(plain);
-        StoredTexts::instance().remember(plain, stored);
+    if (!stored.isEmpty())
+        return stored;
+    const QString cipher = DesBase64::PlainText2CipherText(plain);
+    if (cipher.isEmpty() && !plain.isEmpty()) {
+        ok = false;
+        return MURL_MARK;
     }
+    stored = MURL_MARK + cipher;
+    StoredTexts::instance().remember(plain, stored);
     return stored;
 }
 
@@ -133,7 +154,7 @@ const TagField kTags[] = {
 // Calls add(name, value) for every attribute of a song element, in the
 // order the files have always listed them.
 template <typename Add>
-void songAttributes(const MB::MusicInfor &song, SongForm form, const QString &home, Add add)
+void songAttributes(const MB::MusicInfor &song, SongForm form, const QString &home, bool &ok, Add add)
 {
     const bool all = form == SongForm::FullRecord;
     if (all || !song.createTime.isEmpty())
@@ -147,18 +168,18 @@ void songAttributes(const MB::MusicInfor &song, SongForm form, const QString &ho
     if (all || !song.libID.isEmpty())
         add(QStringLiteral("libID"), xmlSafe(song.libID));
     if (all || !song.libUrl.isEmpty())
-        add(QStringLiteral("libUrl"), enciphered(song.libUrl));
+        add(QStringLiteral("libUrl"), enciphered(song.libUrl, ok));
     if (all || !song.lrcFilePath.isEmpty())
         add(QStringLiteral("lrcFilePath"), xmlSafe(song.lrcFilePath));
     if (all || !song.lrcUrl.isEmpty())
-        add(QStringLiteral("lrcUrl"), enciphered(song.lrcUrl));
+        add(QStringLiteral("lrcUrl"), enciphered(song.lrcUrl, ok));
     if (all || song.playNumber >= 0)
         add(QStringLiteral("playNumber"), QString::number(song.playNumber));
     if (all) {
-        add(QStringLiteral("src"), enciphered(song.src));
+        add(QStringLiteral("src"), enciphered(song.src, ok));
         add(QStringLiteral("type"), xmlSafe(song.type));
     } else if (!song.src.isEmpty()) {
-        add(QStringLiteral("src"), enciphered(song.src));
+        add(QStringLiteral("src"), enciphered(song.src, ok));
         if (song.type == QLatin1String("WEB"))
             add(QStringLiteral("type"), QStringLiteral("WEB"));
         else if (song.src.startsWith(QLatin1String("http://")))
@@ -251,11 +272,11 @@ void forEachValue(const QDomNode &node, Set set)
     }
 }
 
-void writeSong(QXmlStreamWriter &writer, const MB::MusicInfor &song, SongForm form, const QString &home)
+void writeSong(QXmlStreamWriter &writer, const MB::MusicInfor &song, SongForm form, const QString &home, bool &ok)
 {
     const auto add = [&](const QString &name, const QString &value) { writer.writeAttribute(name, value); };
     writer.writeStartElement(QStringLiteral("song"));
-    songAttributes(song, form, home, add);
+    songAttributes(song, form, home, ok, add);
     writer.writeEmptyElement(QStringLiteral("info"));
     infoAttributes(song, form, add);
     writer.writeEndElement();
@@ -306,11 +327,12 @@ bool MusicXmlParse::writeList(const QList<MB::MusicInfor> &songs, const QString 
         writer.writeAttribute(QStringLiteral("name"), xmlSafe(*name));
     }
     writer.writeStartElement(QStringLiteral("songs"));
+    bool enciphered = true;
     for (const MB::MusicInfor &song : songs)
-        writeSong(writer, song, form, home);
+        writeSong(writer, song, form, home, enciphered);
     writer.writeEndDocument();
 
-    if (!commitChecked(file, !writer.hasError()))
+    if (!commitChecked(file, enciphered && !writer.hasError()))
         return false;
     vouchFor(path);
     return true;
@@ -319,7 +341,8 @@ bool MusicXmlParse::writeList(const QList<MB::MusicInfor> &songs, const QString 
 QDomElement MusicXmlParse::GetMusicData(const MB::MusicInfor &song)
 {
     QDomElement element = m_scratch.createElement(QStringLiteral("song"));
-    songAttributes(song, SongForm::ListFile, QDir::homePath(),
+    bool enciphered = true;  // the installation's key is checked at start
+    songAttributes(song, SongForm::ListFile, QDir::homePath(), enciphered,
                    [&](const QString &name, const QString &value) { element.setAttribute(name, value); });
     QDomElement info = m_scratch.createElement(QStringLiteral("info"));
     infoAttributes(song, SongForm::ListFile,
@@ -541,10 +564,22 @@ QString MusicXmlParse::TakeBrokenFilePath()
 
 QString MusicXmlParse::MoveAside(const QString &path)
 {
-    QString candidate = path + QStringLiteral(".broken");
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = path + QStringLiteral(".broken.") + QString::number(n);
-    return QFile::rename(path, candidate) ? candidate : QString();
+    const QString candidate = moveAside(path);
+    if (candidate.isEmpty())
+        return QString();
+    SetAsideFiles &files = setAside();
+    QMutexLocker lock(&files.lock);
+    files.paths << candidate;
+    return candidate;
+}
+
+QStringList MusicXmlParse::TakeSetAsideFiles()
+{
+    SetAsideFiles &files = setAside();
+    QMutexLocker lock(&files.lock);
+    QStringList paths;
+    paths.swap(files.paths);
+    return paths;
 }
 
 bool MusicXmlParse::IsWellFormed(QIODevice *device)

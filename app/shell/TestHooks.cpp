@@ -1,5 +1,7 @@
 #include "app/shell/TestHooks.h"
 
+#include "app/housekeeping/LogManager.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -123,8 +125,23 @@ private:
     qint64 m_longestMs = 0;
 };
 
-// "windows" lists the visible top-level windows; "stalls" the longest
-// stall of the GUI thread since the last "stalls"; anything else is
+// One line per usage event recorded so far, oldest first, with the values
+// that the install and update events carry.
+void reportEvents()
+{
+    for (const LogData &event : LogManager::getInstnce()->recordedEvents()) {
+        QStringList parts{QStringLiteral("event"), event.option};
+        for (const QString &value : {event.dsec0, event.dsec1}) {
+            if (!value.isEmpty())
+                parts << value;
+        }
+        report(parts.join(QLatin1Char(' ')));
+    }
+}
+
+// "windows" lists the visible top-level windows, "events" the usage events,
+// "stalls" the longest stall of the GUI thread since the last "stalls";
+// anything else is
 // "<slot>", "<slot>:<int>" or "<slot>:<text>".
 void run(QObject *controller, const QString &command)
 {
@@ -140,6 +157,11 @@ void run(QObject *controller, const QString &command)
             }
         }
         report(QStringLiteral("done windows"));
+        return;
+    }
+    if (command == QLatin1String("events")) {
+        reportEvents();
+        report(QStringLiteral("done events"));
         return;
     }
     if (command == QLatin1String("stalls")) {
@@ -197,8 +219,14 @@ void listenForCommands(QObject *controller)
             }
         });
     }
-    if (reportWindows)
+    if (reportWindows) {
         QTimer::singleShot(0, controller, [] { report(QStringLiteral("ready")); });
+        // Every quit path has recorded its stop event by now.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, controller, [] {
+            report(QStringLiteral("quitting"));
+            reportEvents();
+        });
+    }
 }
 
 void reportThreads()

@@ -4,10 +4,14 @@
 #include "app/core/InstallationConfig.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/dialogs/CloseWindow.h"
+#include "app/dialogs/PromptProvider.h"
+#include "app/downloads/DownloadMusicControl.h"
+#include "app/housekeeping/CMacUpdateDialog.h"
 #include "app/housekeeping/LogManager.h"
 #include "app/lyrics/LyricsBE.h"
 #include "app/online/LoginCtroller.h"
 #include "app/playlists/CListControler.h"
+#include "app/playlists/MusicXmlParse.h"
 #include "app/playlists/backend/MainLabelBE.h"
 #include "app/shell/AppVersion.h"
 #include "app/shell/BumpMmanager.h"
@@ -30,6 +34,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -73,6 +78,17 @@ QString miniPortSetting()
         .toString();
 }
 
+// The service address comes from the settings, which anyone can edit: only
+// a web address goes to the desktop's browser, never a file or a program.
+void openWebPage(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        QDesktopServices::openUrl(url);
+    else
+        qWarning("Harmovo: not opening %s: not a web address", qPrintable(url.toDisplayString()));
+}
+
 } // namespace
 
 XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
@@ -99,6 +115,17 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
         window()->show();
         m_bPortalShown = m_bOpenPortalAtStart;
     }
+    // Once the window is up, the lists read at start have been read.
+    QTimer::singleShot(0, this, &XeluPlayerMainWindow::ReportSetAsideLists);
+}
+
+void XeluPlayerMainWindow::ReportSetAsideLists()
+{
+    for (const QString &kept : MusicXmlParse::TakeSetAsideFiles()) {
+        PromptProvider::current()->message(
+            m_bMiniMode ? m_pMiniSkin : window(),
+            QStringLiteral("播放列表文件已损坏，无法读取。原文件已保存为：%1").arg(QDir::toNativeSeparators(kept)));
+    }
 }
 
 XeluPlayerMainWindow::~XeluPlayerMainWindow()
@@ -123,8 +150,9 @@ XeluPlayerMainWindow::~XeluPlayerMainWindow()
     LogManager::DelLogManager();
     m_pLogManager = nullptr;
     QuitSettings();
-    // The download manager stores its unfinished tasks as paused here
-    // (downloads).
+    // The download manager stores its unfinished tasks as paused and ends
+    // its downloads; nothing uses it afterwards.
+    DownloadMusicControl::ReleaseAllResource();
 }
 
 void XeluPlayerMainWindow::LoadSettings()
@@ -169,7 +197,8 @@ void XeluPlayerMainWindow::initBEClass()
     // The lyrics panel that registers with the snapping manager comes with
     // the lyric windows (lyrics).
     m_pLyricsBE = new LyricsBE(this);
-    // The silent update check starts here when auto update is on (self-update).
+    if (m_bAutoUpdate)
+        startUpdateCheck(false);
     m_pSettingBe = new MusicPlayerSettingBe(this);
     m_pUIControlShare = new UIControlShare(this);
     m_pUIControlShare->SetMusicPlayBEPointer(m_pMusicPlayBE);
@@ -637,12 +666,12 @@ void XeluPlayerMainWindow::SlotHelp()
     const QString host = QSettings(kOrganisation, kApplication)
                              .value(QStringLiteral("HOST"), InstallationConfig::instance().serviceHost())
                              .toString();
-    QDesktopServices::openUrl(QUrl(host + QStringLiteral("/trdinterface/mac/help_v3.jsp")));
+    openWebPage(QUrl(host + QStringLiteral("/trdinterface/mac/help_v3.jsp")));
 }
 
 void XeluPlayerMainWindow::SlotOfficeWeb()
 {
-    QDesktopServices::openUrl(QUrl(InstallationConfig::instance().serviceHost() + QLatin1Char('/')));
+    openWebPage(QUrl(InstallationConfig::instance().serviceHost() + QLatin1Char('/')));
 }
 
 void XeluPlayerMainWindow::SlotSetting()
@@ -659,12 +688,27 @@ void XeluPlayerMainWindow::SlotSettingChanged(int code)
 
 void XeluPlayerMainWindow::SlotUpdateWindow()
 {
-    // The visible update check starts here (self-update).
+    startUpdateCheck(true);
+}
+
+void XeluPlayerMainWindow::startUpdateCheck(bool interactive)
+{
+    // A new check abandons the run in progress with its dialogs and
+    // download; it may be inside one of its boxes, so it goes later.
+    if (m_pUpdate) {
+        m_pUpdate->abandon();
+        m_pUpdate->deleteLater();
+    }
+    m_pUpdate = new CMacUpdateDialog(this, interactive);
+    connect(m_pUpdate, SIGNAL(endUpdate()), this, SLOT(SlotUpdateApplication()));
 }
 
 void XeluPlayerMainWindow::SlotUpdateApplication()
 {
-    // The finished update check is released here (self-update).
+    if (!m_pUpdate || sender() != m_pUpdate)
+        return;
+    m_pUpdate->deleteLater();
+    m_pUpdate = nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -7,10 +7,12 @@
 // and out and change the skin.
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class BumpMmanager;
+class CMacUpdateDialog;
 class CListControler;
 class DeskTray;
 class DockMenu;
@@ -74,6 +76,9 @@ public slots:
 
 private slots:
     void SkinChange(int number);
+    // Tells the user of every damaged list file that was set aside, and
+    // where its content was kept.
+    void ReportSetAsideLists();
     void SlotCloseWebWindow();
 
 protected:
@@ -105,6 +110,7 @@ private:
     // The outer window is widened to show the portal beside the player.
     bool isPortalOpen() const;
     void logoutReset();
+    void startUpdateCheck(bool interactive);
 
     bool m_bPortalFirstOpen = true;
     bool m_bPortalShown = true;
@@ -137,4 +143,5 @@ private:
     QSettings *m_pSettings = nullptr;
     LogManager *m_pLogManager = nullptr;
     DockMenu *m_pDockMenu = nullptr;
+    QPointer<CMacUpdateDialog> m_pUpdate;
 };

@@ -7,6 +7,7 @@
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
 #include "app/core/MusicRecords.h"
+#include "app/dialogs/PromptProvider.h"
 #include "app/playlists/ListFileWriter.h"
 #include "app/shell/AppVersion.h"
 #include "app/shell/AwesomeApplication.h"
@@ -62,6 +63,15 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("QuzoMusic"));
     QGuiApplication::setDesktopFileName(QStringLiteral("harmovo"));
     app.setStyleSheet(QStringLiteral("QToolTip{background-color:rgb(245,245,181);color:rgb(0,0,0);}"));
+    TestHooks::install();
+
+    // Without the installation's key text every stored song path would be
+    // read as empty and written back so: stop before any list is touched.
+    const QString broken = InstallationConfig::instance().problem();
+    if (!broken.isEmpty()) {
+        PromptProvider::current()->message(nullptr, broken);
+        return 1;
+    }
 
     const QStringList files = app.arguments().mid(1);
     SingleInstance guard;
@@ -80,7 +90,6 @@ int main(int argc, char **argv)
     settings.sync();
 
     // The usage-log uploader is created here (usage log).
-    TestHooks::install();
 
     auto outer = std::make_unique<QuzoPlyer>();
     app.SetMainWindowPointer(outer.get());

@@ -9,6 +9,9 @@ const char *const favouritesDownload = "/miniportal2_member/downloadPlayListActi
 const char *const lyrics = "/miniportal2/getLyricAction!getLyric.action";
 const char *const artistPicture = "/miniportal2/getPersonPhotoAction!getPersonPhoto.action";
 const char *const freeListen = "/miniportal2/anyListenAction!obtainAnyListen.action";
+const char *const searchPage = "/miniportal2/pcsearchAction!searchMainResult.action";
+const char *const ringPage = "/miniportal2/ringAction!detail.action";
+const char *const mvPage = "/miniportal2/mv/play.html";
 } // namespace Paths
 
 ServiceProtocol::ServiceProtocol(TestService &service)
@@ -20,6 +23,9 @@ ServiceProtocol::ServiceProtocol(TestService &service)
     install("GET", Paths::lyrics, &ServiceProtocol::answerLyrics);
     install("GET", Paths::artistPicture, &ServiceProtocol::answerPicture);
     install("GET", Paths::freeListen, &ServiceProtocol::answerFreeListen);
+    install("GET", Paths::searchPage, &ServiceProtocol::answerSearchPage);
+    install("GET", Paths::ringPage, &ServiceProtocol::answerRingPage);
+    install("GET", Paths::mvPage, &ServiceProtocol::answerMvPage);
 }
 
 void ServiceProtocol::install(const std::string &method, const std::string &path,
