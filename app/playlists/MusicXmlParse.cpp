@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QHash>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -109,19 +109,19 @@ private:
 };
 
 // A value that cannot be enciphered (no key) clears ok: writing the bare
-// mark would lose the value for good. Only a real cipher text is kept.
+// mark would lose the value for good.
 QString enciphered(const QString &plain, bool &ok)
 {
     QString stored = StoredTexts::instance().find(plain);
-    if (!stored.isEmpty())
-        return stored;
-    const QString cipher = DesBase64::PlainText2CipherText(plain);
-    if (cipher.isEmpty() && !plain.isEmpty()) {
-        ok = false;
-        return MURL_MARK;
+    if (stored.isEmpty()) {
+        const QString cipher = DesBase64::PlainText2CipherText(plain);
+        if (cipher.isEmpty() && !plain.isEmpty()) {
+            ok = false;
+            return MURL_MARK;
+        }
+        stored = MURL_MARK + cipher;
+        StoredTexts::instance().remember(plain, stored);
     }
-    stored = MURL_MARK + cipher;
-    StoredTexts::instance().remember(plain, stored);
     return stored;
 }
 

@@ -3,6 +3,7 @@
 #include "app/housekeeping/LogManager.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -85,6 +86,20 @@ private:
     bool m_dismiss;
 };
 
+// One line per usage event recorded so far, oldest first, with the values
+// that the install and update events carry.
+void reportEvents()
+{
+    for (const LogData &event : LogManager::getInstnce()->recordedEvents()) {
+        QStringList parts{QStringLiteral("event"), event.option};
+        for (const QString &value : {event.dsec0, event.dsec1}) {
+            if (!value.isEmpty())
+                parts << value;
+        }
+        report(parts.join(QLatin1Char(' ')));
+    }
+}
+
 // The longest time a 10 ms timer of the GUI thread came late: how long the
 // window went without answering.
 class StallMeter : public QObject
@@ -125,20 +140,6 @@ private:
     qint64 m_longestMs = 0;
 };
 
-// One line per usage event recorded so far, oldest first, with the values
-// that the install and update events carry.
-void reportEvents()
-{
-    for (const LogData &event : LogManager::getInstnce()->recordedEvents()) {
-        QStringList parts{QStringLiteral("event"), event.option};
-        for (const QString &value : {event.dsec0, event.dsec1}) {
-            if (!value.isEmpty())
-                parts << value;
-        }
-        report(parts.join(QLatin1Char(' ')));
-    }
-}
-
 // "windows" lists the visible top-level windows, "events" the usage events,
 // "stalls" the longest stall of the GUI thread since the last "stalls";
 // anything else is
@@ -166,6 +167,12 @@ void run(QObject *controller, const QString &command)
     }
     if (command == QLatin1String("stalls")) {
         report(QStringLiteral("stalls %1").arg(StallMeter::instance().takeLongest()));
+        return;
+    }
+    if (command == QLatin1String("pointer")) {
+        const QPoint at = QCursor::pos();
+        report(QStringLiteral("pointer %1,%2").arg(at.x()).arg(at.y()));
+        report(QStringLiteral("done pointer"));
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));

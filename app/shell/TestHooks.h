@@ -14,6 +14,7 @@
 //                             ("done <slot>" is reported after it); the line
 //                             "windows" reports every visible top-level
 //                             window and the skins shown inside them,
+//                             "pointer" the mouse cursor's position, and
 //                             "events" the usage events recorded so far
 //                             ("event <kind> [<value> …]") and "stalls"
 //                             "stalls <ms>", the longest lateness of a 10 ms

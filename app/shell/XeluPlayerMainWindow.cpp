@@ -9,6 +9,8 @@
 #include "app/housekeeping/CMacUpdateDialog.h"
 #include "app/housekeeping/LogManager.h"
 #include "app/lyrics/LyricsBE.h"
+#include "app/menus/GlobalMainMenu.h"
+#include "app/menus/GlobalRightMenu.h"
 #include "app/online/LoginCtroller.h"
 #include "app/playlists/CListControler.h"
 #include "app/playlists/MusicXmlParse.h"
@@ -25,6 +27,7 @@
 #include "ui_XeluPlayerMainWindow.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
@@ -33,6 +36,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
@@ -134,7 +138,11 @@ XeluPlayerMainWindow::~XeluPlayerMainWindow()
     ui = nullptr;
     delete m_pDeskTray;
     m_pDeskTray = nullptr;
-    // The advert banner and the main menu go here (online pages, menus).
+    // The advert banner goes here (online pages).
+    delete m_pMainMenu;
+    m_pMainMenu = nullptr;
+    delete m_pGlobalRightMenu;
+    m_pGlobalRightMenu = nullptr;
     // The skin host goes first, before the back-ends it drives: its engine
     // stops, the engine thread is joined and the output device closed while
     // the application object still exists.
@@ -232,12 +240,71 @@ void XeluPlayerMainWindow::initUIClass()
 
 void XeluPlayerMainWindow::InitGlobalMenu()
 {
-    // The right-click menu and its connections are made here (menus).
+    m_pGlobalRightMenu = new GlobalRightMenu(this);
+    m_pGlobalRightMenu->move(0, 0);
+    m_pGlobalRightMenu->hide();
+    m_pGlobalRightMenu->raise();
+    giveShortcutTexts(nullptr, m_pGlobalRightMenu);
+
+    connect(m_pGlobalRightMenu, SIGNAL(sendMix()), m_pMusicPlayBE, SLOT(SlotMinimizeApplication()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendQuit()), m_pMusicPlayBE, SLOT(SlotCloseApplication()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendMiniModel()), m_pMusicPlayBE, SLOT(SlotMiniMode()));
+    // The two lyric rows reach the lyrics back-end here (lyrics).
+    connect(m_pGlobalRightMenu, SIGNAL(sendMenuCommand(int)), m_pMainLabelBE, SLOT(SlotSortSwapMode(int)));
+    connect(m_pGlobalRightMenu, SIGNAL(sendViewSongPool()), m_pMusicPlayBE, SLOT(SlotCloseOrOpenWebWindow()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendGlobalPlay()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendGlobalNext()), m_pMusicPlayBE, SLOT(SlotNext()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendGlobalPre()), m_pMusicPlayBE, SLOT(SlotPre()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendGlobalVoice(bool)), m_pMusicPlayUiControl, SLOT(PlusMinusVolume(bool)));
+    connect(m_pGlobalRightMenu, SIGNAL(sendGlobalSilence(bool)), m_pMusicPlayBE, SLOT(SlotVolumeSilence(bool)));
+    connect(m_pGlobalRightMenu, SIGNAL(sendSetting()), m_pSettingBe, SLOT(ShowSettingWindow()));
+}
+
+void XeluPlayerMainWindow::giveShortcutTexts(GlobalMainMenu *mainMenu, GlobalRightMenu *rightMenu)
+{
+    auto text = [this](MusicPlayerSettingBe::Shortcut which) {
+        return m_pSettingBe->shortcut(which)->key().toString(QKeySequence::NativeText);
+    };
+    const QString play = text(MusicPlayerSettingBe::PlayPause);
+    const QString previous = text(MusicPlayerSettingBe::PreviousSong);
+    const QString next = text(MusicPlayerSettingBe::NextSong);
+    const QString down = text(MusicPlayerSettingBe::VolumeDown);
+    const QString up = text(MusicPlayerSettingBe::VolumeUp);
+    if (mainMenu)
+        mainMenu->setPlayModelShortCut(play, previous, next, down, up, QString());
+    if (rightMenu)
+        rightMenu->setPlayModelShortCut(play, previous, next, down, up, QString());
 }
 
 void XeluPlayerMainWindow::InitMainMenu()
 {
-    // The main menu and its connections are made here (menus).
+    m_pMainMenu = new GlobalMainMenu(this);
+    m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
+    m_pUIControlShare->SetMainMenuPointer(m_pMainMenu);
+    giveShortcutTexts(m_pMainMenu, nullptr);
+
+    // The two lyric rows reach the lyrics back-end here (lyrics).
+    connect(m_pMainMenu, SIGNAL(sendDownLoadList()), m_pMainLabelBE, SLOT(SlotDownloadList()));
+    // The three add rows reach the playlist panel's respMenuCommand(QString)
+    // here (playlist views).
+    connect(m_pMainMenu, SIGNAL(sendFileSongPoolSong()), m_pMainLabelBE, SLOT(SlotAddLibSong()));
+    connect(m_pMainMenu, SIGNAL(sendGlobalNext()), m_pMusicPlayBE, SLOT(SlotNext()));
+    connect(m_pMainMenu, SIGNAL(sendGlobalPlay()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
+    connect(m_pMainMenu, SIGNAL(sendGlobalPre()), m_pMusicPlayBE, SLOT(SlotPre()));
+    connect(m_pMainMenu, SIGNAL(sendGlobalSilence(bool)), m_pMusicPlayBE, SLOT(SlotVolumeSilence(bool)));
+    connect(m_pMainMenu, SIGNAL(sendGlobalVoice(bool)), m_pMusicPlayUiControl, SLOT(PlusMinusVolume(bool)));
+    connect(m_pMainMenu, SIGNAL(sendHelpAbout()), this, SLOT(SlotAbout()));
+    connect(m_pMainMenu, SIGNAL(sendHelpOnlineUpdate()), this, SLOT(SlotUpdateWindow()));
+    connect(m_pMainMenu, SIGNAL(sendLogIn()), this, SLOT(SlotOpenLoginWindow()));
+    connect(m_pMainMenu, SIGNAL(sendViewSongPool()), this, SLOT(SlotCloseOrOpenWebWindow()));
+    connect(m_pMainMenu, SIGNAL(sendLogOff()), this, SLOT(SlotLogout()));
+    connect(m_pMainMenu, SIGNAL(sendMiniModel()), m_pMusicPlayBE, SLOT(SlotMiniMode()));
+    connect(m_pMainMenu, SIGNAL(sendQuit()), m_pMusicPlayBE, SLOT(SlotCloseApplication()));
+    connect(m_pMainMenu, SIGNAL(sendSetting()), m_pSettingBe, SLOT(ShowSettingWindow()));
+    connect(m_pMainMenu, SIGNAL(sendUpLoadList()), m_pMainLabelBE, SLOT(SlotUploadList()));
+    connect(m_pMainMenu, SIGNAL(sendSkinSelectedNumber(int)), this, SLOT(SkinChange(int)));
+    connect(m_pMainMenu, SIGNAL(sendMenuCommand(int)), m_pMainLabelBE, SLOT(SlotSortSwapMode(int)));
+
     connect(m_pDockMenu, SIGNAL(login()), this, SLOT(SlotOpenLoginWindow()));
     connect(m_pDockMenu, SIGNAL(loginOff()), this, SLOT(SlotLogout()));
     connect(m_pDockMenu, SIGNAL(setting()), m_pSettingBe, SLOT(ShowSettingWindow()));
@@ -250,8 +317,10 @@ void XeluPlayerMainWindow::InitUi()
 {
     const QString skinPath = skinPathOf(skinSetting());
     SetSkin(skinPath);
-    // The menus and the playlist panel take the shared picture folder here
-    // (menus, playlist views).
+    m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
+    m_pGlobalRightMenu->setBGPic(BundlePaths::thirdPartyDir());
+    // The playlist panel takes the shared picture folder here (playlist
+    // views).
     m_pSettingBe->SetSkin(skinPath);
     m_pSkinManager->SetSkin(skinPath);
 
@@ -459,12 +528,14 @@ void XeluPlayerMainWindow::SlotMinimizeApplication()
         m_pMiniSkin->showMinimized();
     else
         window()->showMinimized();
-    // The main menu hides here (menus).
+    m_pMainMenu->setAllMenuHide();
 }
 
 void XeluPlayerMainWindow::SlotActiveWindow()
 {
-    // The menus hide here (menus, playlist views).
+    m_pGlobalRightMenu->setAllMenuHide();
+    m_pMainMenu->setAllMenuHide();
+    // The playlist panel's menus hide here (playlist views).
     if (m_bMiniMode) {
         if (m_pMiniSkin->isActiveWindow()) {
             if (m_nMinimizeMarker == MinimizedMarker) {
@@ -524,7 +595,7 @@ void XeluPlayerMainWindow::SlotMiniApplication()
         m_pMiniSkin->hide();
         m_pMusicPlayUiControl->InitUiInfo(MusicPlayUiControl::FullSizeSkin);
     }
-    // The main menu hides here (menus).
+    m_pMainMenu->setAllMenuHide();
 }
 
 // ---------------------------------------------------------------------------
@@ -595,7 +666,7 @@ void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
         m_pMainLabelBE->SetAutoLogin(m_pLoginCtroller->IsAutoLogin(name));
         m_pMainLabelBE->SetLogin(true);
         m_pMusicPlayBE->SetLogin(true, name);
-        // The main menu shows the log-off caption here (menus).
+        m_pMainMenu->respLogState(true);
         m_bLogin = true;
         m_pDockMenu->setLoginStatus(false);
     }
@@ -606,7 +677,7 @@ void XeluPlayerMainWindow::logoutReset()
 {
     m_pMainLabelBE->SetLogin(false);
     m_pMusicPlayBE->SetLogin(false, QString());
-    // The main menu shows the log-in caption here (menus).
+    m_pMainMenu->respLogState(false);
     m_bLogin = false;
 }
 
@@ -648,12 +719,24 @@ void XeluPlayerMainWindow::SlotLogout()
 void XeluPlayerMainWindow::SlotOpenMainMenu()
 {
     InitMainMenuInfo();
-    // The main menu opens at the pointer here (menus).
+    giveShortcutTexts(m_pMainMenu, nullptr);
+    m_pMainMenu->raise();
+    // The playlist panel's menus hide here (playlist views).
+    m_pMainMenu->setMenuShow(QCursor::pos());
 }
 
 void XeluPlayerMainWindow::InitMainMenuInfo()
 {
-    // The main menu's states are set here (menus).
+    m_pMainMenu->setPlayModel(m_pUIControlShare->CurPlayModel());
+    // The lyric rows' check marks follow the lyric windows here (lyrics).
+    m_pMainMenu->setCurrentSkin(m_nSkinNumber);
+    m_pMainMenu->setPlayPause(!m_pMusicPlayBE->IsPause());
+    m_pMainMenu->setShowHideSongPool(isPortalOpen());
+    m_pMainMenu->setShowHideSilence(m_pMusicPlayBE->IsSilent());
+    m_pMainMenu->respLogState(m_bLogin);
+    m_pMainMenu->setShowDownUpList(m_bLogin);
+    m_pMainMenu->setMiniModelEnabled(!m_bMiniMode);
+    m_pMainMenu->setShowWebSongList(m_pMainLabelBE->IsShowAddSongMenu());
 }
 
 void XeluPlayerMainWindow::SlotAbout()
@@ -734,15 +817,20 @@ void XeluPlayerMainWindow::SlotLoadFlashFinished()
 
 void XeluPlayerMainWindow::mousePressEvent(QMouseEvent *event)
 {
-    // The menus hide here (menus, playlist views).
+    // The playlist panel's menus hide here (playlist views).
+    if (event->button() == Qt::LeftButton)
+        m_pGlobalRightMenu->setAllMenuHide();
     GetPressPos();
     QWidget::mousePressEvent(event);
 }
 
 void XeluPlayerMainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    // A right-button release outside the playlist panel opens the main menu
-    // here (menus, playlist views); the lyrics panel is raised (lyrics).
+    // Only a release above or below the playlist panel opens the main menu
+    // once the panel is there (playlist views); the lyrics panel is raised
+    // here (lyrics).
+    if (event->button() == Qt::RightButton)
+        SlotOpenMainMenu();
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -16,6 +16,8 @@ class CMacUpdateDialog;
 class CListControler;
 class DeskTray;
 class DockMenu;
+class GlobalMainMenu;
+class GlobalRightMenu;
 class LogManager;
 class LoginCtroller;
 class LyricsBE;
@@ -106,6 +108,9 @@ private:
     void RestoreOtherWindow();
     void InitMainMenuInfo();
     void QuitSettings();
+    // The five hot keys' texts for the menus' play-control rows, with an
+    // empty text for mute.
+    void giveShortcutTexts(GlobalMainMenu *mainMenu, GlobalRightMenu *rightMenu);
 
     // The outer window is widened to show the portal beside the player.
     bool isPortalOpen() const;
@@ -144,4 +149,6 @@ private:
     LogManager *m_pLogManager = nullptr;
     DockMenu *m_pDockMenu = nullptr;
     QPointer<CMacUpdateDialog> m_pUpdate;
+    GlobalRightMenu *m_pGlobalRightMenu = nullptr;
+    GlobalMainMenu *m_pMainMenu = nullptr;
 };
