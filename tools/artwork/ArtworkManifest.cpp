@@ -34,6 +34,7 @@ const QStringList &kinds()
         QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("highlight"),
         QStringLiteral("hairline"),
         QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
+        QStringLiteral("card"),
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
         QStringLiteral("bar-frame"), QStringLiteral("hover-frame"),
     };
@@ -53,7 +54,7 @@ const QStringList &glyphs()
         QStringLiteral("logo"),     QStringLiteral("check"),   QStringLiteral("right"),
         QStringLiteral("up"),       QStringLiteral("down"),
         QStringLiteral("plus"),    QStringLiteral("move"),
-        QStringLiteral("bell"),
+        QStringLiteral("bell"),     QStringLiteral("user"),    QStringLiteral("warn"),
         QStringLiteral("lock"),     QStringLiteral("panel-back"), QStringLiteral("back-half"),
         QStringLiteral("forward-half"), QStringLiteral("larger"), QStringLiteral("smaller"),
         QStringLiteral("karaoke"),  QStringLiteral("purple"),  QStringLiteral("pink"),

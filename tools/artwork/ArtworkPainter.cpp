@@ -286,6 +286,18 @@ void Brushwork::glyph(const QString &name, const QRectF &box, const QColor &c)
         polygon({at(0.14, 0.72), at(0.5, 0.26), at(0.86, 0.72)});
     } else if (name == QLatin1String("down")) {
         polygon({at(0.14, 0.28), at(0.5, 0.74), at(0.86, 0.28)});
+    } else if (name == QLatin1String("user")) {
+        fillOnly();
+        p.drawEllipse(QRectF(at(0.34, 0.12), at(0.66, 0.44)));
+        QPainterPath shoulders;
+        shoulders.moveTo(at(0.16, 0.88));
+        shoulders.cubicTo(at(0.16, 0.56), at(0.84, 0.56), at(0.84, 0.88));
+        shoulders.closeSubpath();
+        p.drawPath(shoulders);
+    } else if (name == QLatin1String("warn")) {
+        fillOnly();
+        p.drawRoundedRect(QRectF(at(0.42, 0.12), at(0.58, 0.64)), s * 0.06, s * 0.06);
+        p.drawEllipse(QRectF(at(0.41, 0.72), at(0.59, 0.9)));
     } else if (name == QLatin1String("plus")) {
         strokeOnly();
         p.drawLine(at(0.5, 0.18), at(0.5, 0.82));
@@ -483,6 +495,11 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.painter().drawEllipse(QRectF(ellipse.x(), ellipse.center().y() - ellipse.width() / 2,
                                        ellipse.width(), ellipse.width()));
         w.painter().restore();
+    } else if (kind == QLatin1String("card")) {
+        // The round song card: a pale disc with a rim, for dark text.
+        const QRectF disc = w.centredBox(1.0).adjusted(1, 1, -1, -1);
+        w.fillEllipse(disc, w.colour(QStringLiteral("accent")));
+        w.fillEllipse(disc.adjusted(3, 3, -3, -3), w.colour(QStringLiteral("field")));
     } else if (kind == QLatin1String("row-playing")) {
         // The playing row: a saturated band that white text stands on.
         QLinearGradient band(0, 0, 0, all.height());
