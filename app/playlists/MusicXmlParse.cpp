@@ -2,6 +2,7 @@
 
 #include "app/core/DesBase64.h"
 #include "app/core/AtomicWrite.h"
+#include "app/playlists/ListFileWriter.h"
 #include "app/playlists/PlayListPaths.h"
 
 #include <QDir>
@@ -9,9 +10,12 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QHash>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <mutex>
 
 namespace {
 
@@ -71,14 +75,54 @@ QString xmlSafe(const QString &text)
     return changed ? out : text;
 }
 
+// The stored text of every path and URL read or written lately: the cipher is
+// deterministic, so a list written again needs no song enciphered again.
+// Shared by every parser, and by the list writer's thread.
+class StoredTexts
+{
+public:
+    static StoredTexts &instance()
+    {
+        static StoredTexts texts;
+        return texts;
+    }
+
+    QString find(const QString &plain) const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_stored.value(plain);
+    }
+
+    void remember(const QString &plain, const QString &stored)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // Songs long gone from every list are forgotten now and then.
+        if (m_stored.size() >= kMostRemembered)
+            m_stored.clear();
+        m_stored.insert(plain, stored);
+    }
+
+private:
+    static const int kMostRemembered = 1 << 18;
+    mutable std::mutex m_lock;
+    QHash<QString, QString> m_stored;
+};
+
 // A value that cannot be enciphered (no key) clears ok: writing the bare
 // mark would lose the value for good.
 QString enciphered(const QString &plain, bool &ok)
 {
-    const QString cipher = DesBase64::PlainText2CipherText(plain);
-    if (cipher.isEmpty() && !plain.isEmpty())
-        ok = false;
-    return MURL_MARK + cipher;
+    QString stored = StoredTexts::instance().find(plain);
+    if (stored.isEmpty()) {
+        const QString cipher = DesBase64::PlainText2CipherText(plain);
+        if (cipher.isEmpty() && !plain.isEmpty()) {
+            ok = false;
+            return MURL_MARK;
+        }
+        stored = MURL_MARK + cipher;
+        StoredTexts::instance().remember(plain, stored);
+    }
+    return stored;
 }
 
 // A stored URL or path: deciphered only behind the mark; any other value is
@@ -87,7 +131,10 @@ QString deciphered(const QString &stored)
 {
     if (!stored.startsWith(MURL_MARK))
         return stored;
-    return DesBase64::CipherText2PlainText(stored.mid(MURL_MARK.size()));
+    const QString plain = DesBase64::CipherText2PlainText(stored.mid(MURL_MARK.size()));
+    if (!plain.isEmpty())
+        StoredTexts::instance().remember(plain, stored);
+    return plain;
 }
 
 // The tag texts on a song's info element, in the order they are written.
@@ -245,11 +292,13 @@ MusicXmlParse::MusicXmlParse()
 bool MusicXmlParse::SaveListMode(const QList<MB::MusicInfor> &songs, const QString &path, const QString &name,
                                  int index, bool isDefault, const QDateTime &time)
 {
+    ListFileWriter::instance().settle(path);
     return writeList(songs, path, &name, index, isDefault, time);
 }
 
 bool MusicXmlParse::SaveMusicList(const QList<MB::MusicInfor> &songs, const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     return writeList(songs, path, nullptr, 0, false, QDateTime::currentDateTime());
 }
 
@@ -304,6 +353,7 @@ QDomElement MusicXmlParse::GetMusicData(const MB::MusicInfor &song)
 
 QList<MB::MusicInfor> MusicXmlParse::GetMusicList(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     QFile file(path);
     if (!file.exists()) {
         // As before: asking for a list that has no file leaves an empty one.
@@ -441,6 +491,7 @@ bool MusicXmlParse::readDomSong(const QDomNode &song, Reading how)
 
 QByteArray MusicXmlParse::OpenXmlFile(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
@@ -449,12 +500,14 @@ QByteArray MusicXmlParse::OpenXmlFile(const QString &path)
 
 bool MusicXmlParse::DelFile(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     m_vouched.remove(path);
     return QFile::remove(path);
 }
 
 bool MusicXmlParse::DelMusicList(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -469,6 +522,7 @@ bool MusicXmlParse::ChangeModelName(const QString &path, const QString &newName,
     const QString target = PlayListPaths::listFileIn(QFileInfo(path).absolutePath(), newName);
     if (target.isEmpty() || QFileInfo::exists(target))
         return false;
+    ListFileWriter::instance().settle(path);
 
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))

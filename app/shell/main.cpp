@@ -8,6 +8,7 @@
 #include "app/core/InstallationConfig.h"
 #include "app/core/MusicRecords.h"
 #include "app/dialogs/PromptProvider.h"
+#include "app/playlists/ListFileWriter.h"
 #include "app/shell/AppVersion.h"
 #include "app/shell/AwesomeApplication.h"
 #include "app/shell/QuzoPlyer.h"
@@ -102,10 +103,14 @@ int main(int argc, char **argv)
     postFileOpen(SingleInstance::acceptedFiles(SingleInstance::absolutePaths(files)));
     TestHooks::listenForCommands(outer->controller());
 
+    // List files are written off the GUI thread while the program runs.
+    ListFileWriter::instance().setDeferred(true);
     const int result = app.exec();
 
     app.SetMainWindowPointer(nullptr);
     outer.reset();
+    // The last list edits reach their files before the program ends.
+    ListFileWriter::instance().setDeferred(false);
     TestHooks::reportThreads();
     return result;
 }

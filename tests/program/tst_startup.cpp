@@ -7,6 +7,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/program/ProgramProcess.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -88,6 +89,8 @@ class TestStartup : public QObject
 private slots:
     void secondStartHandsOverItsFilesAndEnds();
     void secondStartWithoutFilesLeavesTheFirstAlone();
+    void killedWhileFilesArriveKeepsTheStoredList_data();
+    void killedWhileFilesArriveKeepsTheStoredList();
     void versionAndHostAreWrittenAtEveryStart();
     void foldersExistAfterStart();
     void leftOverLockIsRecovered_data();
@@ -157,6 +160,60 @@ void TestStartup::secondStartWithoutFilesLeavesTheFirstAlone()
     QVERIFY(first.command(QStringLiteral("SlotStopRestoreLyrics")));
     QVERIFY(first.reports().filter(QStringLiteral("file-open")).isEmpty());
     QVERIFY(first.quit());
+}
+
+void TestStartup::killedWhileFilesArriveKeepsTheStoredList_data()
+{
+    QTest::addColumn<int>("afterMs");
+    QTest::newRow("at once") << 0;
+    QTest::newRow("while the tags are read") << 60;
+    QTest::newRow("while the list is written") << 250;
+}
+
+void TestStartup::killedWhileFilesArriveKeepsTheStoredList()
+{
+    QFETCH(int, afterMs);
+    ProgramHome home;
+    const QString listFile = home.dataDir() + QStringLiteral("/playlist/def.xml");
+    const QString tone = AudioFixtures::tone(HarmovoTest::scratchDir(QStringLiteral("tones")), AudioFixtures::Tone());
+    QVERIFY(!tone.isEmpty());
+    QDir().mkpath(home.path() + QStringLiteral("/music/many"));
+    QList<MB::MusicInfor> stored;
+    QStringList files;
+    for (int i = 0; i < 3000; ++i) {
+        const QString path = home.path() + QStringLiteral("/music/many/%1.mp3").arg(i);
+        QVERIFY(QFile::link(tone, path) || QFile::copy(tone, path));
+        if (i < 3) {
+            MB::MusicInfor song;
+            song.Title = QStringLiteral("kept %1").arg(i);
+            song.src = path;
+            stored << song;
+        } else {
+            files << path;
+        }
+    }
+    QDir().mkpath(home.dataDir() + QStringLiteral("/playlist"));
+    QVERIFY(MusicXmlParse().SaveListMode(stored, listFile, QString(), 0, false, QDateTime::currentDateTime()));
+
+    ProgramProcess first(home);
+    QVERIFY(first.startAndWaitReady());
+    ProgramProcess second(home, files);
+    second.start();
+    QVERIFY(second.waitForExit(20000));
+    QTest::qWait(afterMs);
+    first.kill();
+
+    QFile file(listFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(MusicXmlParse::IsWellFormed(&buffer));
+    const QList<MB::MusicInfor> songs = MusicXmlParse().ParseCrytionData(bytes);
+    QVERIFY(songs.size() == 3 || songs.size() == 3000);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(songs.at(i).src, stored.at(i).src);
 }
 
 void TestStartup::versionAndHostAreWrittenAtEveryStart()
