@@ -590,6 +590,14 @@ void paintInto(Brushwork &w, const Picture &picture)
         QColor glow = w.colour(QStringLiteral("accent"));
         glow.setAlpha(90);
         w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), side * 0.2, glow);
+    } else if (kind == QLatin1String("caption")) {
+        // Words alone, on a clear ground.
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(qMax(9, int(all.height() * 0.46)));
+        font.setBold(true);
+        w.painter().setFont(font);
+        w.painter().setPen(w.colour(QStringLiteral("ink")));
+        w.painter().drawText(all, Qt::AlignCenter, picture.glyph);
     } else if (kind == QLatin1String("label")) {
         // A tab or banner: a rounded face in its state's colour with its text.
         w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), qMin<qreal>(6, side * 0.25), w.faceColour());
