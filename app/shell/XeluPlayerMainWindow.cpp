@@ -8,7 +8,9 @@
 #include "app/downloads/DownloadMusicControl.h"
 #include "app/housekeeping/CMacUpdateDialog.h"
 #include "app/housekeeping/LogManager.h"
+#include "app/lyrics/DeskLyrics.h"
 #include "app/lyrics/LyricsBE.h"
+#include "app/lyrics/LyricsWidget.h"
 #include "app/online/LoginCtroller.h"
 #include "app/playlists/CListControler.h"
 #include "app/playlists/MusicXmlParse.h"
@@ -194,9 +196,9 @@ void XeluPlayerMainWindow::initBEClass()
     m_pMainLabelBE = new MainLabelBE(this);
     m_pMainLabelBE->SetBumpManager(m_pBumpManager);
     m_pMusicPlayUiControl = new MusicPlayUiControl(m_pMusicPlayBE, nullptr);
-    // The lyrics panel that registers with the snapping manager comes with
-    // the lyric windows (lyrics).
     m_pLyricsBE = new LyricsBE(this);
+    // The lyrics panel snaps to the player.
+    m_pLyricsBE->SetBumpManager(m_pBumpManager);
     if (m_bAutoUpdate)
         startUpdateCheck(false);
     m_pSettingBe = new MusicPlayerSettingBe(this);
@@ -288,7 +290,10 @@ void XeluPlayerMainWindow::InitUi()
         // (17, 180) here (playlist views).
         resize(stored);
     }
-    // The lyric windows take the skin here (lyrics).
+    if (LyricsWidget *panel = m_pLyricsBE->LyricsLabelWidget())
+        panel->SetSkin(skinPath);
+    if (DeskLyrics *desk = m_pLyricsBE->DeskLyricsWidget())
+        desk->SetSkin(skinPath);
     if (m_pMiniPort)
         m_pMiniPort->move(width(), y());
 }
@@ -400,7 +405,8 @@ void XeluPlayerMainWindow::ShowNormalUI()
 {
     window()->show();
     emit hideShowMiniPort(true);
-    // The lyrics back-end rebuilds its visible window here (lyrics).
+    if (m_pLyricsBE)
+        m_pLyricsBE->RefreshLyricsWidget();
 }
 
 void XeluPlayerMainWindow::ShowMiniUI()
@@ -412,7 +418,7 @@ void XeluPlayerMainWindow::ShowMiniUI()
 void XeluPlayerMainWindow::HideOtherWindow()
 {
     emit hideShowMiniPort(false);
-    // The lyrics panel closes here (lyrics).
+    m_pLyricsBE->CloseLabelLyrics();
 }
 
 void XeluPlayerMainWindow::RestoreOtherWindow()
@@ -422,7 +428,8 @@ void XeluPlayerMainWindow::RestoreOtherWindow()
         if (m_pMiniPort)
             m_pMiniPort->raise();
     }
-    // A lyric window that was open reopens here (lyrics).
+    if (m_bRestoreLyrics)
+        m_pLyricsBE->SlotOpenLyricsWindow();
 }
 
 void XeluPlayerMainWindow::SlotOpenWebWindow()
@@ -452,7 +459,7 @@ void XeluPlayerMainWindow::SlotMinimizeApplication()
 {
     m_nMinimizeMarker = MinimizedMarker;
     m_bPortalShown = isPortalOpen();
-    // Whether a lyric window is shown is remembered here (lyrics).
+    m_bRestoreLyrics = m_pLyricsBE->IsDeskLyricsShown() || m_pLyricsBE->IsLabelLyricsShown();
     // The playlist panel's menus hide here (playlist views).
     HideOtherWindow();
     if (m_bMiniMode)
@@ -497,13 +504,13 @@ void XeluPlayerMainWindow::SlotMiniApplication()
         m_bMiniRestoreDone = true;
         outer->hide();
         m_pLyricsBE->QueryCurLrc(false);
-        // The compact skin is told to show lyrics here while a lyric window
-        // is open (lyrics).
+        if (m_pLyricsBE->IsDeskLyricsShown() || m_pLyricsBE->IsLabelLyricsShown())
+            m_pMusicPlayBE->TellMiniModuleLyricsStatus(true);
         m_pMusicPlayUiControl->InitUiInfo(MusicPlayUiControl::CompactSkin);
         m_bPortalShown = m_pMiniPort ? isPortalOpen() : true;
     } else {
         m_bMiniMode = false;
-        // Whether a lyric window is shown is remembered here (lyrics).
+        m_bRestoreLyrics = m_pLyricsBE->IsDeskLyricsShown() || m_pLyricsBE->IsLabelLyricsShown();
         m_pBumpManager->GetPressPos();
         m_pBumpManager->MoveBumpWidget(m_pMiniSkin->pos() - outer->pos());
         outer->move(m_pMiniSkin->pos());
@@ -562,7 +569,8 @@ void XeluPlayerMainWindow::SlotDeskTrayOption(int code)
         m_pLogManager->OptionClose();
         QCoreApplication::quit();
     }
-    // DeskTray::UnlockLyrics unlocks the desktop lyrics here (lyrics).
+    if (code == DeskTray::UnlockLyrics)
+        m_pLyricsBE->UnlockDeskLyrics();
 }
 
 void XeluPlayerMainWindow::QuitSettings()
@@ -683,7 +691,8 @@ void XeluPlayerMainWindow::SlotSettingChanged(int code)
 {
     if (code == 0)
         m_pMainLabelBE->UpdateSetting();
-    // Codes 4 and 5 rebuild the visible lyric window here (lyrics).
+    else if (code == 4 || code == 5)
+        m_pLyricsBE->RefreshLyricsWidget();
 }
 
 void XeluPlayerMainWindow::SlotUpdateWindow()
@@ -742,7 +751,9 @@ void XeluPlayerMainWindow::mousePressEvent(QMouseEvent *event)
 void XeluPlayerMainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     // A right-button release outside the playlist panel opens the main menu
-    // here (menus, playlist views); the lyrics panel is raised (lyrics).
+    // here (menus, playlist views).
+    if (LyricsWidget *panel = m_pLyricsBE->LyricsLabelWidget())
+        panel->raise();
     QWidget::mouseReleaseEvent(event);
 }
 
