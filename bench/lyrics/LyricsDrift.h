@@ -129,6 +129,14 @@ public:
             if (m_playing && push)
                 push(m_active->currentTime(), 1);
         });
+        // HARMOVO_DRIFT_TRACE=1 prints the engine's state once a second.
+        QTimer trace;
+        QObject::connect(&trace, &QTimer::timeout, [this] {
+            qWarning("drift: engine state %d at %d ms, %d samples", int(m_active->state()), m_active->currentTime(),
+                     phases[m_phase].count);
+        });
+        if (qEnvironmentVariableIsSet("HARMOVO_DRIFT_TRACE"))
+            trace.start(1000);
         if (startSong) {
             startSong(path);
         } else {

@@ -5,6 +5,7 @@
 // lyrics back-end's seek. The song's lyrics come from its file in the
 // lyrics folder. Plays in real time (3 min per case).
 
+#include "app/core/BundlePaths.h"
 #include "app/lyrics/DeskLyrics.h"
 #include "app/lyrics/LyricsPanelSpeedControl.h"
 #include "app/lyrics/LyricsShowWidet.h"
@@ -15,6 +16,7 @@
 #include "ui_LyricsWidget.h"
 
 #include <QMouseEvent>
+#include <memory>
 #include <QSettings>
 #include <QTimeLine>
 
@@ -47,22 +49,33 @@ void mouse(QWidget *widget, QEvent::Type type, QPoint at)
     QApplication::sendEvent(widget, &event);
 }
 
-// The player, its song on the local list and its lyrics in the lyrics folder.
+// The player with the song on its local list (the play queue loads the list
+// when it is made) and its lyrics in the lyrics folder.
 struct Player
 {
-    PlayerRig rig{PlayerRig::WithoutSkins};
+    explicit Player(const QString &path)
+    {
+        setLocalList({localSong(path, kTitle)});
+        QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor")).remove(QStringLiteral("BE_UICTR"));
+        // The skin host plays through the skins it hosts: the shipped ones.
+        BundlePaths::setContentsDirForTesting(QStringLiteral(HARMOVO_BENCH_STAGE));
+        rigHolder.reset(new PlayerRig(PlayerRig::WithSkins, QStringLiteral("QuzoPlayerUi"), QStringLiteral("CompactSkinB")));
+    }
 
     void driveFrom(LyricsDrift::Run &run)
     {
-        run.engine = rig.engine();
-        run.startSong = [this](const QString &path) {
-            setLocalList({localSong(path, kTitle)});
-            rig.queue.SlotBEPlay(0, UIControlShare::PlayRow, MainLabelBE::LocalFrame);
+        run.engine = rig().engine();
+        run.startSong = [this](const QString &) {
+            rig().queue.SlotBEPlay(0, UIControlShare::PlayRow, MainLabelBE::LocalFrame);
         };
-        run.pauseSong = [this] { rig.control->SetPlayPause(); };
-        run.resumeSong = [this] { rig.control->SetPlayPause(); };
-        run.seekSong = [this](int ms) { rig.playBE.SlotBERateMsecs(ms); };
+        run.pauseSong = [this] { rig().control->SetPlayPause(); };
+        run.resumeSong = [this] { rig().control->SetPlayPause(); };
+        run.seekSong = [this](int ms) { rig().playBE.SlotBERateMsecs(ms); };
     }
+
+    PlayerRig &rig() { return *rigHolder; }
+
+    std::unique_ptr<PlayerRig> rigHolder;
 };
 
 void BM_PanelThroughThePlayer(benchmark::State &state)
@@ -70,11 +83,11 @@ void BM_PanelThroughThePlayer(benchmark::State &state)
     const QString path = LyricsDrift::song(LyricsDrift::fixtures());
     OnlineFiles::write(OnlineFiles::lyricsPath(QString(), kTitle), lrcOf(LyricsDrift::sixtyLines()));
     for (auto _ : state) {
-        Player player;
+        Player player(path);
         LyricsDrift::Run run;
         player.driveFrom(run);
-        player.rig.lyrics.SlotOpenOrCloseLabelLyrics(true);
-        LyricsWidget *panel = player.rig.lyrics.LyricsLabelWidget();
+        player.rig().lyrics.SlotOpenOrCloseLabelLyrics(true);
+        LyricsWidget *panel = player.rig().lyrics.LyricsLabelWidget();
         LyricsPanelSpeedControl *scroller = panel->form()->LyricsControlWidget;
         run.drag = [&] {
             mouse(scroller, QEvent::MouseButtonPress, QPoint(100, 120));
@@ -105,11 +118,11 @@ void BM_DeskThroughThePlayer(benchmark::State &state)
     OnlineFiles::write(OnlineFiles::lyricsPath(QString(), kTitle), lrcOf(lines));
     QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor")).setValue(QStringLiteral("UI_DeskLyrics/ShowFlag"), oneLine);
     for (auto _ : state) {
-        Player player;
+        Player player(path);
         LyricsDrift::Run run;
         player.driveFrom(run);
-        player.rig.lyrics.SlotOpenOrCloseDeskLyrics(true);
-        DeskLyrics *window = player.rig.lyrics.DeskLyricsWidget();
+        player.rig().lyrics.SlotOpenOrCloseDeskLyrics(true);
+        DeskLyrics *window = player.rig().lyrics.DeskLyricsWidget();
         for (LyricsShowWidet *line : {window->upperLine(), window->lowerLine()}) {
             if (!line)
                 continue;
