@@ -16,10 +16,14 @@ class CMacUpdateDialog;
 class CListControler;
 class DeskTray;
 class DockMenu;
+class GlobalMainMenu;
+class GlobalRightMenu;
 class LogManager;
 class LoginCtroller;
 class LyricsBE;
 class MainLabelBE;
+class MiniportUiCongtrol;
+class Advtsment;
 class MiniPortBaseClass;
 class MusicPlayBE;
 class MusicPlayUiControl;
@@ -106,9 +110,14 @@ private:
     void RestoreOtherWindow();
     void InitMainMenuInfo();
     void QuitSettings();
+    // The five hot keys' texts for the menus' play-control rows, with an
+    // empty text for mute.
+    void giveShortcutTexts(GlobalMainMenu *mainMenu, GlobalRightMenu *rightMenu);
 
     // The outer window is widened to show the portal beside the player.
     bool isPortalOpen() const;
+    // The advert banner's place: centred, 61 pixels above the bottom.
+    void placeAdvert();
     void logoutReset();
     void startUpdateCheck(bool interactive);
 
@@ -133,7 +142,9 @@ private:
     UIControlShare *m_pUIControlShare = nullptr;
     CListControler *m_pListControler = nullptr;
     SkinManager *m_pSkinManager = nullptr;
+    MiniportUiCongtrol *m_pMiniportUiCtrl = nullptr;
     MiniPortBaseClass *m_pMiniPort = nullptr;
+    Advtsment *m_pAdvtsment = nullptr;
     QWidget *m_pMiniSkin = nullptr;
     QWidget *m_pFullSkin = nullptr;
     MusicPlayUiControl *m_pMusicPlayUiControl = nullptr;
@@ -144,4 +155,6 @@ private:
     LogManager *m_pLogManager = nullptr;
     DockMenu *m_pDockMenu = nullptr;
     QPointer<CMacUpdateDialog> m_pUpdate;
+    GlobalRightMenu *m_pGlobalRightMenu = nullptr;
+    GlobalMainMenu *m_pMainMenu = nullptr;
 };

@@ -2,6 +2,7 @@
 // topmost pop-up receives every pointer event, so it hands the moves over
 // other panels on to them, and no menu machinery opens anything by itself.
 
+#include "app/menus/GlobalMainMenu.h"
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/SecondLevel.h"
 #include "tests/common/TestSupport.h"
@@ -110,6 +111,59 @@ private slots:
         QVERIFY(!inner->isVisible());
         QCOMPARE(outer.size().height(), 15 + 4 * 28 + 15);
         outer.hide();
+    }
+
+    void theMainMenuCascadeFollowsThePointer()
+    {
+        QWidget window;
+        window.resize(320, 545);
+        GlobalMainMenu menu(&window);
+        SecondLevel *main = menu.panel(QStringLiteral("gMainMenu"));
+        SecondLevel *file = menu.panel(QStringLiteral("gFileMenu"));
+        SecondLevel *help = menu.panel(QStringLiteral("gHelpMenu"));
+        QCursor::setPos(400, 200);
+        menu.setMenuShow(QCursor::pos());
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QCOMPARE(main->pos(), QPoint(400, 200));
+
+        glide(QCursor::pos(), centreOf(main->getItem(QStringLiteral("file"))));
+        QTRY_VERIFY(file->isVisible());
+        QCOMPARE(file->pos(), QPoint(400 + main->width(), 200));
+
+        // The pointer leaves the file panel's row for "help" on the main
+        // panel, below the file panel that now receives the pointer.
+        glide(QCursor::pos(), centreOf(main->getItem(QStringLiteral("help"))));
+        QTRY_VERIFY(help->isVisible());
+        QVERIFY(!file->isVisible());
+        QCOMPARE(help->pos(), QPoint(400 + main->width(), 340));
+        menu.setAllMenuHide();
+    }
+
+    void aPressOnTheRowThatOpenedThePlayModePanelKeepsTheCascade()
+    {
+        QWidget window;
+        window.resize(320, 545);
+        GlobalMainMenu menu(&window);
+        SecondLevel *main = menu.panel(QStringLiteral("gMainMenu"));
+        SecondLevel *control = menu.panel(QStringLiteral("gPlayControlMenu"));
+        SecondLevel *mode = menu.panel(QStringLiteral("gPlayModelMenu"));
+        menu.setMenuShow(QPoint(300, 150));
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        menu.respEntered(QStringLiteral("playcontrol"));
+        menu.respEnterPlayModel(QStringLiteral("playmodel"));
+        QVERIFY(QTest::qWaitForWindowExposed(mode));
+
+        QCursor::setPos(centreOf(control->getItem(QStringLiteral("playmodel"))));
+        QTest::qWait(50);
+        QMetaObject::invokeMethod(mode, "sendClickMouse");
+        QVERIFY(main->isVisible() && control->isVisible() && mode->isVisible());
+
+        QCursor::setPos(main->geometry().bottomLeft() + QPoint(-40, 60));
+        QTest::qWait(50);
+        QMetaObject::invokeMethod(mode, "sendClickMouse");
+        QVERIFY(!main->isVisible());
+        QVERIFY(!control->isVisible());
+        QVERIFY(!mode->isVisible());
     }
 };
 

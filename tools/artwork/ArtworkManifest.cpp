@@ -31,12 +31,12 @@ const QStringList &kinds()
         QStringLiteral("fill"),    QStringLiteral("cap-left"), QStringLiteral("cap-right"),
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
-        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("glass"), QStringLiteral("grip"),
-        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("highlight"),
-        QStringLiteral("hairline"),
+        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("glass"),
+        QStringLiteral("grip"),    QStringLiteral("highlight"), QStringLiteral("hairline"),
         QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
-        QStringLiteral("bar-frame"), QStringLiteral("hover-frame"),
+        QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
+        QStringLiteral("colour-panel"),
     };
     return list;
 }
@@ -97,7 +97,7 @@ bool isSafePath(const QString &path)
 // icon "dicon").
 bool isPictureName(const QString &path)
 {
-    return path.endsWith(QLatin1String(".png"))
+    return path.endsWith(QLatin1String(".png")) || path.endsWith(QLatin1String(".jpg"))
         || !path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.'));
 }
 
@@ -228,8 +228,9 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
         if (!kinds().contains(words[2]))
             return fail(error, lineNumber, QStringLiteral("unknown kind ") + words[2]);
         const QStringList glyphList = words.size() == 4 ? words[3].split(QLatin1Char(',')) : QStringList();
+        // A label's "glyph" is the text it shows.
         for (const QString &glyph : glyphList) {
-            if (!glyphs().contains(glyph))
+            if (words[2] != QLatin1String("label") && !glyphs().contains(glyph))
                 return fail(error, lineNumber, QStringLiteral("unknown glyph ") + glyph);
         }
 

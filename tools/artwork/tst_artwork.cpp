@@ -67,8 +67,10 @@ bool inManifest(const Artwork::Manifest &manifest, const QString &name)
     // Folders may be spelt in another case ("resources"); the bundle resolves them.
     for (const Artwork::Picture &picture : manifest.pictures) {
         const QString path = picture.relativePath();
+        // A name found after a blank may be the tail of a name with blanks.
         if (path.endsWith(name, Qt::CaseInsensitive)
-            && (path.size() == name.size() || path.at(path.size() - name.size() - 1) == QLatin1Char('/'))
+            && (path.size() == name.size() || path.at(path.size() - name.size() - 1) == QLatin1Char('/')
+                || path.at(path.size() - name.size() - 1) == QLatin1Char(' '))
             && path.endsWith(name.section(QLatin1Char('/'), -1)))
             return true;
     }
@@ -237,6 +239,18 @@ private slots:
         QCOMPARE(manifest.pictures[4].frameCount, 3);
         QCOMPARE(manifest.pictures[5].relativePath(), QStringLiteral("R/desk lyric/bg08 2.png"));
         QCOMPARE(manifest.pictures[5].size, QSize(142, 32));
+    }
+
+    void theTailOfANameWithBlanksIsFound()
+    {
+        Artwork::Manifest manifest;
+        QString error;
+        QVERIFY2(Artwork::parse(QStringLiteral("palette p panel=#112233\n[stage R p]\n\"music bank/box in.png\" 4x4 blank\n"),
+                                &manifest, &error), qPrintable(error));
+        QCOMPARE(manifest.pictures.size(), 1);
+        QCOMPARE(manifest.pictures[0].relativePath(), QStringLiteral("R/music bank/box in.png"));
+        QVERIFY(inManifest(manifest, QStringLiteral("in.png")));
+        QVERIFY(!inManifest(manifest, QStringLiteral("x in.png")));
     }
 
     void namesBuiltAtRunTimeAreNotTakenForPictures()

@@ -7,6 +7,7 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/menus/GlobalMenuItem.h"
+#include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
 
 #include <QApplication>
@@ -16,28 +17,12 @@
 
 #include <cstdio>
 
-namespace {
-
-MenuItemNode node(const QString &id, const QString &caption, const QString &arrow = QString(),
-                  const QString &shortcut = QString())
-{
-    MenuItemNode item;
-    item.m_objectName = id;
-    item.m_command = caption;
-    item.m_nextIcon = arrow;
-    item.m_shortCut = shortcut;
-    return item;
-}
+using MenuRows::node;
 
 MenuItemNode line(const QString &name, const QString &folder)
 {
-    MenuItemNode item;
-    item.m_objectName = name;
-    item.m_nextIcon = folder;
-    return item;
+    return MenuRows::separator(name, folder);
 }
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -51,14 +36,14 @@ int main(int argc, char **argv)
     const QString folder = BundlePaths::thirdPartyDir();
 
     QList<MenuItemNode> nodes{
-        node(QStringLiteral("play"), QStringLiteral("播放"), QString(), QStringLiteral("Ctrl+Alt+P")),
+        node(QStringLiteral("play"), QStringLiteral("播放"), QString(), QString(), QStringLiteral("Ctrl+Alt+P")),
         line(QStringLiteral("line1"), folder),
-        node(QStringLiteral("preSong"), QStringLiteral("上一首"), QString(), QStringLiteral("Ctrl+Alt+Left")),
-        node(QStringLiteral("nextSong"), QStringLiteral("下一首"), QString(), QStringLiteral("Ctrl+Alt+Right")),
+        node(QStringLiteral("preSong"), QStringLiteral("上一首"), QString(), QString(), QStringLiteral("Ctrl+Alt+Left")),
+        node(QStringLiteral("nextSong"), QStringLiteral("下一首"), QString(), QString(), QStringLiteral("Ctrl+Alt+Right")),
         line(QStringLiteral("line2"), folder),
         node(QStringLiteral("silence"), QStringLiteral("静音")),
         line(QStringLiteral("line3"), folder),
-        node(QStringLiteral("playmodel"), QStringLiteral("播放模式"), QStringLiteral("out")),
+        node(QStringLiteral("playmodel"), QStringLiteral("播放模式"), QString(), QStringLiteral("out")),
     };
     SecondLevel panel(nodes, nullptr);
     panel.setBGPic(folder);
