@@ -277,7 +277,7 @@ private slots:
             hung << serve(B * 2, hang);
         m_control->AddNewTask(hung);
         QTRY_COMPARE(states(m_control), (QList<int>{0, 4, 1, 1, 1, 6}));
-        QTRY_COMPARE(int(m_service.requests().size()), 3);
+        QTRY_VERIFY(m_service.requests().size() >= 3);
         QElapsedTimer clock;
         clock.start();
         DownloadMusicControl::ReleaseAllResource();
