@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the download manager's windows from the staged build.
 #   tools/download-screenshot.sh [out folder]
-# Writes download-dialog.png (the save-location dialog). Runs under Xvfb
+# Writes download-dialog.png (the save-location dialog) and download-panel.png
+# (the download panel over a task in every state). Runs under Xvfb
 # when there is no display, else offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +10,7 @@ build="${HARMOVO_BUILD_DIR:-build}"
 out="${1:-$build/screenshots}"
 mkdir -p "$out"
 shot="$build/tools/harmovo-downloadshot"
-cmake --build "$build" --target harmovo-downloadshot harmovo-artwork-pictures >/dev/null
+cmake --build "$build" --target harmovo-downloadshot harmovo-fetchframe1 harmovo-artwork-pictures >/dev/null
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -23,6 +24,7 @@ run() {
         QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$shot" "$@"
     fi
 }
-contents="$build/stage/Contents"
+contents="$(cd "$build/stage/Contents" && pwd)"
 run --contents "$contents" --dialog --out "$out/download-dialog.png"
+run --contents "$contents" --panel --out "$out/download-panel.png"
 ls -1 "$out"/download-*.png

@@ -46,7 +46,8 @@ const QStringList &glyphs()
         QStringLiteral("spectrum"), QStringLiteral("lyrics"),  QStringLiteral("library"),
         QStringLiteral("search"),   QStringLiteral("sound"),   QStringLiteral("mute"),
         QStringLiteral("soundmax"), QStringLiteral("list"),    QStringLiteral("flag"),
-        QStringLiteral("logo"),
+        QStringLiteral("logo"),     QStringLiteral("done"),    QStringLiteral("error"),
+        QStringLiteral("wait"),     QStringLiteral("download"),
     };
     return list;
 }

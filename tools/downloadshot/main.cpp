@@ -1,11 +1,16 @@
 // Takes pictures of the download manager's windows from the staged bundle.
 //
 //   harmovo-downloadshot --contents build/stage/Contents --dialog --out dialog.png
+//   harmovo-downloadshot --contents build/stage/Contents --panel --out panel.png
 
 #include "app/core/BundlePaths.h"
+#include "app/downloads/CDownLoadViewModel.h"
 #include "app/downloads/DownLoadPathSelect.h"
+#include "app/shell/QuzoUiLoader.h"
+#include "interfaces/DownLoadBaseClass.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QCommandLineParser>
 #include <QLineEdit>
 #include <QPainter>
@@ -36,6 +41,39 @@ QImage dialogPicture()
     return picture;
 }
 
+// The download panel from the staged plug-in over a model with a task in
+// every state, its information bar refreshed.
+QImage panelPicture()
+{
+    DownLoadBaseClass *panel = QuzoUiLoader::create<DownLoadBaseClass>(QStringLiteral("FetchFrame1"), nullptr);
+    if (!panel)
+        return QImage();
+    auto *model = new CDownLoadViewModel(panel);
+    struct Row { int state; const char *name; const char *speed; qint64 size; int progress; };
+    const Row rows[] = {
+        {1, "晴天-周杰伦.mp3", "356", 9300000, 42}, {1, "Hotel California.mp3", "120.5", 7100000, 4},
+        {6, "海阔天空.mp3", "", 6000000, 0},       {2, "光辉岁月.mp3", "0", 5200000, 63},
+        {4, "Yesterday.mp3", "0", 3400000, 100},  {5, "茉莉花.mp3", "0", 4100000, 17},
+        {0, "重逢.mp3", "", 0, 0},                 {3, "Zombie.mp3", "", 4800000, 99},
+    };
+    for (const Row &r : rows) {
+        SongRecord record;
+        record.state = r.state;
+        record.name = QString::fromUtf8(r.name);
+        record.speed = QString::fromLatin1(r.speed);
+        record.size = r.size;
+        record.progress = r.progress;
+        record.addTime = QStringLiteral("今天 10:15");
+        model->addNewData(record);
+    }
+    panel->setDownLoadModle(model);
+    panel->show();
+    QEventLoop wait;
+    QTimer::singleShot(1300, &wait, &QEventLoop::quit); // one refresh of the bar
+    wait.exec();
+    return panel->grab().toImage();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -44,6 +82,7 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addOption({"contents", "The bundle's Contents folder.", "folder"});
     parser.addOption({"dialog", "The save-location dialog."});
+    parser.addOption({"panel", "The download panel."});
     parser.addOption({"out", "The picture to write.", "file"});
     parser.process(app);
     if (parser.isSet("contents"))
@@ -51,6 +90,8 @@ int main(int argc, char **argv)
     QImage picture;
     if (parser.isSet("dialog"))
         picture = dialogPicture();
+    if (parser.isSet("panel"))
+        picture = panelPicture();
     if (picture.isNull() || !picture.save(parser.value("out"))) {
         std::fprintf(stderr, "no picture written\n");
         return 1;
