@@ -42,6 +42,12 @@ QString SafeFileName::component(const QString &name, int maxBytes)
     return cutToBytes(out, qBound(1, maxBytes, int(kMaxBytes)));
 }
 
+QString SafeFileName::component(const QString &name, const QString &extension)
+{
+    const QString stem = component(name);
+    return cutToBytes(stem, kMaxBytes - extension.toUtf8().size()) + extension;
+}
+
 QString SafeFileName::encodeComponent(const QString &name)
 {
     if (name.isEmpty())

@@ -13,6 +13,9 @@ public:
     // character boundary (or maxBytes, to leave room for what a caller
     // appends). Empty names give "_".
     static QString component(const QString &name, int maxBytes = kMaxBytes);
+    // The same for a name with an ending of the program's own (".lrc"): the
+    // name is cut so that the ending always stays whole.
+    static QString component(const QString &name, const QString &extension);
 
     // A reversible form for names that must be recovered from the file name
     // (login and list names): the unsafe characters above and "%" are

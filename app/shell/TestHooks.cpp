@@ -1,8 +1,13 @@
 #include "app/shell/TestHooks.h"
 
+#include "app/housekeeping/LogManager.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QEvent>
 #include <QFileOpenEvent>
@@ -63,15 +68,26 @@ public:
             if (dialog && shown) {
                 line += QStringLiteral(" title \"%1\"").arg(dialog->windowTitle());
                 if (auto *box = qobject_cast<QMessageBox *>(dialog))
-                    line += QStringLiteral(" text \"%1\"").arg(box->text());
+                    line += QStringLiteral(" text \"%1\"")
+                                .arg(box->text().isEmpty() ? box->informativeText() : box->text());
             }
             report(line);
         }
         if (dialog && shown && m_dismiss) {
             QPointer<QDialog> guard(dialog);
             QTimer::singleShot(0, dialog, [guard] {
-                if (guard)
-                    guard->reject();
+                if (!guard)
+                    return;
+                const QString answer = qEnvironmentVariable("HARMOVO_TEST_ANSWER");
+                if (auto *box = qobject_cast<QMessageBox *>(guard.data())) {
+                    for (QAbstractButton *button : box->buttons()) {
+                        if (!answer.isEmpty() && button->text() == answer) {
+                            button->click();
+                            return;
+                        }
+                    }
+                }
+                guard->reject();
             });
         }
         return false;
@@ -82,7 +98,63 @@ private:
     bool m_dismiss;
 };
 
-// "windows" lists the visible top-level windows; anything else is
+// One line per usage event recorded so far, oldest first, with the values
+// that the install and update events carry.
+void reportEvents()
+{
+    for (const LogData &event : LogManager::getInstnce()->recordedEvents()) {
+        QStringList parts{QStringLiteral("event"), event.option};
+        for (const QString &value : {event.dsec0, event.dsec1}) {
+            if (!value.isEmpty())
+                parts << value;
+        }
+        report(parts.join(QLatin1Char(' ')));
+    }
+}
+
+// The longest time a 10 ms timer of the GUI thread came late: how long the
+// window went without answering.
+class StallMeter : public QObject
+{
+public:
+    static StallMeter &instance()
+    {
+        static StallMeter meter;
+        return meter;
+    }
+
+    // The longest lateness since the last call, in milliseconds; starts
+    // measuring on the first call.
+    qint64 takeLongest()
+    {
+        const qint64 longest = m_longestMs;
+        m_longestMs = 0;
+        if (!m_timer.isActive()) {
+            m_timer.start();
+            m_sinceTick.start();
+        }
+        return longest;
+    }
+
+private:
+    StallMeter()
+    {
+        m_timer.setInterval(kTickMs);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longestMs = qMax(m_longestMs, m_sinceTick.restart() - kTickMs);
+        });
+    }
+
+    static const int kTickMs = 10;
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestMs = 0;
+};
+
+// "windows" lists the visible top-level windows, "events" the usage events,
+// "stalls" the longest stall of the GUI thread since the last "stalls";
+// anything else is
 // "<slot>", "<slot>:<int>" or "<slot>:<text>".
 void run(QObject *controller, const QString &command)
 {
@@ -98,6 +170,52 @@ void run(QObject *controller, const QString &command)
             }
         }
         report(QStringLiteral("done windows"));
+        return;
+    }
+    if (command.startsWith(QLatin1String("click "))) {
+        const QString target = command.mid(6);
+        const QString windowClass = target.section(QLatin1Char('/'), 0, 0);
+        const QString buttonName = target.section(QLatin1Char('/'), 1);
+        bool clicked = false;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (clicked || !window->isVisible() || !window->inherits(windowClass.toLatin1().constData()))
+                continue;
+            if (auto *button = window->findChild<QAbstractButton *>(buttonName)) {
+                button->click();
+                clicked = true;
+            }
+        }
+        report((clicked ? QStringLiteral("done ") : QStringLiteral("no button ")) + command);
+        return;
+    }
+    if (command == QLatin1String("events")) {
+        reportEvents();
+        report(QStringLiteral("done events"));
+        return;
+    }
+    if (command == QLatin1String("stalls")) {
+        report(QStringLiteral("stalls %1").arg(StallMeter::instance().takeLongest()));
+        return;
+    }
+    if (command == QLatin1String("pointer")) {
+        const QPoint at = QCursor::pos();
+        report(QStringLiteral("pointer %1,%2").arg(at.x()).arg(at.y()));
+        report(QStringLiteral("done pointer"));
+        return;
+    }
+    if (command == QLatin1String("panels")) {
+        // The mini portal and the advert banner, where they are shown.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            for (QWidget *child : window->findChildren<QWidget *>()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->inherits("MiniPortBaseClass"))
+                    report(QStringLiteral("portal ") + describe(child));
+                else if (child->inherits("Advtsment"))
+                    report(QStringLiteral("banner ") + describe(child));
+            }
+        }
+        report(QStringLiteral("done panels"));
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));
@@ -151,8 +269,14 @@ void listenForCommands(QObject *controller)
             }
         });
     }
-    if (reportWindows)
+    if (reportWindows) {
         QTimer::singleShot(0, controller, [] { report(QStringLiteral("ready")); });
+        // Every quit path has recorded its stop event by now.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, controller, [] {
+            report(QStringLiteral("quitting"));
+            reportEvents();
+        });
+    }
 }
 
 void reportThreads()

@@ -7,17 +7,23 @@
 // and out and change the skin.
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class BumpMmanager;
+class CMacUpdateDialog;
 class CListControler;
 class DeskTray;
 class DockMenu;
+class GlobalMainMenu;
+class GlobalRightMenu;
 class LogManager;
 class LoginCtroller;
 class LyricsBE;
 class MainLabelBE;
+class MiniportUiCongtrol;
+class Advtsment;
 class MiniPortBaseClass;
 class MusicPlayBE;
 class MusicPlayUiControl;
@@ -37,6 +43,7 @@ public:
     // Called by the outer window.
     bool isMiniMode() const { return m_bMiniMode; }
     void OpenNewFile(const QString &path);
+    void OpenNewFiles(const QStringList &paths);
     void GetPressPos();
     void globlMove(QPoint offset);
     void manageWindowStatus();
@@ -73,6 +80,9 @@ public slots:
 
 private slots:
     void SkinChange(int number);
+    // Tells the user of every damaged list file that was set aside, and
+    // where its content was kept.
+    void ReportSetAsideLists();
     void SlotCloseWebWindow();
 
 protected:
@@ -100,10 +110,16 @@ private:
     void RestoreOtherWindow();
     void InitMainMenuInfo();
     void QuitSettings();
+    // The five hot keys' texts for the menus' play-control rows, with an
+    // empty text for mute.
+    void giveShortcutTexts(GlobalMainMenu *mainMenu, GlobalRightMenu *rightMenu);
 
     // The outer window is widened to show the portal beside the player.
     bool isPortalOpen() const;
+    // The advert banner's place: centred, 61 pixels above the bottom.
+    void placeAdvert();
     void logoutReset();
+    void startUpdateCheck(bool interactive);
 
     bool m_bPortalFirstOpen = true;
     bool m_bPortalShown = true;
@@ -126,7 +142,9 @@ private:
     UIControlShare *m_pUIControlShare = nullptr;
     CListControler *m_pListControler = nullptr;
     SkinManager *m_pSkinManager = nullptr;
+    MiniportUiCongtrol *m_pMiniportUiCtrl = nullptr;
     MiniPortBaseClass *m_pMiniPort = nullptr;
+    Advtsment *m_pAdvtsment = nullptr;
     QWidget *m_pMiniSkin = nullptr;
     QWidget *m_pFullSkin = nullptr;
     MusicPlayUiControl *m_pMusicPlayUiControl = nullptr;
@@ -136,4 +154,7 @@ private:
     QSettings *m_pSettings = nullptr;
     LogManager *m_pLogManager = nullptr;
     DockMenu *m_pDockMenu = nullptr;
+    QPointer<CMacUpdateDialog> m_pUpdate;
+    GlobalRightMenu *m_pGlobalRightMenu = nullptr;
+    GlobalMainMenu *m_pMainMenu = nullptr;
 };

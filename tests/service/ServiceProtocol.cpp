@@ -9,6 +9,14 @@ const char *const favouritesDownload = "/miniportal2_member/downloadPlayListActi
 const char *const lyrics = "/miniportal2/getLyricAction!getLyric.action";
 const char *const artistPicture = "/miniportal2/getPersonPhotoAction!getPersonPhoto.action";
 const char *const freeListen = "/miniportal2/anyListenAction!obtainAnyListen.action";
+const char *const searchPage = "/miniportal2/pcsearchAction!searchMainResult.action";
+const char *const ringPage = "/miniportal2/ringAction!detail.action";
+const char *const mvPage = "/miniportal2/mv/play.html";
+const char *const startPage = "/miniportal2/default/index.html";
+const char *const userFrame = "/miniportal2/default/user.html";
+const char *const bannerPage = "/clientad/ad/adflash.htm";
+const char *const adInfo = "/clientad/adinfo.ini";
+const char *const secondBanner = "/clientad/ad/second.htm";
 } // namespace Paths
 
 ServiceProtocol::ServiceProtocol(TestService &service)
@@ -20,6 +28,14 @@ ServiceProtocol::ServiceProtocol(TestService &service)
     install("GET", Paths::lyrics, &ServiceProtocol::answerLyrics);
     install("GET", Paths::artistPicture, &ServiceProtocol::answerPicture);
     install("GET", Paths::freeListen, &ServiceProtocol::answerFreeListen);
+    install("GET", Paths::searchPage, &ServiceProtocol::answerSearchPage);
+    install("GET", Paths::ringPage, &ServiceProtocol::answerRingPage);
+    install("GET", Paths::mvPage, &ServiceProtocol::answerMvPage);
+    install("GET", Paths::startPage, &ServiceProtocol::answerStartPage);
+    install("GET", Paths::userFrame, &ServiceProtocol::answerUserFrame);
+    install("GET", Paths::bannerPage, &ServiceProtocol::answerBanner);
+    install("GET", Paths::secondBanner, &ServiceProtocol::answerBanner);
+    install("GET", Paths::adInfo, &ServiceProtocol::answerAdInfo);
 }
 
 void ServiceProtocol::install(const std::string &method, const std::string &path,

@@ -2,7 +2,9 @@
 
 // The requests of the online service that the client makes, answered by
 // the local service: login, favourites upload and download, lyrics, artist
-// pictures and the free-listen list. Each endpoint answers from the state
+// pictures, the free-listen list, the service's pages (the portal's start
+// page, search, ring-tone, music video) and the advert banner, which call the program's JavaScript bridge
+// "Vantor" with the songs of the pool. Each endpoint answers from the state
 // set here; a test may instead fix one endpoint's reply (status, type,
 // body), and TestService::setFault adds delay, hang or close per path.
 
@@ -22,6 +24,14 @@ extern const char *const favouritesDownload;
 extern const char *const lyrics;
 extern const char *const artistPicture;
 extern const char *const freeListen;
+extern const char *const searchPage;
+extern const char *const ringPage;
+extern const char *const mvPage;
+extern const char *const startPage;
+extern const char *const userFrame;
+extern const char *const bannerPage;
+extern const char *const adInfo;
+extern const char *const secondBanner;
 } // namespace Paths
 
 struct Account
@@ -77,6 +87,13 @@ public:
     static std::string lyricsDocument(const std::string &lrc);
     static std::string songsDocument(const std::vector<Song> &songs);
     static std::string escape(const std::string &text);
+    // A JavaScript string literal (double-quoted) that is safe inside a
+    // <script> element.
+    static std::string jsString(const std::string &text);
+    // The song descriptor that the pages hand to Vantor.AddSong: nine
+    // ":"-separated parts, each text part percent-encoded, the song's
+    // address "MURL:"-enciphered; playNow sets the last part to "T".
+    static std::string songDescriptor(const Song &song, const std::string &baseUrl, bool playNow);
 
 private:
     // Installs one endpoint; a fixed reply of its path takes precedence.
@@ -90,6 +107,15 @@ private:
     Reply answerLyrics(const RequestRecord &rec);
     Reply answerPicture(const RequestRecord &rec);
     Reply answerFreeListen(const RequestRecord &rec);
+    Reply answerSearchPage(const RequestRecord &rec);
+    Reply answerRingPage(const RequestRecord &rec);
+    Reply answerMvPage(const RequestRecord &rec);
+    Reply answerStartPage(const RequestRecord &rec);
+    Reply answerUserFrame(const RequestRecord &rec);
+    Reply answerBanner(const RequestRecord &rec);
+    Reply answerAdInfo(const RequestRecord &rec);
+    // The list of songs with their add, play and music-video calls.
+    std::string songListHtml(const std::vector<Song> &songs) const;
 
     struct Picture
     {

@@ -252,6 +252,7 @@ struct TestService::Impl
     std::vector<DirectoryEntry> directories;
     std::map<std::pair<std::string, std::string>, Handler> handlers;
     std::vector<RequestRecord> log;
+    std::string logFile;             // one line per request is appended here
 
     std::unique_ptr<Server> server;
     std::thread thread;
@@ -390,6 +391,18 @@ struct TestService::Impl
             });
             return;
         }
+        if (reply.chunked) {
+            auto body = std::make_shared<std::string>(reply.body);
+            res.set_chunked_content_provider(reply.contentType, [body](size_t offset, httplib::DataSink &sink) {
+                if (offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                const size_t chunk = std::min<size_t>(body->size() - offset, 64 * 1024);
+                return sink.write(body->data() + offset, chunk);
+            });
+            return;
+        }
         const bool paced = fault.throttleBytesPerSec > 0;
         const int64_t bodySize = static_cast<int64_t>(reply.body.size());
         const bool cut = fault.truncateAfter >= 0 && fault.truncateAfter < bodySize;
@@ -431,6 +444,10 @@ struct TestService::Impl
         {
             std::lock_guard<std::mutex> lock(mutex);
             log.push_back(rec);
+            if (!logFile.empty()) {
+                std::ofstream out(logFile, std::ios::app);
+                out << rec.method << ' ' << rec.target << '\n';
+            }
         }
         const Fault fault = faultFor(req.path);
         Connection *connection = t_connection;
@@ -699,6 +716,12 @@ void TestService::clearFaults()
     std::lock_guard<std::mutex> lock(d->mutex);
     d->faults.clear();
     d->faultCounts.clear();
+}
+
+void TestService::setLogFile(const std::string &path)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->logFile = path;
 }
 
 std::vector<RequestRecord> TestService::requests() const

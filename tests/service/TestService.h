@@ -59,6 +59,7 @@ struct Reply
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
     std::map<std::string, std::string> headers;
+    bool chunked = false;            // send the body chunked, without a length
 };
 
 class TestService
@@ -93,6 +94,8 @@ public:
     void clearFaults();
 
     std::vector<RequestRecord> requests() const;
+    // Appends "METHOD target" for every request to the file (empty: none).
+    void setLogFile(const std::string &path);
     void clearRequests();
 
 private:

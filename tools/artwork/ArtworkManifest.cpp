@@ -31,7 +31,11 @@ const QStringList &kinds()
         QStringLiteral("fill"),    QStringLiteral("cap-left"), QStringLiteral("cap-right"),
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
-        QStringLiteral("backdrop"), QStringLiteral("window"),
+        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("glass"),
+        QStringLiteral("grip"),    QStringLiteral("highlight"), QStringLiteral("hairline"),
+        QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
+        QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
+        QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
     };
     return list;
 }
@@ -46,8 +50,17 @@ const QStringList &glyphs()
         QStringLiteral("spectrum"), QStringLiteral("lyrics"),  QStringLiteral("library"),
         QStringLiteral("search"),   QStringLiteral("sound"),   QStringLiteral("mute"),
         QStringLiteral("soundmax"), QStringLiteral("list"),    QStringLiteral("flag"),
-        QStringLiteral("logo"),     QStringLiteral("done"),    QStringLiteral("error"),
-        QStringLiteral("wait"),     QStringLiteral("download"),
+        QStringLiteral("pin"),     QStringLiteral("pinned"),  QStringLiteral("desktop"),
+        QStringLiteral("logo"),     QStringLiteral("check"),   QStringLiteral("right"),
+        QStringLiteral("up"),       QStringLiteral("down"),
+        QStringLiteral("plus"),    QStringLiteral("move"),
+        QStringLiteral("bell"),
+        QStringLiteral("lock"),     QStringLiteral("panel-back"), QStringLiteral("back-half"),
+        QStringLiteral("forward-half"), QStringLiteral("larger"), QStringLiteral("smaller"),
+        QStringLiteral("karaoke"),  QStringLiteral("purple"),  QStringLiteral("pink"),
+        QStringLiteral("yellow"),   QStringLiteral("grey"),    QStringLiteral("green"),
+        QStringLiteral("done"),     QStringLiteral("error"),   QStringLiteral("wait"),
+        QStringLiteral("download"),
     };
     return list;
 }
@@ -85,7 +98,7 @@ bool isSafePath(const QString &path)
 // icon "dicon").
 bool isPictureName(const QString &path)
 {
-    return path.endsWith(QLatin1String(".png"))
+    return path.endsWith(QLatin1String(".png")) || path.endsWith(QLatin1String(".jpg"))
         || !path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.'));
 }
 
@@ -154,9 +167,21 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int n = 0; n < lines.size(); ++n) {
         const int lineNumber = n + 1;
-        const QStringList words = lines[n].simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // A path in double quotes may hold blanks ("desk lyric/01.png").
+        QString line = lines[n].trimmed();
+        QString quotedPath;
+        if (line.startsWith(QLatin1Char('"'))) {
+            const int end = line.indexOf(QLatin1Char('"'), 1);
+            if (end < 0)
+                return fail(error, lineNumber, QStringLiteral("a quoted path without its closing quote"));
+            quotedPath = line.mid(1, end - 1);
+            line = QStringLiteral("\"\"") + line.mid(end + 1);
+        }
+        QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.isEmpty() || words[0].startsWith(QLatin1Char('#')))
             continue;
+        if (!quotedPath.isNull())
+            words[0] = quotedPath;
 
         if (words[0] == QLatin1String("palette")) {
             if (words.size() < 3)
@@ -175,13 +200,15 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
 
         if (words[0].startsWith(QLatin1Char('['))) {
             const QString head = words.join(QLatin1Char(' '));
-            static const QRegularExpression sectionPattern(QStringLiteral("^\\[(stage|qrc) (\\S+) (\\S+)\\]$"));
+            static const QRegularExpression sectionPattern(QStringLiteral("^\\[(stage|qrc) (\"[^\"]+\"|\\S+) (\\S+)\\]$"));
             const QRegularExpressionMatch match = sectionPattern.match(head);
             if (!match.hasMatch())
                 return fail(error, lineNumber, QStringLiteral("a section is [stage <folder> <palette>] or [qrc <group> <palette>]"));
             section.open = true;
             section.destination = match.captured(1) == QLatin1String("stage") ? Picture::Stage : Picture::Resource;
             section.root = match.captured(2);
+            if (section.root.startsWith(QLatin1Char('"')))
+                section.root = section.root.mid(1, section.root.size() - 2);
             section.palette = match.captured(3);
             if (!manifest->palettes.contains(section.palette))
                 return fail(error, lineNumber, QStringLiteral("unknown palette ") + section.palette);
@@ -202,8 +229,9 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
         if (!kinds().contains(words[2]))
             return fail(error, lineNumber, QStringLiteral("unknown kind ") + words[2]);
         const QStringList glyphList = words.size() == 4 ? words[3].split(QLatin1Char(',')) : QStringList();
+        // A label's "glyph" is the text it shows.
         for (const QString &glyph : glyphList) {
-            if (!glyphs().contains(glyph))
+            if (words[2] != QLatin1String("label") && !glyphs().contains(glyph))
                 return fail(error, lineNumber, QStringLiteral("unknown glyph ") + glyph);
         }
 

@@ -1,0 +1,77 @@
+#include "app/online/WebHosts.h"
+
+#include "app/core/InstallationConfig.h"
+#include "app/online/ServiceRequest.h"
+
+#include <QWebFrame>
+
+namespace {
+
+QString &portalOverride()
+{
+    static QString host;
+    return host;
+}
+
+QString &advertOverride()
+{
+    static QString host;
+    return host;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    const QString scheme = a.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    return !a.host().isEmpty() && scheme == b.scheme().toLower()
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(defaultPort) == b.port(defaultPort);
+}
+
+} // namespace
+
+QString WebHosts::portalHost()
+{
+    const QString &forced = portalOverride();
+    return forced.isEmpty() ? InstallationConfig::instance().portalHost() : forced;
+}
+
+void WebHosts::setPortalHostForTesting(const QString &host)
+{
+    portalOverride() = host;
+}
+
+QString WebHosts::advertHost()
+{
+    const QString &forced = advertOverride();
+    return forced.isEmpty() ? InstallationConfig::instance().advertHost() : forced;
+}
+
+void WebHosts::setAdvertHostForTesting(const QString &host)
+{
+    advertOverride() = host;
+}
+
+bool WebHosts::isServiceUrl(const QUrl &url)
+{
+    if (!isWebUrl(url))
+        return false;
+    return sameOrigin(url, QUrl(ServiceRequest::host())) || sameOrigin(url, QUrl(portalHost()));
+}
+
+bool WebHosts::isWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool WebHosts::offerBridge(QWebFrame *frame, QObject *bridge)
+{
+    // baseUrl() is the new document's address, after redirects; url() is
+    // still empty for a child frame here.
+    if (!frame || !isServiceUrl(frame->baseUrl()))
+        return false;
+    frame->addToJavaScriptWindowObject(QStringLiteral("Vantor"), bridge);
+    return true;
+}
