@@ -2,7 +2,8 @@
 # Pictures of the download manager's windows from the staged build.
 #   tools/download-screenshot.sh [out folder]
 # Writes download-dialog.png (the save-location dialog) and download-panel.png
-# (the download panel over a task in every state). Runs under Xvfb
+# (the download panel over a task in every state) and download-menu.png (its
+# task menu open with the play-list panel; needs Xvfb or a display). Runs under Xvfb
 # when there is no display, else offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,4 +28,7 @@ run() {
 contents="$(cd "$build/stage/Contents" && pwd)"
 run --contents "$contents" --dialog --out "$out/download-dialog.png"
 run --contents "$contents" --panel --out "$out/download-panel.png"
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    run --contents "$contents" --panel --menu --out "$out/download-menu.png"
+fi
 ls -1 "$out"/download-*.png

@@ -384,6 +384,49 @@ private slots:
         QCOMPARE(paintCell(0, 3, true), expected);
     }
 
+    // The task menu inside the panel, with a host that answers showMenu()
+    // at once with the user's play lists.
+    void taskMenuInThePanel()
+    {
+        fill({record(1), record(4), record(2)});
+        connect(m_panel.get(), &DownLoadBaseClass::showMenu, this,
+                [this] { m_panel->getMusicList({QStringLiteral("Road")}); }, Qt::DirectConnection);
+        QSignalSpy favourites(m_panel.get(), &DownLoadBaseClass::addToFavorites);
+        QSignalSpy opened(m_panel.get(), &DownLoadBaseClass::openDirPath);
+        QSignalSpy actions(m_panel.get(), SIGNAL(downLoadAction(QList<int>,DLACTION)));
+        const auto open = [this]() -> QWidget * {
+            QTest::mousePress(table()->viewport(), Qt::RightButton, Qt::NoModifier, cellCentre(1, 1));
+            QTest::mouseRelease(table()->viewport(), Qt::RightButton, Qt::NoModifier, cellCentre(1, 1));
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1String("popMainMenu") && w->isVisible())
+                    return w;
+            }
+            return nullptr;
+        };
+        QWidget *menu = open();
+        QVERIFY(menu);
+        QWidget *lists = menu->findChild<QWidget *>(QStringLiteral("popSecondMenu"));
+        QVERIFY(lists);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(menu->findChild<QWidget *>(QStringLiteral("addToList")), &enter);
+        QVERIFY(lists->isVisible());
+        QTest::mouseClick(lists->findChild<QWidget *>(QStringLiteral("Road")), Qt::LeftButton);
+        QCOMPARE(favourites.count(), 1);
+        QCOMPARE(favourites.at(0).at(0).value<QList<int>>(), QList<int>{1});
+        QCOMPARE(favourites.at(0).at(1).toString(), QStringLiteral("Road"));
+        QVERIFY(!menu->isVisible());
+
+        menu = open();
+        QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("openFolder")), Qt::LeftButton);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.at(0).at(0).toInt(), 1);
+        menu = open();
+        QTest::mouseClick(menu->findChild<QWidget *>(QStringLiteral("playMusic")), Qt::LeftButton);
+        QCOMPARE(actions.count(), 1);
+        QCOMPARE(actions.at(0).at(0).value<QList<int>>(), QList<int>{1});
+        QCOMPARE(int(actions.at(0).at(1).value<DLACTION>()), 3);
+    }
+
     // Wired as the portal host wires it: a continued task runs, its bar
     // grows, it finishes, and the bar's count and speed follow.
     void realDownloadThroughTheController()

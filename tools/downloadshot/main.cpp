@@ -9,7 +9,11 @@
 #include "app/shell/QuzoUiLoader.h"
 #include "interfaces/DownLoadBaseClass.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QEventLoop>
 #include <QCommandLineParser>
 #include <QLineEdit>
@@ -41,9 +45,17 @@ QImage dialogPicture()
     return picture;
 }
 
+void waitMs(int ms)
+{
+    QEventLoop wait;
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
 // The download panel from the staged plug-in over a model with a task in
-// every state, its information bar refreshed.
-QImage panelPicture()
+// every state, its information bar refreshed; with menu, the task menu of a
+// finished row open with its play-list panel, as the screen shows them.
+QImage panelPicture(bool menu)
 {
     DownLoadBaseClass *panel = QuzoUiLoader::create<DownLoadBaseClass>(QStringLiteral("FetchFrame1"), nullptr);
     if (!panel)
@@ -67,11 +79,29 @@ QImage panelPicture()
         model->addNewData(record);
     }
     panel->setDownLoadModle(model);
+    panel->move(40, 40);
     panel->show();
-    QEventLoop wait;
-    QTimer::singleShot(1300, &wait, &QEventLoop::quit); // one refresh of the bar
-    wait.exec();
-    return panel->grab().toImage();
+    waitMs(1300); // one refresh of the bar
+    if (!menu)
+        return panel->grab().toImage();
+
+    QObject::connect(panel, &DownLoadBaseClass::showMenu, panel,
+                     [panel] { panel->getMusicList({QStringLiteral("我的最爱"), QStringLiteral("Road Trip")}); });
+    QAbstractItemView *table = panel->findChild<QAbstractItemView *>(QStringLiteral("tableView"));
+    const QPoint row = table->visualRect(model->index(4, 1)).center();
+    QCursor::setPos(table->viewport()->mapToGlobal(row));
+    QMouseEvent press(QEvent::MouseButtonPress, row, table->viewport()->mapToGlobal(row), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(table->viewport(), &press);
+    waitMs(300);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("popMainMenu") && w->isVisible()) {
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(w->findChild<QWidget *>(QStringLiteral("addToList")), &enter);
+        }
+    }
+    waitMs(300);
+    return QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 760, 520).toImage();
 }
 
 } // namespace
@@ -83,6 +113,7 @@ int main(int argc, char **argv)
     parser.addOption({"contents", "The bundle's Contents folder.", "folder"});
     parser.addOption({"dialog", "The save-location dialog."});
     parser.addOption({"panel", "The download panel."});
+    parser.addOption({"menu", "With the panel: its task menu open."});
     parser.addOption({"out", "The picture to write.", "file"});
     parser.process(app);
     if (parser.isSet("contents"))
@@ -91,7 +122,7 @@ int main(int argc, char **argv)
     if (parser.isSet("dialog"))
         picture = dialogPicture();
     if (parser.isSet("panel"))
-        picture = panelPicture();
+        picture = panelPicture(parser.isSet("menu"));
     if (picture.isNull() || !picture.save(parser.value("out"))) {
         std::fprintf(stderr, "no picture written\n");
         return 1;

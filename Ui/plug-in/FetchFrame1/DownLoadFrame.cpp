@@ -1,6 +1,7 @@
 #include "Ui/plug-in/FetchFrame1/DownLoadFrame.h"
 
 #include "Ui/plug-in/FetchFrame1/CDownLoadTableView.h"
+#include "Ui/plug-in/FetchFrame1/CDownloadPopMenu.h"
 #include "Ui/plug-in/FetchFrame1/DownLoadInfo.h"
 
 #include <QCursor>
@@ -114,11 +115,17 @@ DownLoadFrame::DownLoadFrame(QWidget *parent) : DownLoadBaseClass(parent)
     connect(m_table, &CDownLoadTableView::downLoadAction, this,
             qOverload<int, DLACTION>(&DownLoadBaseClass::downLoadAction));
     connect(m_table, &CDownLoadTableView::showMenu, this, &DownLoadFrame::popUpMenu);
-    // The task pop-up menu goes here (menus): made once for the frame's life,
-    // its sendMainMenuCommand(int) to MenuAction(int) and its
-    // sendAddToList(QString) to addToFavoriteList(QString).
+    // The menu lives as long as the frame; its panels are top-level pop-ups.
+    m_menu = new CDownloadPopMenu;
+    connect(m_menu, &CDownloadPopMenu::sendMainMenuCommand, this, &DownLoadFrame::MenuAction);
+    connect(m_menu, &CDownloadPopMenu::sendAddToList, this, &DownLoadFrame::addToFavoriteList);
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &DownLoadFrame::setInfo);
+}
+
+DownLoadFrame::~DownLoadFrame()
+{
+    delete m_menu;
 }
 
 void DownLoadFrame::retranslate()
@@ -148,20 +155,19 @@ void DownLoadFrame::setDownLoadModle(QAbstractTableModel *model)
 
 void DownLoadFrame::getMusicList(QStringList names)
 {
-    // Handed to the task pop-up menu (menus).
-    m_listNames = names;
+    m_menu->getChildMenuList(names);
 }
 
 void DownLoadFrame::popUpMenu()
 {
-    m_menuRows = m_table->getSelectRows();
-    m_menuStates.clear();
-    for (int row : qAsConst(m_menuRows)) {
+    QList<THEDownloadState> states;
+    for (int row : m_table->getSelectRows()) {
         const QModelIndex index = m_table->model() ? m_table->model()->index(row, 0) : QModelIndex();
-        m_menuStates.append(index.isValid() ? index.data(Qt::DisplayRole).toInt() : 0);
+        states.append(THEDownloadState(index.isValid() ? index.data(Qt::DisplayRole).toInt() : 0));
     }
+    // The host answers with the play-list names before this returns.
     emit showMenu();
-    // The menu opens here at QCursor::pos() with the states (menus).
+    m_menu->setPosAndStatusAndList(QCursor::pos(), states);
 }
 
 void DownLoadFrame::MenuAction(int code)

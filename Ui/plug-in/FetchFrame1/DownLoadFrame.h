@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class CDownLoadTableView;
+class CDownloadPopMenu;
 class DownLoadInfo;
 class QLabel;
 class QRadioButton;
@@ -22,19 +23,13 @@ public:
     static int refreshIntervalMs;
 
     explicit DownLoadFrame(QWidget *parent = nullptr);
+    ~DownLoadFrame() override;
 
     void setDownLoadPage(QWebPage *page) override;
     void loginStatusChange(bool loggedIn) override;
     void setDownLoadModle(QAbstractTableModel *model) override;
     void getMusicList(QStringList names) override;
 
-    CDownLoadTableView *table() const { return m_table; }
-    DownLoadInfo *infoBar() const { return m_info; }
-    QTimer *refreshTimer() const { return m_timer; }
-    // The rows and their states the last right click gathered for the menu.
-    QList<int> menuRows() const { return m_menuRows; }
-    QList<int> menuStates() const { return m_menuStates; }
-    QStringList listNames() const { return m_listNames; }
 
 public slots:
     void MenuAction(int code);
@@ -57,6 +52,7 @@ private:
     void showPages(int page);
 
     QTimer *m_timer;
+    CDownloadPopMenu *m_menu;
     QStackedWidget *m_titleFrame;
     QStackedWidget *m_body;
     DownLoadInfo *m_info;
@@ -66,7 +62,4 @@ private:
     QRadioButton *m_localBt;
     QRadioButton *m_musicBt;
     QRadioButton *m_downloadBt;
-    QList<int> m_menuRows;
-    QList<int> m_menuStates;
-    QStringList m_listNames;
 };
