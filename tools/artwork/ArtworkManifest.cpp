@@ -61,6 +61,8 @@ const QStringList &glyphs()
         QStringLiteral("forward-half"), QStringLiteral("larger"), QStringLiteral("smaller"),
         QStringLiteral("karaoke"),  QStringLiteral("purple"),  QStringLiteral("pink"),
         QStringLiteral("yellow"),   QStringLiteral("grey"),    QStringLiteral("green"),
+        QStringLiteral("done"),     QStringLiteral("error"),   QStringLiteral("wait"),
+        QStringLiteral("download"),
     };
     return list;
 }

@@ -387,6 +387,22 @@ void Brushwork::glyph(const QString &name, const QRectF &box, const QColor &c)
         p.setPen(QPen(fill.darker(150), qMax<qreal>(1, s * 0.06)));
         p.setBrush(fill);
         p.drawEllipse(QRectF(at(0.12, 0.12), at(0.88, 0.88)));
+    } else if (name == QLatin1String("done")) {
+        strokeOnly();
+        p.drawPolyline(QPolygonF({at(0.18, 0.52), at(0.42, 0.76), at(0.84, 0.26)}));
+    } else if (name == QLatin1String("error")) {
+        strokeOnly();
+        p.drawLine(at(0.5, 0.16), at(0.5, 0.6));
+        fillOnly();
+        p.drawEllipse(QRectF(at(0.42, 0.72), at(0.58, 0.88)));
+    } else if (name == QLatin1String("wait")) {
+        strokeOnly();
+        p.drawEllipse(QRectF(at(0.14, 0.14), at(0.86, 0.86)));
+        p.drawPolyline(QPolygonF({at(0.5, 0.28), at(0.5, 0.5), at(0.68, 0.62)}));
+    } else if (name == QLatin1String("download")) {
+        strokeOnly();
+        p.drawLine(at(0.5, 0.14), at(0.5, 0.7));
+        polygon({at(0.26, 0.5), at(0.74, 0.5), at(0.5, 0.84)});
     }
     p.restore();
 }
