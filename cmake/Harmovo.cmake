@@ -14,26 +14,35 @@ function(harmovo_add_subdirectories)
 endfunction()
 
 # harmovo_add_test(<name> LABELS <label...> SOURCES <file...> [LIBS <lib...>]
-#                  [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>])
+#                  [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>] [XVFB])
 # One Qt Test executable. Test programs live in their own bundle tree
 # (build/testbundle/Contents/bin) so that bundle-relative lookups never
 # reach the shipped stage. The common test main gives every test a private
-# home folder and installation configuration.
+# home folder and installation configuration. XVFB runs the test on the xcb
+# platform in an X server of its own (xvfb-run), for cases that need a real
+# pointer; such tests run one at a time.
 function(harmovo_add_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "XVFB" "TIMEOUT" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE harmovo-testsupport Qt5::Test ${T_LIBS})
     set_target_properties(${name} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/testbundle/Contents/bin"
         INSTALL_RPATH "${HARMOVO_STAGE}/lib;$ORIGIN/../lib")
-    add_test(NAME ${name} COMMAND ${name})
+    set(platform offscreen)
+    if(T_XVFB)
+        set(platform xcb)
+        add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" $<TARGET_FILE:${name}>)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
     set_tests_properties(${name} PROPERTIES
         LABELS "${T_LABELS}"
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HARMOVO_AUDIO_OUTPUT=null;HARMOVO_INSTALLATION=${CMAKE_SOURCE_DIR}/tests/fixtures/installation.ini;HARMOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};HARMOVO_STAGE_DIR=${HARMOVO_STAGE};${T_ENVIRONMENT}")
+        ENVIRONMENT "QT_QPA_PLATFORM=${platform};HARMOVO_AUDIO_OUTPUT=null;HARMOVO_INSTALLATION=${CMAKE_SOURCE_DIR}/tests/fixtures/installation.ini;HARMOVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};HARMOVO_STAGE_DIR=${HARMOVO_STAGE};${T_ENVIRONMENT}")
 endfunction()
 
 # harmovo_add_fuzzer(<name> SOURCES <file...> [LIBS <lib...>])
@@ -53,14 +62,16 @@ function(harmovo_add_fuzzer name)
 endfunction()
 
 # harmovo_add_plugin(<target> OUTPUT_NAME <name> SOURCES <file...> [LIBS <lib...>]
-#                    [DESTINATION <folder>])
+#                    [DESTINATION <folder>] [PLAIN])
 # One widget plug-in of the form loader: a MODULE library lib<name>.so staged
 # into Contents/Resources/3rd/dylib/plugin (or DESTINATION), with hidden
 # symbol visibility, linked with the interfaces library and the factory code
-# of Ui/plug-in/common. The interface headers are moc'ed only in the
-# interfaces library: a plug-in lists only its own headers as sources.
+# of Ui/plug-in/common. A PLAIN plug-in is one that QPluginLoader loads by
+# its interface identifier and needs no factory code. The interface headers
+# are moc'ed only in the interfaces library: a plug-in lists only its own
+# headers as sources.
 function(harmovo_add_plugin target)
-    cmake_parse_arguments(P "" "OUTPUT_NAME;DESTINATION" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(P "PLAIN" "OUTPUT_NAME;DESTINATION" "SOURCES;LIBS" ${ARGN})
     if(NOT P_OUTPUT_NAME)
         message(FATAL_ERROR "harmovo_add_plugin(${target}): OUTPUT_NAME is required")
     endif()
@@ -68,7 +79,11 @@ function(harmovo_add_plugin target)
         set(P_DESTINATION "${HARMOVO_STAGE}/Resources/3rd/dylib/plugin")
     endif()
     add_library(${target} MODULE ${P_SOURCES})
-    target_link_libraries(${target} PRIVATE harmovo-interfaces harmovo-plugin-common ${P_LIBS})
+    if(P_PLAIN)
+        target_link_libraries(${target} PRIVATE harmovo-interfaces ${P_LIBS})
+    else()
+        target_link_libraries(${target} PRIVATE harmovo-interfaces harmovo-plugin-common ${P_LIBS})
+    endif()
     file(RELATIVE_PATH to_lib "${P_DESTINATION}" "${HARMOVO_STAGE}/lib")
     set_target_properties(${target} PROPERTIES
         PREFIX "lib"

@@ -1,4 +1,5 @@
 #include "interfaces/DeskLyricsToolbarWidgetInterface.h"
+#include "interfaces/DownLoadBaseClass.h"
 #include "interfaces/LRCSentenceNode.h"
 #include "interfaces/MiniPortBaseClass.h"
 #include "interfaces/QuzoPlayerUibaseClass.h"
@@ -26,6 +27,19 @@ MiniPortBaseClass::MiniPortBaseClass(QWidget *parent)
 
 MiniPortBaseClass::~MiniPortBaseClass() = default;
 
+DownLoadBaseClass::DownLoadBaseClass(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+DownLoadBaseClass::~DownLoadBaseClass() = default;
+
+void DownLoadBaseClass::login(bool loggedIn)
+{
+    m_loggedIn = loggedIn;
+    loginStatusChange(loggedIn);
+}
+
 settinginterface::settinginterface(QWidget *parent)
     : QMainWindow(parent)
 {
@@ -50,6 +64,9 @@ void registerInterfaceMetaTypes()
     qRegisterMetaType<MiniPort::PAGE>("MiniPort::PAGE");
     qRegisterMetaType<MiniPort::WebAction>("MiniPort::WebAction");
     qRegisterMetaType<EWidgetFlag>("EWidgetFlag");
+    qRegisterMetaType<DLACTION>("DLACTION");
+    qRegisterMetaType<THEDownloadState>("THEDownloadState");
+    qRegisterMetaType<QList<int>>("QList<int>");
 }
 
 } // namespace Harmovo

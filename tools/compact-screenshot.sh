@@ -14,19 +14,8 @@ mkdir -p "$out"
 shot="$build/tools/harmovo-compactshot"
 [ -x "$shot" ] || cmake --build "$build" --target harmovo-compactshot
 
-# The strip stores its position: keep that out of the real settings.
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-
-run() {
-    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$shot" "$@"
-    else
-        QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$shot" "$@"
-    fi
-}
+. tools/screenshot-env.sh
+run() { shoot "$shot" "$@"; }
 contents="$build/stage/Contents"
 run --contents "$contents" --class "$class" --out "$out/$class-small.png"
 run --contents "$contents" --class "$class" --lyrics --out "$out/$class-small-lyrics.png"

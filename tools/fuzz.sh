@@ -10,13 +10,18 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DHARMOVO_FUZZ=ON -DHARMOVO_BUILD_TE
     -DHARMOVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(fuzz_[A-Za-z0-9_]*\).*/\1/p' | grep -v '_autogen$' || true)
 [ -n "$targets" ] || { echo "no fuzz targets"; exit 0; }
-cmake --build "$build" -j"$(nproc)" --target $targets >/dev/null
+cmake --build "$build" -j"${FUZZ_JOBS:-$(nproc)}" --target $targets >/dev/null
+# The readers run with a private home: nothing they create lands in the
+# user's data folder.
+home="$PWD/$build/home"
+mkdir -p "$home"
 for t in $targets; do
     corpus="$build/corpus/$t"
     mkdir -p "$corpus"
     seeds="tests/fuzz/seeds/${t#fuzz_}"
     [ -d "$seeds" ] || seeds=""
     echo "fuzz: $t for ${seconds}s"
+    HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" TMPDIR="$home" \
     HARMOVO_INSTALLATION="$PWD/tests/fixtures/installation.ini" QT_QPA_PLATFORM=offscreen \
         "$build/fuzz/$t" -max_total_time="$seconds" -print_final_stats=0 "$corpus" $seeds \
         -artifact_prefix="$build/" 2>&1 | tail -n 3

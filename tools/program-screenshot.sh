@@ -5,8 +5,10 @@
 # a private home with the sample songs on its local list, then writes
 # main-playing.png (the main window while a song plays, with the mini
 # portal's start page beside the player and the advert banner under it),
-# compact.png (the compact player) and main-offline.png (the main window
-# again with the service stopped: the portal's network-error page) to
+# compact.png (the compact player, reached by the main menu's "迷你模式"
+# row), main-menu.png (the main menu opened by a right-click, with its file
+# panel) and main-offline.png (the main window again with the service
+# stopped: the portal's network-error page) to
 # build/screenshots/ (or the folder given). With the skin
 # folder "deepgray" the second skin set is shown, into main-playing-deepgray.png
 # compact-deepgray.png and main-offline-deepgray.png. Drives the program through its test hooks
@@ -48,6 +50,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The desktop's browser: a stand-in that notes the address it is given.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$1" >>"%s/browser"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
 home="$work/home"
 mkdir -p "$home/.config" "$home/.local/share" "$home/Music" "$home/runtime"
 chmod 700 "$home/runtime"
@@ -88,12 +96,57 @@ grab() {
     echo "$2"
 }
 
+# The top-left corner of the panel named $1 in the last report from line $2.
+corner_of() {
+    tail -n +"$(($2 + 1))" "$work/report" | grep "shown SecondLevel \"$1\"" | tail -1 |
+        sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/'
+}
+
+# A right-click on the player; the main panel's corner lands in mx, my.
+open_main_menu() {
+    local from
+    from="$(lines)"
+    xdotool mousemove $((wx + 150)) $((wy + 330)) click 3
+    wait_for 'shown SecondLevel "gMainMenu"' "$from"
+    read -r mx my <<<"$(corner_of gMainMenu "$from")"
+}
+
 wait_for "ready"
 sleep 3 # the last sample song has started and its time runs
 grab QuzoPlyer "$out/main-playing$suffix.png"
+
+# The main menu: a right-click on the player, then the pointer on "file"
+# opens the file panel beside it; a click on "迷你模式" switches to the
+# compact player.
+window="$(tail -n +1 "$work/report" | grep "harmovo-test: window QuzoPlyer " | tail -1)"
+read -r wx wy <<<"$(sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/' <<<"$window")"
+open_main_menu
 from="$(lines)"
-echo SlotMiniApplication >&3
-wait_for "done SlotMiniApplication" "$from"
+for step in 4 8 12 16 20 24 29; do xdotool mousemove $((mx + 40)) $((my + step)); sleep 0.05; done
+wait_for 'shown SecondLevel "gFileMenu"' "$from"
+sleep 0.3
+ffmpeg -loglevel error -y -f x11grab -video_size 900x600 -draw_mouse 1 -i "$DISPLAY+$((wx > 0 ? wx : 0)),$((wy > 0 ? wy : 0))" \
+    -frames:v 1 "$out/main-menu$suffix.png"
+echo "$out/main-menu$suffix.png"
+# "帮助" opens the help panel 140 px lower; "使用帮助" hands the help page to
+# the browser (here a stand-in xdg-open that notes the address).
+from="$(lines)"
+for step in 43 71 99 127 155 183 197; do xdotool mousemove $((mx + 40)) $((my + step)); sleep 0.05; done
+wait_for 'shown SecondLevel "gHelpMenu"' "$from"
+read -r hx hy <<<"$(corner_of gHelpMenu "$from")"
+for step in 10 30 60 90; do xdotool mousemove $((mx + 40 + step)) $((my + 197)); sleep 0.05; done
+xdotool mousemove $((hx + 40)) $((hy + 29)); sleep 0.3
+xdotool click 1
+for _ in $(seq 50); do [ -s "$work/browser" ] && break; sleep 0.1; done
+echo "browser: $(cat "$work/browser" 2>/dev/null || echo nothing)"
+
+# A second right-click, and "迷你模式" switches to the compact player.
+open_main_menu
+from="$(lines)"
+for step in 43 57 71 85 99 113; do xdotool mousemove $((mx + 40)) $((my + step)); sleep 0.05; done
+sleep 0.2
+xdotool click 1
+wait_for 'hidden QuzoPlyer' "$from"
 sleep 1
 compact=CompactSkinB
 [ "$skin" = pottery ] || compact=BaseToolBar

@@ -13,19 +13,8 @@ out="${1:-$build/screenshots}"
 mkdir -p "$out"
 cmake --build "$build" -j8 >/dev/null  # the tools, the plug-ins and their pictures
 
-# The compact bars store their position: keep that out of the real settings.
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-
-run() {
-    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$@"
-    else
-        QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$@"
-    fi
-}
+. tools/screenshot-env.sh
+run() { shoot "$@"; }
 contents="$build/stage/Contents"
 face=(run "$build/tools/harmovo-skinshot" --contents "$contents" --class DivirEvozov2 --background "#2e3136")
 for state in idle playing muted; do

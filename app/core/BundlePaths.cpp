@@ -55,6 +55,15 @@ QString BundlePaths::lyricsBarPluginDir() { return path(QStringLiteral("Resource
 QString BundlePaths::skinResourceDir() { return path(QStringLiteral("Resource")); }
 QString BundlePaths::installationFile() { return path(QStringLiteral("Resources/installation.ini")); }
 
+QString BundlePaths::skinFolder(const QString &skin)
+{
+    if (QDir::isAbsolutePath(skin) && QFileInfo(skin).isDir())
+        return QDir::cleanPath(skin);
+    if (skin.startsWith(QLatin1Char('/')))
+        return path(QDir::cleanPath(QStringLiteral("bin") + skin));
+    return path(QStringLiteral("Resource/") + skin);
+}
+
 void BundlePaths::setContentsDirForTesting(const QString &contents)
 {
     overrideSlot() = contents.isEmpty() ? QString() : QDir::cleanPath(contents);

@@ -22,6 +22,12 @@ public:
     static QString skinResourceDir();     // Contents/Resource (skin folders, icon)
     static QString installationFile();    // Contents/Resources/installation.ini
 
+    // A skin folder as the widgets are given it: a folder that exists, a
+    // path relative to the executable's folder ("/../Resource/deepgray", as
+    // the skin setting stores it), or a bare folder name of Contents/Resource
+    // ("pottery"). Never relative to the working directory.
+    static QString skinFolder(const QString &skin);
+
     // Tests point the resolver at a bundle of their own; an empty path
     // returns to the executable's bundle.
     static void setContentsDirForTesting(const QString &contents);

@@ -3,6 +3,7 @@
 #include "app/core/BundlePaths.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 const InstallationConfig &InstallationConfig::instance()
@@ -24,9 +25,10 @@ InstallationConfig::InstallationConfig(const QString &file)
         qWarning("Harmovo: installation configuration %s is missing", qPrintable(file));
         return;
     }
+    m_exists = true;
     QSettings ini(file, QSettings::IniFormat);
     ini.setIniCodec("UTF-8");
-    m_loaded = ini.status() == QSettings::NoError;
+    m_loaded = ini.status() == QSettings::NoError && QFileInfo(file).isReadable();
     m_keyText = ini.value(QStringLiteral("Cipher/KeyText")).toString();
     m_host = ini.value(QStringLiteral("Service/Host")).toString();
     m_portalHost = ini.value(QStringLiteral("Service/PortalHost")).toString();
@@ -36,4 +38,23 @@ InstallationConfig::InstallationConfig(const QString &file)
     m_helpSite = ini.value(QStringLiteral("Service/HelpSite")).toString();
     m_publicKey = ini.value(QStringLiteral("Update/PublicKey")).toString();
     m_uuidSalt = ini.value(QStringLiteral("Log/UuidSalt")).toString();
+    m_installer = ini.value(QStringLiteral("Update/Installer"), m_installer).toString();
+}
+
+bool InstallationConfig::isKeyText(const QString &text)
+{
+    static const QRegularExpression guid(QStringLiteral(
+        "\\A\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}\\z"));
+    return guid.match(text).hasMatch();
+}
+
+QString InstallationConfig::problem() const
+{
+    if (!m_exists)
+        return QStringLiteral("找不到安装配置文件 %1，请重新安装本程序。").arg(m_file);
+    if (!m_loaded)
+        return QStringLiteral("无法读取安装配置文件 %1，请重新安装本程序。").arg(m_file);
+    if (!isKeyText(m_keyText))
+        return QStringLiteral("安装配置文件 %1 中缺少有效的 [Cipher] KeyText，请重新安装本程序。").arg(m_file);
+    return QString();
 }

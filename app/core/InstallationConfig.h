@@ -17,6 +17,14 @@ public:
     QString filePath() const { return m_file; }
     bool isLoaded() const { return m_loaded; }
 
+    // Empty for a sound installation; otherwise the sentence to show the
+    // user, naming the file and what is missing in it. Without its key text
+    // the program could neither read nor write a stored song path, so it
+    // must not start.
+    QString problem() const;
+    // A braced GUID text: "{" 8-4-4-4-12 hexadecimal digits "}".
+    static bool isKeyText(const QString &text);
+
     QString cipherKeyText() const { return m_keyText; }
     QString serviceHost() const { return m_host; }
     QString portalHost() const { return m_portalHost; }
@@ -27,11 +35,14 @@ public:
     QString updatePublicKey() const { return m_publicKey; }
     // The salt of the installation identifier's check part (braced GUID text).
     QString uuidSalt() const { return m_uuidSalt; }
+    // The program that installs a checked update package (shipped: xdg-open).
+    QString updateInstaller() const { return m_installer; }
 
     static QString defaultFile();
 
 private:
     QString m_file;
+    bool m_exists = false;
     bool m_loaded = false;
     QString m_keyText;
     QString m_host;
@@ -42,4 +53,5 @@ private:
     QString m_helpSite;
     QString m_publicKey;
     QString m_uuidSalt;
+    QString m_installer = QStringLiteral("xdg-open");
 };

@@ -29,7 +29,7 @@ QString cutToBytes(const QString &text, int maxBytes)
 
 } // namespace
 
-QString SafeFileName::component(const QString &name)
+QString SafeFileName::component(const QString &name, int maxBytes)
 {
     QString out;
     out.reserve(name.size());
@@ -39,7 +39,13 @@ QString SafeFileName::component(const QString &name)
         out = QStringLiteral("_");
     else if (out == QLatin1String(".."))
         out = QStringLiteral("__");
-    return cutToBytes(out, kMaxBytes);
+    return cutToBytes(out, qBound(1, maxBytes, int(kMaxBytes)));
+}
+
+QString SafeFileName::component(const QString &name, const QString &extension)
+{
+    const QString stem = component(name);
+    return cutToBytes(stem, kMaxBytes - extension.toUtf8().size()) + extension;
 }
 
 QString SafeFileName::encodeComponent(const QString &name)

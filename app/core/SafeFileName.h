@@ -10,8 +10,12 @@ class SafeFileName
 public:
     // "/", "\\", NUL and control characters become "_", "." and ".." become
     // "_" and "__", and the result is cut to 255 bytes of UTF-8 on a
-    // character boundary. Empty names give "_".
-    static QString component(const QString &name);
+    // character boundary (or maxBytes, to leave room for what a caller
+    // appends). Empty names give "_".
+    static QString component(const QString &name, int maxBytes = kMaxBytes);
+    // The same for a name with an ending of the program's own (".lrc"): the
+    // name is cut so that the ending always stays whole.
+    static QString component(const QString &name, const QString &extension);
 
     // A reversible form for names that must be recovered from the file name
     // (login and list names): the unsafe characters above and "%" are

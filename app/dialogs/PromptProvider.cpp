@@ -1,6 +1,7 @@
 #include "app/dialogs/PromptProvider.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -28,6 +29,11 @@ void PromptProvider::message(QWidget *parent, const QString &text)
 void PromptProvider::runModal(QDialog *dialog)
 {
     dialog->exec();
+}
+
+QString PromptProvider::chooseFolder(QWidget *parent)
+{
+    return QFileDialog::getExistingDirectory(parent, QString(), QString(), QFileDialog::ShowDirsOnly);
 }
 
 PromptProvider *PromptProvider::current()

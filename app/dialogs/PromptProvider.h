@@ -18,6 +18,8 @@ public:
     virtual void message(QWidget *parent, const QString &text);
     // Runs the dialog modally; it may be gone when this returns.
     virtual void runModal(QDialog *dialog);
+    // The platform's folder chooser; empty when the user cancels.
+    virtual QString chooseFolder(QWidget *parent);
 
     static PromptProvider *current();
     // Not owned; null brings back the default provider.

@@ -1,24 +1,256 @@
 #include "app/downloads/DownloadMusicControl.h"
 
+#include "app/downloads/DownloadMusicThreadManager.h"
+#include "app/downloads/DownloadMusicXmlManager.h"
+#include "app/downloads/DownloadTaskTool.h"
 #include "app/playlists/CListControler.h"
 
-DownloadMusicControl *DownloadMusicControl::instance = nullptr;
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+DownloadMusicControl *DownloadMusicControl::m_ptr = nullptr;
+int DownloadMusicControl::reportIntervalMs = 100;
+
+namespace {
+// How long the exit waits for all download threads together.
+const int kExitWaitMs = 3000;
+}
 
 DownloadMusicControl::DownloadMusicControl()
+    : m_xml(new DownloadMusicXmlManager(this)), m_scheduler(new DownloadMusicThreadManager(this)),
+      m_flush(new QTimer(this))
 {
     qRegisterMetaType<DownloadMusicTask>("DownloadMusicTask");
     qRegisterMetaType<QList<DownloadMusicTask>>("QList<DownloadMusicTask>");
+    qRegisterMetaType<QList<int>>("QList<int>");
+    // Reports are taken in the GUI thread, after the row they concern exists.
+    connect(m_scheduler, &DownloadMusicThreadManager::signalLatestData, this,
+            &DownloadMusicControl::slotSongDataUpdate, Qt::QueuedConnection);
+    m_flush->setSingleShot(true);
+    connect(m_flush, &QTimer::timeout, this, &DownloadMusicControl::flushReports);
+    m_clock.start();
 }
+
+DownloadMusicControl::~DownloadMusicControl() = default;
 
 DownloadMusicControl *DownloadMusicControl::GetDownLoadMusicControlPtr()
 {
-    if (!instance)
-        instance = new DownloadMusicControl;
-    return instance;
+    if (!m_ptr)
+        m_ptr = new DownloadMusicControl;
+    return m_ptr;
+}
+
+void DownloadMusicControl::ReleaseAllResource()
+{
+    if (!m_ptr)
+        return;
+    m_ptr->StopDownloadTaskList();
+    delete m_ptr;
+    m_ptr = nullptr;
 }
 
 QStringList DownloadMusicControl::FavListNames()
 {
-    // The list controller answers no names while nobody is logged in.
+    if (!GetDownLoadMusicControlPtr()->m_loggedIn)
+        return QStringList();
     return CListControler::GetCtrlInstance()->GetCollectionListName();
+}
+
+void DownloadMusicControl::SlotLoginStatus(bool loggedIn)
+{
+    m_loggedIn = loggedIn;
+}
+
+void DownloadMusicControl::SlotAddDownloadTasks(const QList<DownloadMusicTask> &tasks)
+{
+    AddNewTask(tasks);
+}
+
+// The file names that unfinished tasks in dir will take.
+QStringList DownloadMusicControl::unfinishedNames(const QString &dir) const
+{
+    QStringList names;
+    for (const DownloadMusicTask &task : m_tasks) {
+        if (task.dir == dir && task.state != DownloadMusicTask::Finished)
+            names.append(task.filename);
+    }
+    return names;
+}
+
+void DownloadMusicControl::AddNewTask(const QList<DownloadMusicTask> &tasks)
+{
+    for (DownloadMusicTask task : tasks) {
+        // One target path serves at most one unfinished task.
+        DownloadTaskTool::CheckAndMidifySavingName(task, unfinishedNames(task.dir));
+        m_tasks.append(task);
+        DownloadMusicTask &stored = m_tasks.last();
+        m_xml->addNewRecord(stored);
+        m_scheduler->addDownload(stored);
+        emit SignalAddTask(stored);
+    }
+}
+
+void DownloadMusicControl::UpdateData()
+{
+    const QList<DownloadMusicTask> stored = m_xml->readRecord();
+    m_tasks.append(stored);
+    for (const DownloadMusicTask &task : qAsConst(m_tasks))
+        emit SignalAddTask(task);
+}
+
+int DownloadMusicControl::rowOf(const QString &id) const
+{
+    if (id.isEmpty())
+        return -1;
+    for (int row = 0; row < m_tasks.size(); ++row) {
+        if (m_tasks.at(row).id == id)
+            return row;
+    }
+    return -1;
+}
+
+// Progress of a task goes out at most once per reportIntervalMs; a change
+// of state goes out at once.
+void DownloadMusicControl::slotSongDataUpdate(const DownloadMusicTask &report)
+{
+    const int row = rowOf(report.id);
+    if (row < 0)
+        return; // deleted meanwhile
+    const bool stateChanged = m_tasks.at(row).state != report.state;
+    m_tasks[row] = report;
+    const qint64 now = m_clock.elapsed();
+    const auto last = m_lastReport.constFind(report.id);
+    if (!stateChanged && last != m_lastReport.constEnd() && now - last.value() < reportIntervalMs) {
+        m_pending.insert(report.id);
+        if (!m_flush->isActive())
+            m_flush->start(int(reportIntervalMs - (now - last.value())));
+        return;
+    }
+    m_pending.remove(report.id);
+    m_lastReport[report.id] = now;
+    emit SignalTaskStatusData(row, report);
+}
+
+void DownloadMusicControl::flushReports()
+{
+    const QSet<QString> pending = m_pending;
+    m_pending.clear();
+    const qint64 now = m_clock.elapsed();
+    for (const QString &id : pending) {
+        const int row = rowOf(id);
+        if (row < 0)
+            continue;
+        m_lastReport[id] = now;
+        emit SignalTaskStatusData(row, m_tasks.at(row));
+    }
+}
+
+void DownloadMusicControl::PauseTask(QList<int> rows)
+{
+    for (int row : rows) {
+        if (row >= 0 && row < m_tasks.size())
+            m_scheduler->pauseDownload(m_tasks[row]);
+    }
+}
+
+void DownloadMusicControl::ContinueTask(QList<int> rows)
+{
+    for (int row : rows) {
+        if (row >= 0 && row < m_tasks.size())
+            m_scheduler->continueDownload(m_tasks[row]);
+    }
+}
+
+void DownloadMusicControl::RestartTask(QList<int> rows)
+{
+    for (int row : rows) {
+        if (row < 0 || row >= m_tasks.size())
+            continue;
+        DownloadMusicTask &task = m_tasks[row];
+        // A held thread is ended first, so the download really starts anew.
+        m_scheduler->deleteDownload(task);
+        task.state = DownloadMusicTask::New;
+        task.downloaded = 0;
+        task.speed.clear();
+        task.completetime.clear();
+        m_scheduler->addDownload(task);
+    }
+}
+
+void DownloadMusicControl::DelTask(QList<int> rows)
+{
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        const int row = rows.at(i);
+        if (row < 0 || row >= m_tasks.size())
+            continue;
+        DownloadMusicTask task = m_tasks.takeAt(row);
+        m_scheduler->deleteDownload(task);
+        m_xml->removeRecord(task);
+        m_pending.remove(task.id);
+        m_lastReport.remove(task.id);
+    }
+}
+
+QList<DownloadMusicTask> DownloadMusicControl::tasksOf(const QList<int> &rows) const
+{
+    QList<DownloadMusicTask> chosen;
+    for (int row : rows) {
+        if (row >= 0 && row < m_tasks.size())
+            chosen.append(m_tasks.at(row));
+    }
+    return chosen;
+}
+
+void DownloadMusicControl::PlayTask(QList<int> rows)
+{
+    emit SignalPlayDownloadTaskToDefList(tasksOf(rows));
+}
+
+void DownloadMusicControl::AddToDefPlayList(QList<int> rows)
+{
+    emit SignalAddDownloadTaskToDefList(tasksOf(rows));
+}
+
+void DownloadMusicControl::AddToFavPlayList(QList<int> rows, QString listName)
+{
+    if (m_loggedIn)
+        emit SignalAddDownloadTaskToFavList(tasksOf(rows), listName);
+}
+
+void DownloadMusicControl::AddToNewPlayList(QList<int> rows)
+{
+    if (m_loggedIn)
+        emit SignalAddDownloadTaskToNewList(tasksOf(rows));
+}
+
+void DownloadMusicControl::SlotOpenTaskDir(int row)
+{
+    if (row < 0 || row >= m_tasks.size())
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_tasks.at(row).dir + QLatin1Char('/')));
+}
+
+void DownloadMusicControl::StopDownloadTaskList()
+{
+    disconnect(this, nullptr, nullptr, nullptr);
+    m_scheduler->stopAll(kExitWaitMs);
+    if (m_tasks.isEmpty())
+        return;
+    QList<DownloadMusicTask> stored = m_tasks;
+    for (DownloadMusicTask &task : stored) {
+        switch (task.state) {
+        case DownloadMusicTask::New:
+        case DownloadMusicTask::Downloading:
+        case DownloadMusicTask::Stopped:
+        case DownloadMusicTask::Waiting:
+            task.state = DownloadMusicTask::Paused;
+            break;
+        default:
+            break;
+        }
+    }
+    m_xml->updateRecords(stored);
 }

@@ -1,31 +1,90 @@
 #pragma once
 
-// The process-wide download controller. So far it carries what the play
-// lists need of it: the signals through which the download panel hands
-// finished tasks to the lists, and the list names of its add-to menu.
+// The download manager's one entry point: the task list (row r of the
+// download panel is task r), the task file and the scheduler. Pages hand it
+// new tasks, the panel acts on rows, finished tasks go to the play lists,
+// and at exit every task's progress is stored.
 
 #include "app/downloads/DownloadMusicTask.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
+
+class DownloadMusicThreadManager;
+class DownloadMusicXmlManager;
+class QTimer;
 
 class DownloadMusicControl : public QObject
 {
     Q_OBJECT
 public:
+    // Progress of one task reaches the panel at most this often.
+    static int reportIntervalMs;
+
     static DownloadMusicControl *GetDownLoadMusicControlPtr();
+    // The exit sequence: stores every task (unfinished ones as paused),
+    // ends the downloads and deletes the controller.
+    static void ReleaseAllResource();
 
     // The user's favourite list names while a user is logged in, else none.
     static QStringList FavListNames();
 
+    void AddNewTask(const QList<DownloadMusicTask> &tasks);
+    // Loads the stored tasks; each arrives as SignalAddTask.
+    void UpdateData();
+    void StopDownloadTaskList();
+
+    const QList<DownloadMusicTask> &tasks() const { return m_tasks; }
+    DownloadMusicThreadManager *scheduler() const { return m_scheduler; }
+    bool isLoggedIn() const { return m_loggedIn; }
+
+public slots:
+    void SlotAddDownloadTasks(const QList<DownloadMusicTask> &tasks);
+    void PauseTask(QList<int> rows);
+    void ContinueTask(QList<int> rows);
+    void RestartTask(QList<int> rows);
+    void DelTask(QList<int> rows);
+    void PlayTask(QList<int> rows);
+    void AddToDefPlayList(QList<int> rows);
+    void AddToFavPlayList(QList<int> rows, QString listName);
+    void AddToNewPlayList(QList<int> rows);
+    void SlotOpenTaskDir(int row);
+    void SlotLoginStatus(bool loggedIn);
+
 signals:
+    void SignalAddTask(DownloadMusicTask task);
+    void SignalTaskStatusData(int row, DownloadMusicTask task);
     void SignalAddDownloadTaskToDefList(QList<DownloadMusicTask> tasks);
     void SignalAddDownloadTaskToFavList(QList<DownloadMusicTask> tasks, QString listName);
     void SignalAddDownloadTaskToNewList(QList<DownloadMusicTask> tasks);
     void SignalPlayDownloadTaskToDefList(QList<DownloadMusicTask> tasks);
 
+private slots:
+    void slotSongDataUpdate(const DownloadMusicTask &report);
+    void flushReports();
+
 private:
     DownloadMusicControl();
+    ~DownloadMusicControl() override;
 
-    static DownloadMusicControl *instance;
+    int rowOf(const QString &id) const;
+    QList<DownloadMusicTask> tasksOf(const QList<int> &rows) const;
+    QStringList unfinishedNames(const QString &dir) const;
+
+    DownloadMusicXmlManager *m_xml;
+    DownloadMusicThreadManager *m_scheduler;
+    QList<DownloadMusicTask> m_tasks;
+    bool m_loggedIn = false;
+
+    // Coalesced progress: when each task last went out, and which wait.
+    QElapsedTimer m_clock;
+    QHash<QString, qint64> m_lastReport;
+    QSet<QString> m_pending;
+    QTimer *m_flush;
+
+    static DownloadMusicControl *m_ptr;
 };

@@ -22,10 +22,10 @@ struct DownloadMusicTask
     QString libID;
     QString sha;          // one extra request header, "Name:value"
     qint32 length = 0;
-    qint64 size = 0;
+    qint64 size = 0;      // the song's total bytes
     qint32 autorename = 0;
     qint32 state = New;
-    qint32 downloaded = 0;
+    qint64 downloaded = 0;  // bytes in the partial file as last reported
     QString speed;
     QString addtime;      // "yyyyMMddhhmmsszzz"
     QString completetime;

@@ -1,5 +1,7 @@
 #include "app/lyrics/LRCTransition.h"
 
+#include "app/lyrics/LyricsOffSet.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -18,12 +20,18 @@ bool CaseInsensitiveLessThan(const TNode &a, const TNode &b)
     return a.timeMs < b.timeMs;
 }
 
+// Lyrics files are a few kilobytes; anything larger is not a lyrics file
+// and reads as none rather than being read whole.
+const qint64 kMaxLrcBytes = 1 << 20;
+
 QString OpenLrcFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = file.read(kMaxLrcBytes + 1);
+    if (bytes.size() > kMaxLrcBytes)
+        return QString();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     return QString::fromUtf8(bytes);
@@ -115,12 +123,14 @@ QList<LRCSentenceNode> LRCTransition::parse(const QString &text)
     return sentences;
 }
 
-QList<LRCSentenceNode> LRCTransition::GetLRC(const QString &path, const QString &)
+QList<LRCSentenceNode> LRCTransition::GetLRC(const QString &path, const QString &songId)
 {
     if (path.isEmpty())
         return {};
-    // Saved per-song offsets come with the lyrics panel; until then 0.
-    return parse(OpenLrcFile(path));
+    QList<LRCSentenceNode> lines = parse(OpenLrcFile(path));
+    if (!lines.isEmpty())
+        CheckOffset(lines, LyricsOffSet::GetLyricsOffset(songId));
+    return lines;
 }
 
 void LRCTransition::CheckOffset(QList<LRCSentenceNode> &lines, int offsetMs)

@@ -13,8 +13,9 @@ class LRCTransition
 {
 public:
     // The lines of the file, in time order, each lasting until the next one
-    // starts; the last tag only closes the line before it. Empty when the
-    // file yields no lyrics.
+    // starts, shifted by the song's saved offset; the last tag only closes
+    // the line before it. Empty when the file yields no lyrics (a file over
+    // 1 MiB included).
     QList<LRCSentenceNode> GetLRC(const QString &path, const QString &songId);
 
     // The lines of an LRC text, as GetLRC reads them from a file.

@@ -1,86 +1,77 @@
 #include "app/lyrics/LyricsBE.h"
 
 #include "app/lyrics/LRCTransition.h"
-#include "app/online/CommLrc.h"
-#include "app/online/OnlineFiles.h"
-
-#include <QFileInfo>
+#include "app/lyrics/LrcMgr.h"
+#include "app/lyrics/LyricsOffSet.h"
 
 LyricsBE::LyricsBE(QObject *parent)
     : QObject(parent)
-    , m_client(new CommLrc)
+    , lrcMgr(LrcMgr::GetLrcMgrIns())
 {
-    connect(m_client, &CommLrc::LRCContent, this, &LyricsBE::lyricsFile);
-    connect(m_client, &CommLrc::NetwkError, this, &LyricsBE::noLyrics);
+    connect(lrcMgr, &LrcMgr::Lrc, this, &LyricsBE::SlotBELyricSrc);
+    connect(lrcMgr, &LrcMgr::NoLrc, this, &LyricsBE::SlotBENoLrc);
 }
 
 LyricsBE::~LyricsBE()
 {
-    delete m_client;
+    // Destroyed after the event loop has ended, when deferred deletion no
+    // longer happens.
+    delete lrcMgr;
 }
 
 void LyricsBE::ClearLyricContent()
 {
-    m_song = MusicInfoNode();
+    curSong = MusicInfoNode();
     emit SignalInitMiniWidgetLyrics();
 }
 
 void LyricsBE::SetCurSongNode(const MusicInfoNode &node)
 {
-    m_song = node;
+    curSong = node;
 }
 
 void LyricsBE::QueryCurLrc(bool)
 {
-    if (m_song.Title.isEmpty())
+    if (curSong.Title.isEmpty())
         return;
-    const QString path = OnlineFiles::lyricsPath(m_song.Artist, m_song.Title);
-    if (QFileInfo(path).isFile()) {
-        showLyrics(path);
-        return;
-    }
-    // The client stores what it fetches under the same path.
-    m_client->DownLoadLRC(m_song.Title, m_song.Artist, m_song.libID, m_song.Album);
+    lrcMgr->GetLrc(curSong.libID, curSong.Title, curSong.Artist, curSong.Album);
 }
 
-void LyricsBE::lyricsFile(const QString &path, const QString &songId)
+void LyricsBE::SlotBELyricSrc(QString path, QString id)
 {
     // An answer for a song that no longer plays is late.
-    if (songId != m_song.libID || m_song.Title.isEmpty())
+    if (id != curSong.libID)
         return;
-    showLyrics(path);
+    sentences = LRCTransition().GetLRC(path, id);
+    songId = id;
+    offset = LyricsOffSet::GetLyricsOffset(id);
+    if (sentences.isEmpty())
+        emit SignalLrcContent(sentences, QString(), 0);
+    else
+        emit SignalLrcContent(sentences, id, 0);
+    emit SignalBEEmitRateSecs();
 }
 
-void LyricsBE::noLyrics(const QString &, const QString &songId)
+void LyricsBE::SlotBENoLrc(QString, QString id)
 {
-    if (songId != m_song.libID)
+    if (id != curSong.libID)
         return;
+    sentences.clear();
     emit SignalLrcContent(QList<LRCSentenceNode>(), QString(), 0);
 }
 
-void LyricsBE::showLyrics(const QString &path)
+void LyricsBE::SlotBEPlayStatus(int status, int)
 {
-    const QList<LRCSentenceNode> lines = LRCTransition().GetLRC(path, m_song.libID);
-    if (lines.isEmpty())
-        emit SignalLrcContent(lines, QString(), 0);
-    else
-        emit SignalLrcContent(lines, m_song.libID, 0);
+    m_playStatus = status;
 }
 
-void LyricsBE::SlotBEPlayStatus(int status, int ms)
+void LyricsBE::SlotVolume(qreal)
 {
-    m_status = status;
-    m_position = ms;
-}
-
-void LyricsBE::SlotVolume(qreal volume)
-{
-    m_volume = volume;
 }
 
 void LyricsBE::SlotVolumeSilent(bool mute)
 {
-    m_mute = mute;
+    muted = mute;
 }
 
 void LyricsBE::SlotCloseOrOpenLyricsWindow()

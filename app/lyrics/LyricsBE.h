@@ -1,10 +1,10 @@
 #pragma once
 
 // The lyrics back-end as the play queue and the player back-end meet it:
-// it holds the now-playing song, looks its lyrics up (the lyrics folder
-// first, else the service) and hands the timed lines on for the compact
-// skins. The lyrics panel and the desktop-lyrics window, with their
-// settings and offsets, are not part of it yet.
+// it holds the now-playing song, looks its lyrics up through the lyrics
+// manager (the lyrics folder first, else the service) and hands the timed
+// lines on for the compact skins. The lyrics panel and the desktop-lyrics
+// window are not part of it yet.
 
 #include "app/core/MusicRecords.h"
 #include "interfaces/LRCSentenceNode.h"
@@ -13,7 +13,7 @@
 #include <QObject>
 #include <QString>
 
-class CommLrc;
+class LrcMgr;
 
 class LyricsBE : public QObject
 {
@@ -30,15 +30,18 @@ public:
     // Looks the current song's lyrics up again; nothing without a title.
     void QueryCurLrc(bool);
 
-    MusicInfoNode curSongNode() const { return m_song; }
-    int playStatus() const { return m_status; }
+    MusicInfoNode curSongNode() const { return curSong; }
+    int playStatus() const { return m_playStatus; }
 
 public slots:
-    void SlotBEPlayStatus(int status, int ms = 0);
+    void SlotBEPlayStatus(int status, int positionMs = 0);
     void SlotVolume(qreal volume);
     void SlotVolumeSilent(bool mute);
     // Opens or closes the lyric window of the current kind; there is none yet.
     void SlotCloseOrOpenLyricsWindow();
+
+    void SlotBELyricSrc(QString path, QString songId);
+    void SlotBENoLrc(QString reason, QString songId);
 
 signals:
     void SignalOpenSetting();
@@ -58,17 +61,12 @@ signals:
     void SignalInitMiniWidgetLyrics();
     void SignalMiniWidgetLyricsStatus(bool shown);
 
-private slots:
-    void lyricsFile(const QString &path, const QString &songId);
-    void noLyrics(const QString &reason, const QString &songId);
-
 private:
-    void showLyrics(const QString &path);
-
-    MusicInfoNode m_song;
-    CommLrc *m_client;
-    int m_status = 0;
-    int m_position = 0;
-    qreal m_volume = 0;
-    bool m_mute = false;
+    int m_playStatus = 0;
+    MusicInfoNode curSong;
+    QList<LRCSentenceNode> sentences;
+    bool muted = false;
+    int offset = 0;
+    QString songId;
+    LrcMgr *lrcMgr;
 };

@@ -36,7 +36,7 @@ public:
         QTimer::singleShot(kLifetimeMs, this, &QObject::deleteLater);
     }
 
-    static const int kLifetimeMs = 10000;
+    static constexpr int kLifetimeMs = 10000;
 
 protected:
     bool acceptNavigationRequest(QWebFrame *, const QNetworkRequest &request, NavigationType) override

@@ -24,7 +24,7 @@ bool OnlineFiles::write(const QString &path, const QByteArray &data, bool privat
 
 QString OnlineFiles::lyricsPath(const QString &singer, const QString &title)
 {
-    return AppPaths::lyricsDir() + SafeFileName::component(singer + QLatin1Char('-') + title + QStringLiteral(".lrc"));
+    return AppPaths::lyricsDir() + SafeFileName::component(singer + QLatin1Char('-') + title, QStringLiteral(".lrc"));
 }
 
 QString OnlineFiles::picturePath(const QString &singer)

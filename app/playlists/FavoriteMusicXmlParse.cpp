@@ -1,5 +1,6 @@
 #include "app/playlists/FavoriteMusicXmlParse.h"
 
+#include "app/playlists/ListFileWriter.h"
 #include "app/playlists/ListModel.h"
 #include "app/playlists/PlayListPaths.h"
 #include "app/playlists/StreamSource.h"
@@ -84,6 +85,15 @@ void FavoriteMusicXmlParse::GetUploadData(QByteArray &bytes)
         QDomNode node = list;
         ProcessUploadList(node);
     }
+    // The document goes out as UTF-8 under a declaration of our own: Qt
+    // writes a declaration back as it read it, and one with an odd encoding
+    // name would come out unreadable.
+    const QDomNode first = document.firstChild();
+    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
+        document.removeChild(first);
+    document.insertBefore(document.createProcessingInstruction(QStringLiteral("xml"),
+                                                               QStringLiteral("version=\"1.0\" encoding=\"utf-8\"")),
+                          document.firstChild());
     bytes = document.toByteArray(kIndent);
 }
 
@@ -105,6 +115,7 @@ void FavoriteMusicXmlParse::ProcessUploadList(QDomNode &playlist)
 
 QDomNode FavoriteMusicXmlParse::ReadOneList(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     QFile file(path);
     if (!file.exists()) {
         // As a list read does: asking for a list that has no file leaves an empty one.

@@ -1,5 +1,6 @@
 #include "app/playlists/ListModel.h"
 
+#include "app/playlists/ListFileWriter.h"
 #include "app/playlists/MusicXmlParse.h"
 #include "app/playlists/PlayListPaths.h"
 #include "app/playlists/SortList.h"
@@ -139,7 +140,7 @@ const QList<MB::MusicInfor> &ListModel::InsOneSong(const MB::MusicInfor &song, i
         if (playing >= 0)
             m_current = playing;
     }
-    Save();
+    saveEdit();
     return m_songs;
 }
 
@@ -161,22 +162,23 @@ const QList<MB::MusicInfor> &ListModel::InsMulSong(const QList<MB::MusicInfor> &
     }
     m_selection.clear();
     const bool append = position < 1 || position > m_songs.size();
+    // The songs after position move once, not once per song inserted.
+    const QList<MB::MusicInfor> after = append ? QList<MB::MusicInfor>() : m_songs.mid(position);
+    if (!append)
+        m_songs.erase(m_songs.begin() + position, m_songs.end());
+    m_songs.reserve(m_songs.size() + songs.size() + after.size());
     for (MB::MusicInfor copy : songs) {
         if (copy.Title.isEmpty())
             continue;
         copy.selected = true;
-        if (append) {
-            m_songs.append(copy);
-            m_selection.append(m_songs.size() - 1);
-        } else {
-            m_songs.insert(position, copy);
-            m_selection.append(position++);
-        }
+        m_songs.append(copy);
+        m_selection.append(m_songs.size() - 1);
     }
+    m_songs.append(after);
     const int playing = firstPlayingRow();
     if (playing >= 0)
         m_current = playing;
-    Save();
+    saveEdit();
     return m_songs;
 }
 
@@ -199,14 +201,14 @@ const QList<MB::MusicInfor> &ListModel::DelOneSong(int mode, int row)
         if (m_selection.size() == 1 && m_selection.first() == row)
             m_selection.clear();
         m_songs.removeAt(row);
-        Save();
+        saveEdit();
         break;
     case 2:
         if (m_songs.size() < 2 || !hasSameMusic() || !removeDuplicates())
             break;
         m_selection = selectedRows();
         followOnRow(selectedBefore, lastSelected, countBefore);
-        Save();
+        saveEdit();
         break;
     case 3: {
         if (!hasErrorMusic())
@@ -226,7 +228,7 @@ const QList<MB::MusicInfor> &ListModel::DelOneSong(int mode, int row)
             m_current = playing;
         m_selection = selectedRows();
         followOnRow(selectedBefore, lastSelected, countBefore);
-        Save();
+        saveEdit();
         break;
     }
     case 4:
@@ -235,7 +237,7 @@ const QList<MB::MusicInfor> &ListModel::DelOneSong(int mode, int row)
         m_songs.clear();
         m_current = -1;
         m_selection.clear();
-        Save();
+        saveEdit();
         break;
     default:
         break;
@@ -388,7 +390,7 @@ const QList<MB::MusicInfor> &ListModel::DelMulSong(const QList<int> &rows)
     m_songs.swap(kept);
     m_selection.clear();
     followOnRow(selectedBefore, lastSelected, countBefore);
-    Save();
+    saveEdit();
     return m_songs;
 }
 
@@ -406,7 +408,7 @@ const QList<MB::MusicInfor> &ListModel::sortAndSave(int mode)
     const int playing = lastPlayingRow();
     if (playing >= 0)
         m_current = playing;
-    Save();
+    saveEdit();
     return m_songs;
 }
 
@@ -420,7 +422,7 @@ const QList<MB::MusicInfor> &ListModel::MoveItem(int from, int to)
         m_current = to;
         m_selection = {to};
     }
-    Save();
+    saveEdit();
     return m_songs;
 }
 
@@ -452,7 +454,7 @@ const QList<MB::MusicInfor> &ListModel::MoveMulItem(const QList<int> &rows, int 
     const int playing = lastPlayingRow();
     if (playing >= 0)
         m_current = playing;
-    Save();
+    saveEdit();
     return m_songs;
 }
 
@@ -481,7 +483,7 @@ void ListModel::markPlaying(int row, bool numberSong)
         m_lastPlayed = copy;
     }
     m_current = row;
-    Save();
+    saveEdit();
 }
 
 int ListModel::GetCurrentIndex() const
@@ -502,7 +504,7 @@ void ListModel::UpdateMusicLength(int row, int length)
             return;
         m_songs[row].length = length;
     }
-    Save();
+    saveEdit();
 }
 
 void ListModel::SetSelectedList(const QList<int> &rows)
@@ -536,16 +538,32 @@ bool ListModel::isLocalList() const
     return m_path == PlayListPaths::localListPath();
 }
 
+QString ListModel::fileListName() const
+{
+    return isLocalList() ? QString(QLatin1String("")) : m_name;
+}
+
 bool ListModel::Save()
 {
-    return m_parser->SaveListMode(m_songs, m_path, isLocalList() ? QString(QLatin1String("")) : m_name, m_index,
-                                  m_default, QDateTime::currentDateTime());
+    // This write holds everything a pending one would.
+    ListFileWriter::instance().discard(m_path);
+    return m_parser->SaveListMode(m_songs, m_path, fileListName(), m_index, m_default, QDateTime::currentDateTime());
+}
+
+void ListModel::saveEdit()
+{
+    ListFileWriter &writer = ListFileWriter::instance();
+    if (!writer.isDeferred()) {
+        Save();
+        return;
+    }
+    writer.write({m_songs, m_path, fileListName(), m_index, m_default, QDateTime::currentDateTime()});
 }
 
 void ListModel::SetModelName(const QString &name)
 {
     m_name = name;
-    Save();
+    saveEdit();
 }
 
 bool ListModel::ChangedListModelName(const QString &name)
@@ -602,7 +620,8 @@ void ListModel::UpdatePlayNum(MB::MusicInfor &song) { ++song.playNumber; }
 
 QString ListModel::TakeBrokenFilePath()
 {
-    return m_parser->TakeBrokenFilePath();
+    const QString path = m_parser->TakeBrokenFilePath();
+    return path.isEmpty() ? ListFileWriter::instance().takeBrokenFile(m_path) : path;
 }
 
 int ListModel::firstPlayingRow() const

@@ -3,7 +3,9 @@
 // One song list in memory, kept in step with its play-list file: the songs,
 // the current (playing) row, the selection the view reported, and the
 // per-song playing, selected and unplayable flags. Every edit of the songs
-// rewrites the file atomically. Rows are 0-based; -1 means no row.
+// rewrites the file atomically, at once or, once the program defers list
+// writes, soon after on the list writer's thread. Rows are 0-based; -1 means
+// no row.
 
 #include "app/core/MusicRecords.h"
 
@@ -56,8 +58,8 @@ public:
     int GetModelIndex() const;
     bool GetDefault() const;
 
-    // The list write; its real result. Lists kept in another file form
-    // write their own way.
+    // The list write, at once; its real result. Lists kept in another file
+    // form write their own way.
     virtual bool Save();
     // Changes the name written into the file, not the file's name.
     void SetModelName(const QString &name);
@@ -93,6 +95,10 @@ protected:
     const QList<MB::MusicInfor> &sortAndSave(int mode);
     // CurrentPlay; numberSong also writes the row into the song's index.
     void markPlaying(int row, bool numberSong);
+    // The write after an edit: handed to the list writer once the program
+    // defers writes, else Save.
+    virtual void saveEdit();
+    QString fileListName() const;
 
     QString m_name;
     QString m_path;

@@ -2,18 +2,36 @@
 
 #include "app/core/DesBase64.h"
 #include "app/core/AtomicWrite.h"
+#include "app/playlists/ListFileWriter.h"
 #include "app/playlists/PlayListPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QHash>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <mutex>
+
 namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyyMMddhhmmsszzz");
+
+struct SetAsideFiles
+{
+    QMutex lock;
+    QStringList paths;
+};
+
+SetAsideFiles &setAside()
+{
+    static SetAsideFiles files;
+    return files;
+}
 
 QString now17()
 {
@@ -57,9 +75,54 @@ QString xmlSafe(const QString &text)
     return changed ? out : text;
 }
 
-QString enciphered(const QString &plain)
+// The stored text of every path and URL read or written lately: the cipher is
+// deterministic, so a list written again needs no song enciphered again.
+// Shared by every parser, and by the list writer's thread.
+class StoredTexts
 {
-    return MURL_MARK + DesBase64::PlainText2CipherText(plain);
+public:
+    static StoredTexts &instance()
+    {
+        static StoredTexts texts;
+        return texts;
+    }
+
+    QString find(const QString &plain) const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_stored.value(plain);
+    }
+
+    void remember(const QString &plain, const QString &stored)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // Songs long gone from every list are forgotten now and then.
+        if (m_stored.size() >= kMostRemembered)
+            m_stored.clear();
+        m_stored.insert(plain, stored);
+    }
+
+private:
+    static const int kMostRemembered = 1 << 18;
+    mutable std::mutex m_lock;
+    QHash<QString, QString> m_stored;
+};
+
+// A value that cannot be enciphered (no key) clears ok: writing the bare
+// mark would lose the value for good.
+QString enciphered(const QString &plain, bool &ok)
+{
+    QString stored = StoredTexts::instance().find(plain);
+    if (stored.isEmpty()) {
+        const QString cipher = DesBase64::PlainText2CipherText(plain);
+        if (cipher.isEmpty() && !plain.isEmpty()) {
+            ok = false;
+            return MURL_MARK;
+        }
+        stored = MURL_MARK + cipher;
+        StoredTexts::instance().remember(plain, stored);
+    }
+    return stored;
 }
 
 // A stored URL or path: deciphered only behind the mark; any other value is
@@ -68,7 +131,10 @@ QString deciphered(const QString &stored)
 {
     if (!stored.startsWith(MURL_MARK))
         return stored;
-    return DesBase64::CipherText2PlainText(stored.mid(MURL_MARK.size()));
+    const QString plain = DesBase64::CipherText2PlainText(stored.mid(MURL_MARK.size()));
+    if (!plain.isEmpty())
+        StoredTexts::instance().remember(plain, stored);
+    return plain;
 }
 
 // The tag texts on a song's info element, in the order they are written.
@@ -88,7 +154,7 @@ const TagField kTags[] = {
 // Calls add(name, value) for every attribute of a song element, in the
 // order the files have always listed them.
 template <typename Add>
-void songAttributes(const MB::MusicInfor &song, SongForm form, const QString &home, Add add)
+void songAttributes(const MB::MusicInfor &song, SongForm form, const QString &home, bool &ok, Add add)
 {
     const bool all = form == SongForm::FullRecord;
     if (all || !song.createTime.isEmpty())
@@ -102,18 +168,18 @@ void songAttributes(const MB::MusicInfor &song, SongForm form, const QString &ho
     if (all || !song.libID.isEmpty())
         add(QStringLiteral("libID"), xmlSafe(song.libID));
     if (all || !song.libUrl.isEmpty())
-        add(QStringLiteral("libUrl"), enciphered(song.libUrl));
+        add(QStringLiteral("libUrl"), enciphered(song.libUrl, ok));
     if (all || !song.lrcFilePath.isEmpty())
         add(QStringLiteral("lrcFilePath"), xmlSafe(song.lrcFilePath));
     if (all || !song.lrcUrl.isEmpty())
-        add(QStringLiteral("lrcUrl"), enciphered(song.lrcUrl));
+        add(QStringLiteral("lrcUrl"), enciphered(song.lrcUrl, ok));
     if (all || song.playNumber >= 0)
         add(QStringLiteral("playNumber"), QString::number(song.playNumber));
     if (all) {
-        add(QStringLiteral("src"), enciphered(song.src));
+        add(QStringLiteral("src"), enciphered(song.src, ok));
         add(QStringLiteral("type"), xmlSafe(song.type));
     } else if (!song.src.isEmpty()) {
-        add(QStringLiteral("src"), enciphered(song.src));
+        add(QStringLiteral("src"), enciphered(song.src, ok));
         if (song.type == QLatin1String("WEB"))
             add(QStringLiteral("type"), QStringLiteral("WEB"));
         else if (song.src.startsWith(QLatin1String("http://")))
@@ -206,11 +272,11 @@ void forEachValue(const QDomNode &node, Set set)
     }
 }
 
-void writeSong(QXmlStreamWriter &writer, const MB::MusicInfor &song, SongForm form, const QString &home)
+void writeSong(QXmlStreamWriter &writer, const MB::MusicInfor &song, SongForm form, const QString &home, bool &ok)
 {
     const auto add = [&](const QString &name, const QString &value) { writer.writeAttribute(name, value); };
     writer.writeStartElement(QStringLiteral("song"));
-    songAttributes(song, form, home, add);
+    songAttributes(song, form, home, ok, add);
     writer.writeEmptyElement(QStringLiteral("info"));
     infoAttributes(song, form, add);
     writer.writeEndElement();
@@ -226,11 +292,13 @@ MusicXmlParse::MusicXmlParse()
 bool MusicXmlParse::SaveListMode(const QList<MB::MusicInfor> &songs, const QString &path, const QString &name,
                                  int index, bool isDefault, const QDateTime &time)
 {
+    ListFileWriter::instance().settle(path);
     return writeList(songs, path, &name, index, isDefault, time);
 }
 
 bool MusicXmlParse::SaveMusicList(const QList<MB::MusicInfor> &songs, const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     return writeList(songs, path, nullptr, 0, false, QDateTime::currentDateTime());
 }
 
@@ -259,11 +327,12 @@ bool MusicXmlParse::writeList(const QList<MB::MusicInfor> &songs, const QString 
         writer.writeAttribute(QStringLiteral("name"), xmlSafe(*name));
     }
     writer.writeStartElement(QStringLiteral("songs"));
+    bool enciphered = true;
     for (const MB::MusicInfor &song : songs)
-        writeSong(writer, song, form, home);
+        writeSong(writer, song, form, home, enciphered);
     writer.writeEndDocument();
 
-    if (!commitChecked(file, !writer.hasError()))
+    if (!commitChecked(file, enciphered && !writer.hasError()))
         return false;
     vouchFor(path);
     return true;
@@ -272,7 +341,8 @@ bool MusicXmlParse::writeList(const QList<MB::MusicInfor> &songs, const QString 
 QDomElement MusicXmlParse::GetMusicData(const MB::MusicInfor &song)
 {
     QDomElement element = m_scratch.createElement(QStringLiteral("song"));
-    songAttributes(song, SongForm::ListFile, QDir::homePath(),
+    bool enciphered = true;  // the installation's key is checked at start
+    songAttributes(song, SongForm::ListFile, QDir::homePath(), enciphered,
                    [&](const QString &name, const QString &value) { element.setAttribute(name, value); });
     QDomElement info = m_scratch.createElement(QStringLiteral("info"));
     infoAttributes(song, SongForm::ListFile,
@@ -283,6 +353,7 @@ QDomElement MusicXmlParse::GetMusicData(const MB::MusicInfor &song)
 
 QList<MB::MusicInfor> MusicXmlParse::GetMusicList(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     QFile file(path);
     if (!file.exists()) {
         // As before: asking for a list that has no file leaves an empty one.
@@ -420,6 +491,7 @@ bool MusicXmlParse::readDomSong(const QDomNode &song, Reading how)
 
 QByteArray MusicXmlParse::OpenXmlFile(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
@@ -428,12 +500,14 @@ QByteArray MusicXmlParse::OpenXmlFile(const QString &path)
 
 bool MusicXmlParse::DelFile(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     m_vouched.remove(path);
     return QFile::remove(path);
 }
 
 bool MusicXmlParse::DelMusicList(const QString &path)
 {
+    ListFileWriter::instance().settle(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -448,6 +522,7 @@ bool MusicXmlParse::ChangeModelName(const QString &path, const QString &newName,
     const QString target = PlayListPaths::listFileIn(QFileInfo(path).absolutePath(), newName);
     if (target.isEmpty() || QFileInfo::exists(target))
         return false;
+    ListFileWriter::instance().settle(path);
 
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
@@ -489,10 +564,22 @@ QString MusicXmlParse::TakeBrokenFilePath()
 
 QString MusicXmlParse::MoveAside(const QString &path)
 {
-    QString candidate = path + QStringLiteral(".broken");
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = path + QStringLiteral(".broken.") + QString::number(n);
-    return QFile::rename(path, candidate) ? candidate : QString();
+    const QString candidate = moveAside(path);
+    if (candidate.isEmpty())
+        return QString();
+    SetAsideFiles &files = setAside();
+    QMutexLocker lock(&files.lock);
+    files.paths << candidate;
+    return candidate;
+}
+
+QStringList MusicXmlParse::TakeSetAsideFiles()
+{
+    SetAsideFiles &files = setAside();
+    QMutexLocker lock(&files.lock);
+    QStringList paths;
+    paths.swap(files.paths);
+    return paths;
 }
 
 bool MusicXmlParse::IsWellFormed(QIODevice *device)

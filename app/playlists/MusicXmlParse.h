@@ -28,8 +28,9 @@ public:
 
     // A whole play-list file with the list attributes (createtime, index,
     // default, name). False when the path is empty, a broken file in the
-    // way cannot be moved aside, or the file cannot be written completely;
-    // the old file then stays as it was.
+    // way cannot be moved aside, a song's URL or path cannot be enciphered
+    // (no key), or the file cannot be written completely; the old file then
+    // stays as it was.
     bool SaveListMode(const QList<MB::MusicInfor> &songs, const QString &path, const QString &name,
                       int index, bool isDefault, const QDateTime &time);
     // A whole play-list file with every song attribute and only createtime on
@@ -75,6 +76,9 @@ public:
     // Moves a file aside to <path>.broken (or .broken.2, ...); the new path,
     // or empty when it could not be moved.
     static QString MoveAside(const QString &path);
+    // Every file that any parser moved aside since the last call, in order:
+    // the user must learn where the songs of a damaged list were kept.
+    static QStringList TakeSetAsideFiles();
     // Whether bytes form a well-formed XML document.
     static bool IsWellFormed(QIODevice *device);
 

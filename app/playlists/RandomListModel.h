@@ -38,6 +38,10 @@ public:
     // The whole list in the full-record form of web.xml.
     bool Save() override;
 
+protected:
+    // The list is short: it is written at once.
+    void saveEdit() override { Save(); }
+
 signals:
     void NewRandMusicLst(QList<MB::MusicInfor> songs);
     void NetwkError(QString text);

@@ -1,9 +1,12 @@
 #pragma once
 
-// The application object. Besides being the Qt application it turns a file
-// opened from outside (a QFileOpenEvent) into a request to add and play it.
+// The application object. Besides being the Qt application it turns files
+// opened from outside (QFileOpenEvents) into a request to add and play them.
+// Files that arrive together (one hand-over, or events already queued) make
+// one request: the songs join the list as one batch.
 
 #include <QApplication>
+#include <QStringList>
 
 class QMainWindow;
 
@@ -17,10 +20,15 @@ public:
     void SetMainWindowPointer(QMainWindow *window);
 
     void OpenNewFile(const QString &path);
+    void OpenNewFiles(const QStringList &paths);
 
 protected:
     bool event(QEvent *e) override;
 
 private:
     QMainWindow *m_pMainWindow = nullptr;
+    // Files opened since the last request, and whether the event that makes
+    // it is on its way.
+    QStringList m_openedFiles;
+    bool m_batchPosted = false;
 };

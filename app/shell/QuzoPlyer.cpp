@@ -86,8 +86,13 @@ void QuzoPlyer::buildApplicationMenu()
 
 void QuzoPlyer::OpenNewFile(const QString &path)
 {
+    OpenNewFiles({path});
+}
+
+void QuzoPlyer::OpenNewFiles(const QStringList &paths)
+{
     if (m_pMainWindow)
-        m_pMainWindow->OpenNewFile(path);
+        m_pMainWindow->OpenNewFiles(paths);
 }
 
 void QuzoPlyer::hideShowMiniport(bool shown)

@@ -6,6 +6,7 @@
 // builds the rest of the program, and the application menu.
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QMenuBar>
 #include <QPoint>
 
@@ -26,6 +27,7 @@ public:
     QuzoPlyer();
 
     void OpenNewFile(const QString &path);
+    void OpenNewFiles(const QStringList &paths);
 
     XeluPlayerMainWindow *controller() const { return m_pMainWindow; }
 

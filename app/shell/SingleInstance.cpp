@@ -15,8 +15,9 @@
 namespace {
 
 // A hand-over is a 32-bit byte count followed by the paths in the local
-// 8-bit encoding, each ended by a NUL (which no path contains).
-const qint64 kMaxHandOverBytes = 1 << 20;
+// 8-bit encoding, each ended by a NUL (which no path contains). A file
+// manager may hand over a whole collection: 100,000 long paths fit.
+const qint64 kMaxHandOverBytes = 64 << 20;
 // A second start may meet the first while it is still building its windows,
 // before it listens.
 const int kConnectTimeoutMs = 10000;

@@ -1,8 +1,12 @@
 #include "app/shell/TestHooks.h"
 
+#include "app/housekeeping/LogManager.h"
+
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QEvent>
 #include <QFileOpenEvent>
@@ -82,7 +86,63 @@ private:
     bool m_dismiss;
 };
 
-// "windows" lists the visible top-level windows; anything else is
+// One line per usage event recorded so far, oldest first, with the values
+// that the install and update events carry.
+void reportEvents()
+{
+    for (const LogData &event : LogManager::getInstnce()->recordedEvents()) {
+        QStringList parts{QStringLiteral("event"), event.option};
+        for (const QString &value : {event.dsec0, event.dsec1}) {
+            if (!value.isEmpty())
+                parts << value;
+        }
+        report(parts.join(QLatin1Char(' ')));
+    }
+}
+
+// The longest time a 10 ms timer of the GUI thread came late: how long the
+// window went without answering.
+class StallMeter : public QObject
+{
+public:
+    static StallMeter &instance()
+    {
+        static StallMeter meter;
+        return meter;
+    }
+
+    // The longest lateness since the last call, in milliseconds; starts
+    // measuring on the first call.
+    qint64 takeLongest()
+    {
+        const qint64 longest = m_longestMs;
+        m_longestMs = 0;
+        if (!m_timer.isActive()) {
+            m_timer.start();
+            m_sinceTick.start();
+        }
+        return longest;
+    }
+
+private:
+    StallMeter()
+    {
+        m_timer.setInterval(kTickMs);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longestMs = qMax(m_longestMs, m_sinceTick.restart() - kTickMs);
+        });
+    }
+
+    static const int kTickMs = 10;
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestMs = 0;
+};
+
+// "windows" lists the visible top-level windows, "events" the usage events,
+// "stalls" the longest stall of the GUI thread since the last "stalls";
+// anything else is
 // "<slot>", "<slot>:<int>" or "<slot>:<text>".
 void run(QObject *controller, const QString &command)
 {
@@ -113,6 +173,21 @@ void run(QObject *controller, const QString &command)
             }
         }
         report(QStringLiteral("done panels"));
+        return;
+    }
+    if (command == QLatin1String("events")) {
+        reportEvents();
+        report(QStringLiteral("done events"));
+        return;
+    }
+    if (command == QLatin1String("stalls")) {
+        report(QStringLiteral("stalls %1").arg(StallMeter::instance().takeLongest()));
+        return;
+    }
+    if (command == QLatin1String("pointer")) {
+        const QPoint at = QCursor::pos();
+        report(QStringLiteral("pointer %1,%2").arg(at.x()).arg(at.y()));
+        report(QStringLiteral("done pointer"));
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));
@@ -166,8 +241,14 @@ void listenForCommands(QObject *controller)
             }
         });
     }
-    if (reportWindows)
+    if (reportWindows) {
         QTimer::singleShot(0, controller, [] { report(QStringLiteral("ready")); });
+        // Every quit path has recorded its stop event by now.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, controller, [] {
+            report(QStringLiteral("quitting"));
+            reportEvents();
+        });
+    }
 }
 
 void reportThreads()

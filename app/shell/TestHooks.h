@@ -13,12 +13,19 @@
 //                             runs that slot of the controller window by name
 //                             ("done <slot>" is reported after it); the line
 //                             "windows" reports every visible top-level
-//                             window and the skins shown inside them;
+//                             window and the skins shown inside them,
 //                             "panels" the mini portal and the advert banner
-//                             shown inside them;
-//                             "ready" is reported once the event loop runs,
-//                             and the threads left at exit once the windows
-//                             are gone
+//                             shown inside them, "pointer" the mouse
+//                             cursor's position, and
+//                             "events" the usage events recorded so far
+//                             ("event <kind> [<value> …]") and "stalls"
+//                             "stalls <ms>", the longest lateness of a 10 ms
+//                             timer since the previous "stalls" (the first
+//                             one starts the timer); "ready" is reported once
+//                             the event loop runs, the usage events again
+//                             after "quitting" when the program quits, and
+//                             the threads left at exit once the windows are
+//                             gone
 
 class QObject;
 

@@ -7,10 +7,16 @@
 #include "app/core/InstallationConfig.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/dialogs/CloseWindow.h"
+#include "app/dialogs/PromptProvider.h"
+#include "app/downloads/DownloadMusicControl.h"
+#include "app/housekeeping/CMacUpdateDialog.h"
 #include "app/housekeeping/LogManager.h"
 #include "app/lyrics/LyricsBE.h"
+#include "app/menus/GlobalMainMenu.h"
+#include "app/menus/GlobalRightMenu.h"
 #include "app/online/LoginCtroller.h"
 #include "app/playlists/CListControler.h"
+#include "app/playlists/MusicXmlParse.h"
 #include "app/playlists/backend/MainLabelBE.h"
 #include "app/shell/AppVersion.h"
 #include "app/shell/BumpMmanager.h"
@@ -24,6 +30,7 @@
 #include "ui_XeluPlayerMainWindow.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
@@ -32,7 +39,9 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QKeySequence>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -76,6 +85,17 @@ QString miniPortSetting()
         .toString();
 }
 
+// The service address comes from the settings, which anyone can edit: only
+// a web address goes to the desktop's browser, never a file or a program.
+void openWebPage(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        QDesktopServices::openUrl(url);
+    else
+        qWarning("Harmovo: not opening %s: not a web address", qPrintable(url.toDisplayString()));
+}
+
 } // namespace
 
 XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
@@ -102,6 +122,17 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
         window()->show();
         m_bPortalShown = m_bOpenPortalAtStart;
     }
+    // Once the window is up, the lists read at start have been read.
+    QTimer::singleShot(0, this, &XeluPlayerMainWindow::ReportSetAsideLists);
+}
+
+void XeluPlayerMainWindow::ReportSetAsideLists()
+{
+    for (const QString &kept : MusicXmlParse::TakeSetAsideFiles()) {
+        PromptProvider::current()->message(
+            m_bMiniMode ? m_pMiniSkin : window(),
+            QStringLiteral("播放列表文件已损坏，无法读取。原文件已保存为：%1").arg(QDir::toNativeSeparators(kept)));
+    }
 }
 
 XeluPlayerMainWindow::~XeluPlayerMainWindow()
@@ -113,7 +144,10 @@ XeluPlayerMainWindow::~XeluPlayerMainWindow()
     if (m_pAdvtsment)
         m_pAdvtsment->deleteLater();
     m_pAdvtsment = nullptr;
-    // The main menu goes here (menus).
+    delete m_pMainMenu;
+    m_pMainMenu = nullptr;
+    delete m_pGlobalRightMenu;
+    m_pGlobalRightMenu = nullptr;
     // The skin host goes first, before the back-ends it drives: its engine
     // stops, the engine thread is joined and the output device closed while
     // the application object still exists.
@@ -129,8 +163,9 @@ XeluPlayerMainWindow::~XeluPlayerMainWindow()
     LogManager::DelLogManager();
     m_pLogManager = nullptr;
     QuitSettings();
-    // The download manager stores its unfinished tasks as paused here
-    // (downloads).
+    // The download manager stores its unfinished tasks as paused and ends
+    // its downloads; nothing uses it afterwards.
+    DownloadMusicControl::ReleaseAllResource();
 }
 
 void XeluPlayerMainWindow::LoadSettings()
@@ -175,7 +210,8 @@ void XeluPlayerMainWindow::initBEClass()
     // The lyrics panel that registers with the snapping manager comes with
     // the lyric windows (lyrics).
     m_pLyricsBE = new LyricsBE(this);
-    // The silent update check starts here when auto update is on (self-update).
+    if (m_bAutoUpdate)
+        startUpdateCheck(false);
     m_pSettingBe = new MusicPlayerSettingBe(this);
     m_pUIControlShare = new UIControlShare(this);
     m_pUIControlShare->SetMusicPlayBEPointer(m_pMusicPlayBE);
@@ -221,12 +257,71 @@ void XeluPlayerMainWindow::initUIClass()
 
 void XeluPlayerMainWindow::InitGlobalMenu()
 {
-    // The right-click menu and its connections are made here (menus).
+    m_pGlobalRightMenu = new GlobalRightMenu(this);
+    m_pGlobalRightMenu->move(0, 0);
+    m_pGlobalRightMenu->hide();
+    m_pGlobalRightMenu->raise();
+    giveShortcutTexts(nullptr, m_pGlobalRightMenu);
+
+    connect(m_pGlobalRightMenu, SIGNAL(sendMix()), m_pMusicPlayBE, SLOT(SlotMinimizeApplication()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendQuit()), m_pMusicPlayBE, SLOT(SlotCloseApplication()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendMiniModel()), m_pMusicPlayBE, SLOT(SlotMiniMode()));
+    // The two lyric rows reach the lyrics back-end here (lyrics).
+    connect(m_pGlobalRightMenu, SIGNAL(sendMenuCommand(int)), m_pMainLabelBE, SLOT(SlotSortSwapMode(int)));
+    connect(m_pGlobalRightMenu, SIGNAL(sendViewSongPool()), m_pMusicPlayBE, SLOT(SlotCloseOrOpenWebWindow()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendGlobalPlay()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendGlobalNext()), m_pMusicPlayBE, SLOT(SlotNext()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendGlobalPre()), m_pMusicPlayBE, SLOT(SlotPre()));
+    connect(m_pGlobalRightMenu, SIGNAL(sendGlobalVoice(bool)), m_pMusicPlayUiControl, SLOT(PlusMinusVolume(bool)));
+    connect(m_pGlobalRightMenu, SIGNAL(sendGlobalSilence(bool)), m_pMusicPlayBE, SLOT(SlotVolumeSilence(bool)));
+    connect(m_pGlobalRightMenu, SIGNAL(sendSetting()), m_pSettingBe, SLOT(ShowSettingWindow()));
+}
+
+void XeluPlayerMainWindow::giveShortcutTexts(GlobalMainMenu *mainMenu, GlobalRightMenu *rightMenu)
+{
+    auto text = [this](MusicPlayerSettingBe::Shortcut which) {
+        return m_pSettingBe->shortcut(which)->key().toString(QKeySequence::NativeText);
+    };
+    const QString play = text(MusicPlayerSettingBe::PlayPause);
+    const QString previous = text(MusicPlayerSettingBe::PreviousSong);
+    const QString next = text(MusicPlayerSettingBe::NextSong);
+    const QString down = text(MusicPlayerSettingBe::VolumeDown);
+    const QString up = text(MusicPlayerSettingBe::VolumeUp);
+    if (mainMenu)
+        mainMenu->setPlayModelShortCut(play, previous, next, down, up, QString());
+    if (rightMenu)
+        rightMenu->setPlayModelShortCut(play, previous, next, down, up, QString());
 }
 
 void XeluPlayerMainWindow::InitMainMenu()
 {
-    // The main menu and its connections are made here (menus).
+    m_pMainMenu = new GlobalMainMenu(this);
+    m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
+    m_pUIControlShare->SetMainMenuPointer(m_pMainMenu);
+    giveShortcutTexts(m_pMainMenu, nullptr);
+
+    // The two lyric rows reach the lyrics back-end here (lyrics).
+    connect(m_pMainMenu, SIGNAL(sendDownLoadList()), m_pMainLabelBE, SLOT(SlotDownloadList()));
+    // The three add rows reach the playlist panel's respMenuCommand(QString)
+    // here (playlist views).
+    connect(m_pMainMenu, SIGNAL(sendFileSongPoolSong()), m_pMainLabelBE, SLOT(SlotAddLibSong()));
+    connect(m_pMainMenu, SIGNAL(sendGlobalNext()), m_pMusicPlayBE, SLOT(SlotNext()));
+    connect(m_pMainMenu, SIGNAL(sendGlobalPlay()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
+    connect(m_pMainMenu, SIGNAL(sendGlobalPre()), m_pMusicPlayBE, SLOT(SlotPre()));
+    connect(m_pMainMenu, SIGNAL(sendGlobalSilence(bool)), m_pMusicPlayBE, SLOT(SlotVolumeSilence(bool)));
+    connect(m_pMainMenu, SIGNAL(sendGlobalVoice(bool)), m_pMusicPlayUiControl, SLOT(PlusMinusVolume(bool)));
+    connect(m_pMainMenu, SIGNAL(sendHelpAbout()), this, SLOT(SlotAbout()));
+    connect(m_pMainMenu, SIGNAL(sendHelpOnlineUpdate()), this, SLOT(SlotUpdateWindow()));
+    connect(m_pMainMenu, SIGNAL(sendLogIn()), this, SLOT(SlotOpenLoginWindow()));
+    connect(m_pMainMenu, SIGNAL(sendViewSongPool()), this, SLOT(SlotCloseOrOpenWebWindow()));
+    connect(m_pMainMenu, SIGNAL(sendLogOff()), this, SLOT(SlotLogout()));
+    connect(m_pMainMenu, SIGNAL(sendMiniModel()), m_pMusicPlayBE, SLOT(SlotMiniMode()));
+    connect(m_pMainMenu, SIGNAL(sendQuit()), m_pMusicPlayBE, SLOT(SlotCloseApplication()));
+    connect(m_pMainMenu, SIGNAL(sendSetting()), m_pSettingBe, SLOT(ShowSettingWindow()));
+    connect(m_pMainMenu, SIGNAL(sendUpLoadList()), m_pMainLabelBE, SLOT(SlotUploadList()));
+    connect(m_pMainMenu, SIGNAL(sendSkinSelectedNumber(int)), this, SLOT(SkinChange(int)));
+    connect(m_pMainMenu, SIGNAL(sendMenuCommand(int)), m_pMainLabelBE, SLOT(SlotSortSwapMode(int)));
+
     connect(m_pDockMenu, SIGNAL(login()), this, SLOT(SlotOpenLoginWindow()));
     connect(m_pDockMenu, SIGNAL(loginOff()), this, SLOT(SlotLogout()));
     connect(m_pDockMenu, SIGNAL(setting()), m_pSettingBe, SLOT(ShowSettingWindow()));
@@ -239,8 +334,10 @@ void XeluPlayerMainWindow::InitUi()
 {
     const QString skinPath = skinPathOf(skinSetting());
     SetSkin(skinPath);
-    // The menus and the playlist panel take the shared picture folder here
-    // (menus, playlist views).
+    m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
+    m_pGlobalRightMenu->setBGPic(BundlePaths::thirdPartyDir());
+    // The playlist panel takes the shared picture folder here (playlist
+    // views).
     m_pSettingBe->SetSkin(skinPath);
     m_pSkinManager->SetSkin(skinPath);
 
@@ -347,7 +444,12 @@ void XeluPlayerMainWindow::InitLogin()
 
 void XeluPlayerMainWindow::OpenNewFile(const QString &path)
 {
-    m_pMainLabelBE->OpenNewFile(path);
+    OpenNewFiles({path});
+}
+
+void XeluPlayerMainWindow::OpenNewFiles(const QStringList &paths)
+{
+    m_pMainLabelBE->OpenNewFiles(paths);
 }
 
 void XeluPlayerMainWindow::GetPressPos()
@@ -443,12 +545,14 @@ void XeluPlayerMainWindow::SlotMinimizeApplication()
         m_pMiniSkin->showMinimized();
     else
         window()->showMinimized();
-    // The main menu hides here (menus).
+    m_pMainMenu->setAllMenuHide();
 }
 
 void XeluPlayerMainWindow::SlotActiveWindow()
 {
-    // The menus hide here (menus, playlist views).
+    m_pGlobalRightMenu->setAllMenuHide();
+    m_pMainMenu->setAllMenuHide();
+    // The playlist panel's menus hide here (playlist views).
     if (m_bMiniMode) {
         if (m_pMiniSkin->isActiveWindow()) {
             if (m_nMinimizeMarker == MinimizedMarker) {
@@ -509,7 +613,7 @@ void XeluPlayerMainWindow::SlotMiniApplication()
         m_pMiniSkin->hide();
         m_pMusicPlayUiControl->InitUiInfo(MusicPlayUiControl::FullSizeSkin);
     }
-    // The main menu hides here (menus).
+    m_pMainMenu->setAllMenuHide();
 }
 
 // ---------------------------------------------------------------------------
@@ -580,7 +684,7 @@ void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
         m_pMainLabelBE->SetAutoLogin(m_pLoginCtroller->IsAutoLogin(name));
         m_pMainLabelBE->SetLogin(true);
         m_pMusicPlayBE->SetLogin(true, name);
-        // The main menu shows the log-off caption here (menus).
+        m_pMainMenu->respLogState(true);
         m_bLogin = true;
         m_pDockMenu->setLoginStatus(false);
     }
@@ -591,7 +695,7 @@ void XeluPlayerMainWindow::logoutReset()
 {
     m_pMainLabelBE->SetLogin(false);
     m_pMusicPlayBE->SetLogin(false, QString());
-    // The main menu shows the log-in caption here (menus).
+    m_pMainMenu->respLogState(false);
     m_bLogin = false;
 }
 
@@ -633,12 +737,24 @@ void XeluPlayerMainWindow::SlotLogout()
 void XeluPlayerMainWindow::SlotOpenMainMenu()
 {
     InitMainMenuInfo();
-    // The main menu opens at the pointer here (menus).
+    giveShortcutTexts(m_pMainMenu, nullptr);
+    m_pMainMenu->raise();
+    // The playlist panel's menus hide here (playlist views).
+    m_pMainMenu->setMenuShow(QCursor::pos());
 }
 
 void XeluPlayerMainWindow::InitMainMenuInfo()
 {
-    // The main menu's states are set here (menus).
+    m_pMainMenu->setPlayModel(m_pUIControlShare->CurPlayModel());
+    // The lyric rows' check marks follow the lyric windows here (lyrics).
+    m_pMainMenu->setCurrentSkin(m_nSkinNumber);
+    m_pMainMenu->setPlayPause(!m_pMusicPlayBE->IsPause());
+    m_pMainMenu->setShowHideSongPool(isPortalOpen());
+    m_pMainMenu->setShowHideSilence(m_pMusicPlayBE->IsSilent());
+    m_pMainMenu->respLogState(m_bLogin);
+    m_pMainMenu->setShowDownUpList(m_bLogin);
+    m_pMainMenu->setMiniModelEnabled(!m_bMiniMode);
+    m_pMainMenu->setShowWebSongList(m_pMainLabelBE->IsShowAddSongMenu());
 }
 
 void XeluPlayerMainWindow::SlotAbout()
@@ -651,12 +767,12 @@ void XeluPlayerMainWindow::SlotHelp()
     const QString host = QSettings(kOrganisation, kApplication)
                              .value(QStringLiteral("HOST"), InstallationConfig::instance().serviceHost())
                              .toString();
-    QDesktopServices::openUrl(QUrl(host + QStringLiteral("/trdinterface/mac/help_v3.jsp")));
+    openWebPage(QUrl(host + QStringLiteral("/trdinterface/mac/help_v3.jsp")));
 }
 
 void XeluPlayerMainWindow::SlotOfficeWeb()
 {
-    QDesktopServices::openUrl(QUrl(InstallationConfig::instance().serviceHost() + QLatin1Char('/')));
+    openWebPage(QUrl(InstallationConfig::instance().serviceHost() + QLatin1Char('/')));
 }
 
 void XeluPlayerMainWindow::SlotSetting()
@@ -673,12 +789,27 @@ void XeluPlayerMainWindow::SlotSettingChanged(int code)
 
 void XeluPlayerMainWindow::SlotUpdateWindow()
 {
-    // The visible update check starts here (self-update).
+    startUpdateCheck(true);
+}
+
+void XeluPlayerMainWindow::startUpdateCheck(bool interactive)
+{
+    // A new check abandons the run in progress with its dialogs and
+    // download; it may be inside one of its boxes, so it goes later.
+    if (m_pUpdate) {
+        m_pUpdate->abandon();
+        m_pUpdate->deleteLater();
+    }
+    m_pUpdate = new CMacUpdateDialog(this, interactive);
+    connect(m_pUpdate, SIGNAL(endUpdate()), this, SLOT(SlotUpdateApplication()));
 }
 
 void XeluPlayerMainWindow::SlotUpdateApplication()
 {
-    // The finished update check is released here (self-update).
+    if (!m_pUpdate || sender() != m_pUpdate)
+        return;
+    m_pUpdate->deleteLater();
+    m_pUpdate = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -718,15 +849,20 @@ void XeluPlayerMainWindow::placeAdvert()
 
 void XeluPlayerMainWindow::mousePressEvent(QMouseEvent *event)
 {
-    // The menus hide here (menus, playlist views).
+    // The playlist panel's menus hide here (playlist views).
+    if (event->button() == Qt::LeftButton)
+        m_pGlobalRightMenu->setAllMenuHide();
     GetPressPos();
     QWidget::mousePressEvent(event);
 }
 
 void XeluPlayerMainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    // A right-button release outside the playlist panel opens the main menu
-    // here (menus, playlist views); the lyrics panel is raised (lyrics).
+    // Only a release above or below the playlist panel opens the main menu
+    // once the panel is there (playlist views); the lyrics panel is raised
+    // here (lyrics).
+    if (event->button() == Qt::RightButton)
+        SlotOpenMainMenu();
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -7,13 +7,17 @@
 // and out and change the skin.
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class BumpMmanager;
+class CMacUpdateDialog;
 class CListControler;
 class DeskTray;
 class DockMenu;
+class GlobalMainMenu;
+class GlobalRightMenu;
 class LogManager;
 class LoginCtroller;
 class LyricsBE;
@@ -39,6 +43,7 @@ public:
     // Called by the outer window.
     bool isMiniMode() const { return m_bMiniMode; }
     void OpenNewFile(const QString &path);
+    void OpenNewFiles(const QStringList &paths);
     void GetPressPos();
     void globlMove(QPoint offset);
     void manageWindowStatus();
@@ -75,6 +80,9 @@ public slots:
 
 private slots:
     void SkinChange(int number);
+    // Tells the user of every damaged list file that was set aside, and
+    // where its content was kept.
+    void ReportSetAsideLists();
     void SlotCloseWebWindow();
 
 protected:
@@ -102,12 +110,16 @@ private:
     void RestoreOtherWindow();
     void InitMainMenuInfo();
     void QuitSettings();
+    // The five hot keys' texts for the menus' play-control rows, with an
+    // empty text for mute.
+    void giveShortcutTexts(GlobalMainMenu *mainMenu, GlobalRightMenu *rightMenu);
 
     // The outer window is widened to show the portal beside the player.
     bool isPortalOpen() const;
     // The advert banner's place: centred, 61 pixels above the bottom.
     void placeAdvert();
     void logoutReset();
+    void startUpdateCheck(bool interactive);
 
     bool m_bPortalFirstOpen = true;
     bool m_bPortalShown = true;
@@ -142,4 +154,7 @@ private:
     QSettings *m_pSettings = nullptr;
     LogManager *m_pLogManager = nullptr;
     DockMenu *m_pDockMenu = nullptr;
+    QPointer<CMacUpdateDialog> m_pUpdate;
+    GlobalRightMenu *m_pGlobalRightMenu = nullptr;
+    GlobalMainMenu *m_pMainMenu = nullptr;
 };

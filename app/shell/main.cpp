@@ -7,6 +7,8 @@
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
 #include "app/core/MusicRecords.h"
+#include "app/dialogs/PromptProvider.h"
+#include "app/playlists/ListFileWriter.h"
 #include "app/shell/AppVersion.h"
 #include "app/shell/AwesomeApplication.h"
 #include "app/shell/QuzoPlyer.h"
@@ -61,6 +63,15 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("QuzoMusic"));
     QGuiApplication::setDesktopFileName(QStringLiteral("harmovo"));
     app.setStyleSheet(QStringLiteral("QToolTip{background-color:rgb(245,245,181);color:rgb(0,0,0);}"));
+    TestHooks::install();
+
+    // Without the installation's key text every stored song path would be
+    // read as empty and written back so: stop before any list is touched.
+    const QString broken = InstallationConfig::instance().problem();
+    if (!broken.isEmpty()) {
+        PromptProvider::current()->message(nullptr, broken);
+        return 1;
+    }
 
     const QStringList files = app.arguments().mid(1);
     SingleInstance guard;
@@ -79,7 +90,6 @@ int main(int argc, char **argv)
     settings.sync();
 
     // The usage-log uploader is created here (usage log).
-    TestHooks::install();
 
     auto outer = std::make_unique<QuzoPlyer>();
     app.SetMainWindowPointer(outer.get());
@@ -93,10 +103,14 @@ int main(int argc, char **argv)
     postFileOpen(SingleInstance::acceptedFiles(SingleInstance::absolutePaths(files)));
     TestHooks::listenForCommands(outer->controller());
 
+    // List files are written off the GUI thread while the program runs.
+    ListFileWriter::instance().setDeferred(true);
     const int result = app.exec();
 
     app.SetMainWindowPointer(nullptr);
     outer.reset();
+    // The last list edits reach their files before the program ends.
+    ListFileWriter::instance().setDeferred(false);
     TestHooks::reportThreads();
     return result;
 }

@@ -9,6 +9,7 @@
 #include "app/core/AppPaths.h"
 #include "app/core/TypeConvert.h"
 #include "app/playlists/CListControler.h"
+#include "app/playlists/ListFileWriter.h"
 #include "app/playlists/backend/MainLabelBE.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -127,12 +129,49 @@ void BM_PlayRowHandsTheListToTheQueue(benchmark::State &state)
     benchmark::DoNotOptimize(queue.songs.size());
 }
 
+// The GUI thread's part of a song start's mark: the list file is written
+// on the list writer's thread, as in the program (range 1 = 0: at once, in
+// the GUI thread, as before).
 void BM_CurrentPlayAtSongStart(benchmark::State &state)
 {
     fillLocal(int(state.range(0)));
+    ListFileWriter::instance().setDeferred(state.range(1) != 0);
     int row = 0;
     for (auto _ : state)
         ctl()->CurrentPlay(kLocal, row++ % 100);
+    ListFileWriter::instance().setDeferred(false);
+}
+
+// The floor of a list write: the same document from a plain writer pass,
+// without the cipher, into memory.
+void BM_PlainXmlWriterPass(benchmark::State &state)
+{
+    fillLocal(int(state.range(0)));
+    QList<MB::MusicInfor> songs;
+    ctl()->GetSongList(songs, kLocal);
+    for (auto _ : state) {
+        QByteArray bytes;
+        QXmlStreamWriter writer(&bytes);
+        writer.setAutoFormatting(true);
+        writer.setAutoFormattingIndent(1);
+        writer.writeStartElement(QStringLiteral("playlist"));
+        writer.writeStartElement(QStringLiteral("songs"));
+        for (const MB::MusicInfor &s : songs) {
+            writer.writeStartElement(QStringLiteral("song"));
+            writer.writeAttribute(QStringLiteral("createTime"), s.createTime);
+            writer.writeAttribute(QStringLiteral("length"), QString::number(s.length));
+            writer.writeAttribute(QStringLiteral("playNumber"), QString::number(s.playNumber));
+            writer.writeAttribute(QStringLiteral("src"), s.src);
+            writer.writeAttribute(QStringLiteral("type"), s.type);
+            writer.writeEmptyElement(QStringLiteral("info"));
+            writer.writeAttribute(QStringLiteral("Album"), s.Album);
+            writer.writeAttribute(QStringLiteral("Artist"), s.Artist);
+            writer.writeAttribute(QStringLiteral("Title"), s.Title);
+            writer.writeEndElement();
+        }
+        writer.writeEndDocument();
+        benchmark::DoNotOptimize(bytes.size());
+    }
 }
 
 // The queue's report at a song start: the row mark and CurrentPlay.
@@ -141,9 +180,11 @@ void BM_SongStartReport(benchmark::State &state)
     fillLocal(int(state.range(0)));
     MainLabelBE be;
     be.SlotSwapWindowFrame(MainLabelBE::LocalFrame);
+    ListFileWriter::instance().setDeferred(true);
     int row = 0;
     for (auto _ : state)
         be.SlotBEPlay(row++ % 100, MainLabelBE::MarkPlaying);
+    ListFileWriter::instance().setDeferred(false);
 }
 
 } // namespace
@@ -153,7 +194,9 @@ BENCHMARK(BM_AddTimeTextOneAtATime)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddTimeTextsOfATable)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshShownList)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayRowHandsTheListToTheQueue)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CurrentPlayAtSongStart)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SongStartReport)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurrentPlayAtSongStart)->ArgNames({"songs", "deferred"})->Args({10000, 0})->Args({10000, 1})
+    ->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainXmlWriterPass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SongStartReport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 #include "bench/PrivateHomeMain.h"

@@ -9,20 +9,16 @@
 // 3-second MP3, TagLib tags each copy) and is read from the page cache.
 
 #include "app/core/media/LocalSongTool.h"
+#include "bench/common/TagLibFloor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-#include <taglib/fileref.h>
-#include <taglib/id3v2tag.h>
-#include <taglib/mpegfile.h>
-#include <taglib/tag.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,36 +32,19 @@ const int kFilesPerFolder = 50;
 QTemporaryDir *tree = nullptr;
 QStringList paths;  // in scan order
 
-TagLib::String utf8(const QString &s)
-{
-    return TagLib::String(s.toUtf8().constData(), TagLib::String::UTF8);
-}
-
 void makeTree()
 {
     tree = new QTemporaryDir;
     const QString tone = tree->filePath(QStringLiteral("tone.mp3"));
-    const int status = QProcess::execute(QStringLiteral("ffmpeg"),
-        {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=3",
-         "-ac", "1", "-ar", "44100", "-b:a", "64k", "-id3v2_version", "0", "-y", tone});
-    if (status != 0) {
-        std::fprintf(stderr, "ffmpeg could not make the fixture\n");
-        std::exit(1);
-    }
+    TagLibFloor::makeTone(tone);
     const QString root = tree->filePath(QStringLiteral("Music"));
     for (int f = 0; f < kFolders; ++f) {
         const QString folder = root + QStringLiteral("/Album %1").arg(f, 2, 10, QLatin1Char('0'));
         QDir().mkpath(folder);
         for (int i = 0; i < kFilesPerFolder; ++i) {
-            const QString path = folder + QStringLiteral("/%1 歌曲.mp3").arg(i, 2, 10, QLatin1Char('0'));
-            QFile::copy(tone, path);
-            TagLib::MPEG::File file(QFile::encodeName(path).constData());
-            TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
-            tag->setTitle(utf8(QStringLiteral("月亮代表我的心 %1").arg(f * kFilesPerFolder + i)));
-            tag->setArtist(utf8(QStringLiteral("歌手 %1").arg(f)));
-            tag->setAlbum(utf8(QStringLiteral("Album %1").arg(f)));
-            file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3,
-                      TagLib::File::DoNotDuplicate);
+            TagLibFloor::copyTagged(tone, folder + QStringLiteral("/%1 歌曲.mp3").arg(i, 2, 10, QLatin1Char('0')),
+                                    QStringLiteral("月亮代表我的心 %1").arg(f * kFilesPerFolder + i),
+                                    QStringLiteral("歌手 %1").arg(f), QStringLiteral("Album %1").arg(f));
         }
     }
     LocalSongTool::ScanDirMusicPathList(root, paths);
@@ -76,17 +55,9 @@ QString root()
     return tree->filePath(QStringLiteral("Music"));
 }
 
-// What the import does per file, with TagLib alone.
 void readWithTagLib(const QString &path)
 {
-    const TagLib::FileRef file(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
-    if (const TagLib::Tag *tag = file.tag()) {
-        benchmark::DoNotOptimize(tag->title().to8Bit(true));
-        benchmark::DoNotOptimize(tag->artist().to8Bit(true));
-        benchmark::DoNotOptimize(tag->album().to8Bit(true));
-    }
-    if (const TagLib::AudioProperties *audio = file.audioProperties())
-        benchmark::DoNotOptimize(audio->lengthInSeconds());
+    TagLibFloor::readFile(QFile::encodeName(path).constData());
 }
 
 void BM_TagLibFloor(benchmark::State &state)

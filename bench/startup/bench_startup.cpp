@@ -11,6 +11,7 @@
 
 #include "app/core/MusicRecords.h"
 #include "app/playlists/MusicXmlParse.h"
+#include "bench/common/ProgramRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,58 +37,27 @@
 #include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using ProgramRun::Clock;
 
 const int kMapTimeoutMs = 30000;
 const std::chrono::milliseconds kSettleTime(1000);
 
 // A private home folder with the program's folders, and optionally a local
 // list of that many songs.
-class Home
+class Home : public ProgramRun::Home
 {
 public:
     explicit Home(int songs)
     {
-        const QString home = m_dir.path();
-        for (const char *sub : {"/.config", "/.local/share/Harmovo/playlist", "/.cache", "/Music", "/runtime"})
-            QDir().mkpath(home + QLatin1String(sub));
-        QFile::setPermissions(home + QStringLiteral("/runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile dirs(home + QStringLiteral("/.config/user-dirs.dirs"));
-        if (dirs.open(QIODevice::WriteOnly))
-            dirs.write("XDG_MUSIC_DIR=\"$HOME/Music\"\n");
         if (songs > 0)
-            writeLocalList(home, songs);
+            writeLocalList(path(), songs);
     }
 
     std::vector<std::string> environment() const
     {
-        const std::string home = m_dir.path().toStdString();
-        std::vector<std::string> env;
-        for (char **e = environ; *e; ++e) {
-            const std::string entry = *e;
-            static const char *const replaced[] = {"HOME=", "XDG_", "QT_QPA_PLATFORM=", "HARMOVO_", "WAYLAND_DISPLAY="};
-            bool keep = true;
-            for (const char *prefix : replaced)
-                keep = keep && entry.compare(0, std::strlen(prefix), prefix) != 0;
-            if (keep)
-                env.push_back(entry);
-        }
-        env.push_back("HOME=" + home);
-        env.push_back("XDG_CONFIG_HOME=" + home + "/.config");
-        env.push_back("XDG_DATA_HOME=" + home + "/.local/share");
-        env.push_back("XDG_CACHE_HOME=" + home + "/.cache");
-        env.push_back("XDG_RUNTIME_DIR=" + home + "/runtime");
-        env.push_back("QT_QPA_PLATFORM=xcb");
-        env.push_back("HARMOVO_AUDIO_OUTPUT=null");
-        env.push_back(std::string("HARMOVO_INSTALLATION=") + HARMOVO_BENCH_INSTALLATION);
-        // Lets the benchmark quit the program through standard input.
-        env.push_back("HARMOVO_TEST_COMMANDS=1");
-        return env;
+        return ProgramRun::Home::environment("xcb", HARMOVO_BENCH_INSTALLATION);
     }
 
 private:
@@ -118,8 +88,6 @@ private:
         }
         MusicXmlParse().SaveMusicList(songs, home + QStringLiteral("/.local/share/Harmovo/playlist/def.xml"));
     }
-
-    QTemporaryDir m_dir;
 };
 
 // Watches the X server for top-level windows being mapped.
@@ -173,50 +141,17 @@ private:
     bool m_ok = false;
 };
 
-struct Launch
-{
-    pid_t pid = -1;
-    int input = -1; // the program's standard input
-};
+using ProgramRun::Launch;
 
-Launch spawn(const char *program, const std::vector<std::string> &env)
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return Launch();
-    std::vector<char *> envp;
-    for (const std::string &entry : env)
-        envp.push_back(const_cast<char *>(entry.c_str()));
-    envp.push_back(nullptr);
-    char *argv[] = {const_cast<char *>(program), nullptr};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[0], STDIN_FILENO);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        close(pipeFds[1]);
-        execve(program, argv, envp.data());
-        _exit(127);
-    }
-    close(pipeFds[0]);
-    Launch launch;
-    launch.pid = pid;
-    launch.input = pipeFds[1];
-    return launch;
-}
-
-// The tray's quit for the player (it saves its state as a user's quit does);
-// the bare program has no quit of its own and is terminated.
-void stop(const Launch &launch, bool player)
+// The player is quit through the tray; the bare program has no quit of its
+// own and is terminated.
+void stop(Launch &launch, bool player)
 {
     if (player) {
-        const char quit[] = "SlotDeskTrayOption:351\n";
-        if (write(launch.input, quit, sizeof quit - 1) < 0)
-            kill(launch.pid, SIGTERM);
-    } else {
-        kill(launch.pid, SIGTERM);
+        ProgramRun::quitPlayer(launch);
+        return;
     }
+    kill(launch.pid, SIGTERM);
     close(launch.input);
     int status = 0;
     waitpid(launch.pid, &status, 0);
@@ -256,7 +191,7 @@ void runStarts(benchmark::State &state, const char *program, bool player, int so
     auto startOnce = [&](Clock::duration *took, double *peak, double *resident) {
         watcher.drain();
         const Clock::time_point begin = Clock::now();
-        const Launch launch = spawn(program, env);
+        Launch launch = ProgramRun::spawn(program, {}, env, false);
         Clock::time_point mapped;
         const bool shown = launch.pid > 0 && watcher.waitForMap(&mapped);
         if (shown && took)

@@ -27,7 +27,7 @@ using namespace HarmovoAudio;
 
 namespace {
 
-const DWORD kVersion = 0x02040000;  // answers as BASS 2.4
+const DWORD kVersion = 0x02040000;  // version 2.4 of the calls above, the one the engine checks for
 const int kDownloadWindDownMs = 1000;
 const int kAnswerMarginMs = 500;
 

@@ -80,8 +80,8 @@ public:
     // AVERROR of the failure (AVERROR_EXIT when timeoutMs passed first).
     int waitForAnswer(int timeoutMs);
 
-    // BASS_FILEPOS_END: the announced length; without one, what arrived once
-    // the download has ended, and 0 before.
+    // The source's length (BASS_FILEPOS_END): the announced length; without
+    // one, what arrived once the download has ended, and 0 before.
     int64_t fileLength() const;
     int64_t downloaded() const;
     bool ended() const;

@@ -21,7 +21,7 @@ namespace HarmovoAudio {
 class Decoder
 {
 public:
-    // Opens the source; null with a BASS error code in error when it holds
+    // Opens the source; null with the layer's error code in error when it holds
     // no audio that FFmpeg can decode.
     static std::unique_ptr<Decoder> open(std::unique_ptr<ByteSource> source, int &error);
     ~Decoder();

@@ -2,12 +2,12 @@
 
 // Harmovo's audio layer: file, memory and URL streams decoded with FFmpeg and
 // played through PulseAudio, or through a null output that consumes samples
-// in real time (HARMOVO_AUDIO_OUTPUT=null). Its calls, results, callbacks and
-// threads follow the BASS 2.4 conventions that the audio engine is written
-// against: handles are 32-bit, failures answer 0/FALSE/-1 and leave an error
-// code for the calling thread (BASS_ErrorGetCode). A stream decodes to 16-bit
-// samples at its own rate and channel count; byte positions and lengths
-// count those samples (frames x channels x 2).
+// in real time (HARMOVO_AUDIO_OUTPUT=null). Streams, syncs and plug-ins are
+// named by 32-bit handles; a call that fails answers 0, FALSE or -1 and
+// leaves an error code that the calling thread reads with
+// BASS_ErrorGetCode, and a call that succeeds sets it to BASS_OK. A stream
+// decodes to 16-bit samples at its own rate and channel count; byte
+// positions and lengths count those samples (frames x channels x 2).
 //
 // Threads: each stream decodes in a thread of its own; a URL stream
 // downloads in another, which calls the stream's DOWNLOADPROC; end syncs run

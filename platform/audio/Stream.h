@@ -33,8 +33,8 @@ public:
     Stream(DWORD handle, Kind kind, std::shared_ptr<SyncDispatcher> syncs, std::shared_ptr<CallbackGate> gate);
     ~Stream() override;
 
-    // Completes the stream: decoder, output channel, decoding thread. A BASS
-    // error code, BASS_OK on success.
+    // Completes the stream: decoder, output channel, decoding thread. The
+    // layer's error code, BASS_OK on success.
     int start(std::unique_ptr<Decoder> decoder, std::shared_ptr<OutputDevice> device, int64_t fileSize,
               std::shared_ptr<NetBuffer> net);
     // Stops every thread and callback of the stream; idempotent.

@@ -118,6 +118,13 @@ private slots:
         QByteArray broken("<playlists><playlist>");
         parser.GetUploadData(broken);
         QCOMPARE(broken, QByteArray("<playlists><playlist>"));
+
+        // A declaration that Qt would write back broken: the upload is
+        // still a document, in UTF-8.
+        QByteArray odd("<?xml version=\"1.0\" encoding=\"utf'8\"?><playlists><playlist name=\"\xe6\x88\x91\"/></playlists>");
+        parser.GetUploadData(odd);
+        QCOMPARE(playlistElements(odd).size(), 1);
+        QCOMPARE(playlistElements(odd).at(0).attribute("name"), QString::fromUtf8("\xe6\x88\x91"));
     }
 
     void replyListsBecomeRecords_data()

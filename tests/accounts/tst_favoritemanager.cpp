@@ -3,6 +3,7 @@
 #include "app/playlists/ListModel.h"
 #include "tests/accounts/AccountTestSupport.h"
 #include "tests/common/TestSupport.h"
+#include "tests/online/OnlineTestSupport.h"
 
 #include <QSignalSpy>
 
@@ -332,6 +333,8 @@ private slots:
 
     void nothingTravelsWithoutACompleteUser()
     {
+        OnlineTest::Service service;
+        QVERIFY(service.start());
         clearPlayLists();
         FavoriteListModelMgr mgr;
         QSignalSpy up(&mgr, &FavoriteListModelMgr::UploadFail), down(&mgr, &FavoriteListModelMgr::DownldFail);
@@ -343,8 +346,13 @@ private slots:
         mgr.UploadList();
         mgr.DownldList();
         mgr.GetUserData(favouritesDocument({{"x", 0, {}, ""}}));
-        QTest::qWait(50);
-        QCOMPARE(up.count() + down.count(), 0);
+        // A request that does travel, sent last: once it has arrived, any
+        // request made before it would have arrived too.
+        mgr.SetUserInfo(user("ann"));
+        mgr.DownldList();
+        QTRY_COMPARE(int(service.requestsTo(HarmovoService::Paths::favouritesDownload).size()), 1);
+        QCOMPARE(int(service.requestsTo(HarmovoService::Paths::favouritesUpload).size()), 0);
+        QCOMPARE(up.count(), 0);
     }
 };
 

@@ -9,9 +9,12 @@
 #include "tests/addmove/AddMoveTestSupport.h"
 #include "tests/common/TestSupport.h"
 
+#include <QDomDocument>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace AddMoveTest;
 
@@ -27,6 +30,29 @@ WEBBASE::MusicInfor pageSong(const QString &title, bool playNow)
     song.playNow = playNow;
     song.createTime = QStringLiteral("20240102030405006");
     return song;
+}
+
+QString sourcesOf(const QList<MB::MusicInfor> &songs)
+{
+    QStringList sources;
+    for (const MB::MusicInfor &song : songs)
+        sources << song.src;
+    return sources.join(' ');
+}
+
+// A list file without the times of writing and adding, which two runs
+// cannot share.
+QString withoutAddTimes(const QString &path)
+{
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return QStringLiteral("unreadable");
+    document.documentElement().removeAttribute(QStringLiteral("createtime"));
+    const QDomNodeList songs = document.elementsByTagName(QStringLiteral("song"));
+    for (int i = 0; i < songs.count(); ++i)
+        songs.item(i).toElement().removeAttribute(QStringLiteral("createTime"));
+    return document.toString();
 }
 
 } // namespace
@@ -161,6 +187,7 @@ private slots:
         rig->panel.frames.clear();
 
         rig->be.OpenNewFile(path);
+        QTRY_VERIFY(!rig->be.isOpeningFiles());
         if (!accepted) {
             // No unrelated song starts, and the shown list stays.
             QVERIFY(rig->queue.events.isEmpty());
@@ -175,6 +202,97 @@ private slots:
         QCOMPARE(rig->queue.last(QueueEvent::Play)->row, 3);
         QCOMPARE(rig->queue.playingTitle(), listSongs("def").last().Title);
         QCOMPARE(rig->be.playingListName(), QStringLiteral("def"));
+    }
+
+    // Files handed over together are added as one batch; the result is what
+    // opening them one after another leaves, when no song started before
+    // the next file came (each start would count as a play of its song).
+    void batchOfOpenedFilesLeavesWhatOneAtATimeLeaves_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("one file") << QStringList{"batch/00.mp3"};
+        QTest::newRow("two files") << QStringList{"batch/00.mp3", "batch/01.mp3"};
+        QStringList fifty;
+        for (int i = 0; i < 50; ++i)
+            fifty << QString("batch/%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+        QTest::newRow("fifty files") << fifty;
+        QTest::newRow("with missing and other files")
+            << QStringList{"batch/00.mp3", "gone.mp3", "batch/01.mp3", "notes.txt", "folder.mp3", "batch/02.mp3"};
+    }
+    void batchOfOpenedFilesLeavesWhatOneAtATimeLeaves()
+    {
+        QFETCH(QStringList, names);
+        QStringList paths;
+        for (const QString &name : names) {
+            paths << file(name);
+            if (name.startsWith("batch/") && !QFileInfo::exists(paths.last())) {
+                QDir().mkpath(file("batch"));
+                QVERIFY(QFile::copy(file("alpha.mp3"), paths.last()));
+            }
+        }
+        struct Outcome
+        {
+            QString listFile;
+            QList<QueueEvent> queueEvents;
+            QString queueSources;
+            int queueRow;
+            QString shownSources;
+            QList<int> selection;
+            QString playingList;
+        };
+        const auto run = [&](bool batch) {
+            init();
+            fillWeb();
+            auto rig = withLocal(3);
+            rig->panel.respInit(22);
+            rig->queue.reportsStarts = false;
+            rig->queue.clear();
+            if (batch) {
+                rig->be.OpenNewFiles(paths);
+                [&] { QTRY_VERIFY(!rig->be.isOpeningFiles()); }();
+            } else {
+                for (const QString &path : paths) {
+                    rig->be.OpenNewFile(path);
+                    [&] { QTRY_VERIFY(!rig->be.isOpeningFiles()); }();
+                }
+            }
+            Outcome outcome;
+            outcome.listFile = withoutAddTimes(PlayListPaths::localListPath());
+            outcome.queueEvents = rig->queue.events;
+            outcome.queueSources = sourcesOf(rig->queue.songs);
+            outcome.queueRow = rig->queue.current;
+            QStringList shown;
+            for (const MainLabelNode &row : rig->panel.rows)
+                shown << row.src;
+            outcome.shownSources = shown.join(' ');
+            outcome.selection = ctl()->GetSelectedList("def");
+            outcome.playingList = rig->be.playingListName();
+            return outcome;
+        };
+        const Outcome single = run(false);
+        const Outcome batch = run(true);
+
+        QCOMPARE(batch.listFile, single.listFile);
+        QCOMPARE(batch.queueSources, single.queueSources);
+        QCOMPARE(batch.queueRow, single.queueRow);
+        QCOMPARE(batch.shownSources, single.shownSources);
+        QCOMPARE(batch.selection, single.selection);
+        QCOMPARE(batch.playingList, QStringLiteral("def"));
+        QCOMPARE(batch.playingList, single.playingList);
+        // The queue gets the grown list once, then the last song to play;
+        // one file at a time ends with the same two.
+        QCOMPARE(batch.queueEvents.size(), 2);
+        QVERIFY(single.queueEvents.size() >= 2);
+        for (int i = 0; i < 2; ++i) {
+            const QueueEvent &mine = batch.queueEvents.at(i);
+            const QueueEvent &theirs = single.queueEvents.at(single.queueEvents.size() - 2 + i);
+            QCOMPARE(int(mine.kind), int(theirs.kind));
+            QCOMPARE(mine.titles, theirs.titles);
+            QCOMPARE(mine.row, theirs.row);
+        }
+        const int added = int(std::count_if(names.cbegin(), names.cend(),
+                                            [](const QString &n) { return n.startsWith("batch/"); }));
+        QCOMPARE(batch.queueEvents.last().row, 3 + added - 1);
     }
 
     void droppingFiles()

@@ -18,6 +18,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -188,13 +189,36 @@ private slots:
         engine->setSource(url);
         engine->play();
         QTRY_VERIFY_WITH_TIMEOUT(!log.bufferPercents().isEmpty(), 3000);
+        QThread::msleep(300);  // the download's reports queue up meanwhile
         engine->setSource(songPath);
-        QCoreApplication::processEvents();  // what was reported before the switch
         log.clear();
         QTest::qWait(1500);  // the old download would have ended by now
         QVERIFY2(log.lines().isEmpty(), qPrintable(log.lines().join(QLatin1String(", "))));
         QVERIFY(!QFile::exists(cacheFile(url)));
         QVERIFY(qAbs(engine->totalTime() - 2000) <= 40);
+    }
+
+    // Reports of a stream that arrives fast are still queued when the user
+    // switches to a local song: none of them may reach the new song.
+    void queuedReportsOfAReplacedStreamAreDropped()
+    {
+        for (int round = 0; round < 8; ++round) {
+            const QString url = serve(QStringLiteral("fast%1.mp3").arg(round), throttled(64 * 1024));
+            EngineSignalLog log(engine.get());
+            engine->setSource(url);
+            engine->play();
+            QTRY_VERIFY_WITH_TIMEOUT(!log.bufferPercents().isEmpty(), 3000);
+            QThread::msleep(120);  // a busy GUI thread: the download's reports queue up
+            engine->setSource(songPath);
+            engine->play();
+            log.clear();  // only what is already queued, nothing is delivered here
+            QTest::qWait(150);
+            QVERIFY2(log.lines().isEmpty(), qPrintable(QStringLiteral("round %1: %2")
+                                                           .arg(round)
+                                                           .arg(log.lines().join(QLatin1String(", ")))));
+            QCOMPARE(engine->state(), PlayingState);
+            QVERIFY(engine->currentTime() > 0);
+        }
     }
 
     void aDamagedCacheFileIsReplacedByTheNextDownload()

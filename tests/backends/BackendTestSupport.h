@@ -82,6 +82,8 @@ public:
     QList<MB::MusicInfor> songs;
     int current = -1;
     bool dropped = false;
+    // Whether a played row is reported back as started, as a song start does.
+    bool reportsStarts = true;
 
     int count(QueueEvent::Kind kind) const
     {
@@ -124,7 +126,8 @@ public slots:
         events.append({QueueEvent::Play, QString(), QString(), row, frame});
         if (row >= 0 && row < songs.size()) {
             current = row;
-            m_be->SlotBEPlay(row, MainLabelBE::MarkPlaying);
+            if (reportsStarts)
+                m_be->SlotBEPlay(row, MainLabelBE::MarkPlaying);
         }
     }
     void SlotBEAddSongList(const QList<MB::MusicInfor> &list, bool)

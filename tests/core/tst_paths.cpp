@@ -48,6 +48,31 @@ private slots:
         BundlePaths::setContentsDirForTesting(QString());
     }
 
+    void skinFoldersResolveInsideTheBundle_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("below");
+        QTest::newRow("bare folder name") << "pottery" << "/Resource/pottery";
+        QTest::newRow("from the executable's folder") << "/../Resource/deepgray" << "/Resource/deepgray";
+        QTest::newRow("an existing folder") << "%1/Resource/deepgray" << "/Resource/deepgray";
+    }
+
+    void skinFoldersResolveInsideTheBundle()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QString, below);
+        const QString contents = HarmovoTest::scratchDir("skins/Contents");
+        QDir().mkpath(contents + "/Resource/deepgray");
+        BundlePaths::setContentsDirForTesting(contents);
+        // The working directory plays no part.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(HarmovoTest::scratchDir("elsewhere"));
+        QDir().mkpath("pottery");
+        QCOMPARE(BundlePaths::skinFolder(skin.arg(contents)), contents + below);
+        QDir::setCurrent(before);
+        BundlePaths::setContentsDirForTesting(QString());
+    }
+
     void installationValues()
     {
         const InstallationConfig &config = InstallationConfig::instance();
@@ -63,15 +88,54 @@ private slots:
 
     void shippedInstallationFileHasAKeyText()
     {
-        const QString shipped = qEnvironmentVariable("HARMOVO_STAGE_DIR") + "/Resources/installation.ini";
-        if (!QFileInfo::exists(shipped))
-            QSKIP("no staged bundle");
+        // The build stages the bundle before the tests run.
+        const QString stage = qEnvironmentVariable("HARMOVO_STAGE_DIR");
+        QVERIFY2(!stage.isEmpty(), "HARMOVO_STAGE_DIR is not set");
+        const QString shipped = stage + "/Resources/installation.ini";
+        QVERIFY2(QFileInfo::exists(shipped), qPrintable(shipped));
         const InstallationConfig config(shipped);
         QVERIFY(config.isLoaded());
+        QVERIFY(config.problem().isEmpty());
         QVERIFY(QRegularExpression("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$",
                                    QRegularExpression::CaseInsensitiveOption)
                     .match(config.cipherKeyText()).hasMatch());
         QVERIFY(config.serviceHost().startsWith("http://127.0.0.1:"));
+    }
+
+    void brokenInstallations_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // empty: no file at all
+        QTest::addColumn<QString>("named");       // what the problem names, beside the file
+        QTest::newRow("sound") << QByteArray("[Cipher]\nKeyText=\"{3F2504E0-4F89-11D3-9A0C-0305E82C3301}\"\n")
+                               << QString();
+        QTest::newRow("no file") << QByteArray() << "找不到";
+        QTest::newRow("no key") << QByteArray("[Service]\nHost=http://127.0.0.1:1\n") << "KeyText";
+        QTest::newRow("empty key") << QByteArray("[Cipher]\nKeyText=\n") << "KeyText";
+        QTest::newRow("no braces") << QByteArray("[Cipher]\nKeyText=3F2504E0-4F89-11D3-9A0C-0305E82C3301\n")
+                                   << "KeyText";
+        QTest::newRow("short group") << QByteArray("[Cipher]\nKeyText=\"{3F2504E0-4F89-11D3-9A0C-0305E82C330}\"\n")
+                                     << "KeyText";
+        QTest::newRow("not hexadecimal")
+            << QByteArray("[Cipher]\nKeyText=\"{3F2504E0-4F89-11D3-9A0C-0305E82C33XZ}\"\n") << "KeyText";
+    }
+    void brokenInstallations()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, named);
+        const QString file = HarmovoTest::scratchDir("installations") + "/" + QTest::currentDataTag() + ".ini";
+        QFile::remove(file);
+        if (!content.isEmpty()) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        const QString problem = InstallationConfig(file).problem();
+        if (named.isEmpty()) {
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            return;
+        }
+        QVERIFY(problem.contains(file));
+        QVERIFY2(problem.contains(named), qPrintable(problem));
     }
 
     void safeComponents_data()
@@ -104,6 +168,11 @@ private slots:
         const QString cutAstral = SafeFileName::component(astral);
         QVERIFY(cutAstral.toUtf8().size() <= 255);
         QVERIFY(!cutAstral.at(cutAstral.size() - 1).isHighSurrogate());
+
+        const QString withEnding = SafeFileName::component(name, ".lrc");
+        QCOMPARE(withEnding.toUtf8().size(), 253);  // 83 whole characters and the ending
+        QVERIFY(withEnding.endsWith(".lrc"));
+        QCOMPARE(SafeFileName::component("a/b", ".lrc"), QString("a_b.lrc"));
     }
 
     void reversibleNames_data()

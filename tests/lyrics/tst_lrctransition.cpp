@@ -4,6 +4,7 @@
 #include "app/core/AppPaths.h"
 #include "app/lyrics/LRCTransition.h"
 #include "app/lyrics/LyricsBE.h"
+#include "app/lyrics/LyricsOffSet.h"
 #include "app/online/OnlineFiles.h"
 #include "tests/common/TestSupport.h"
 
@@ -72,6 +73,18 @@ private slots:
         QTest::newRow("CRLF line ends") << "[00:01.00]A\r\n[00:02.00]B\r\n[00:04.00]\r\n"
                                         << QStringList{"A@1000+1000", "B@2000+2000"};
         QTest::newRow("empty") << "" << QStringList();
+        // "by:ab12" holds "2" at the hundredths' places 6-7: 20 ms, above 0.
+        QTest::newRow("a header with a digit at a fixed place stays")
+            << "[by:ab12]\n[00:01.00]A\n[00:02.00]\n" << QStringList{"@20+980", "A@1000+1000"};
+        QTest::newRow("equal times: the earlier file line first")
+            << "[00:01.00]A\n[00:01.00]B\n[00:02.00]\n" << QStringList{"A@1000+0", "B@1000+1000"};
+        QTest::newRow("no hundredths") << "[00:05]Hi\n[00:07.00]\n" << QStringList{"Hi@5000+2000"};
+        QTest::newRow("one-digit minutes read as 0")
+            << "[1:05.00]Hi\n[00:07.00]X\n[00:09.00]\n" << QStringList{"Hi@0+7000", "X@7000+2000"};
+        QTest::newRow("text between two tags is lost")
+            << "[00:01.00]A[00:02.00]B\n[00:03.00]\n" << QStringList{"B@0+1000", "B@1000+2000"};
+        QTest::newRow("a digit keeps a title line, which has no tag")
+            << "Title 2\n[00:01.00]A\n[00:02.00]\n" << QStringList{"A@1000+1000"};
     }
 
     void lines()
@@ -86,6 +99,26 @@ private slots:
         QList<LRCSentenceNode> lines = LRCTransition::parse(QStringLiteral("[00:01.00]A\n[00:03.50]B\n[00:07.00]\n"));
         LRCTransition::CheckOffset(lines, -2000);
         QCOMPARE(describe(lines), (QStringList{"A@0+1500", "B@1500+3500"}));
+    }
+
+    // The file reader: a byte-order mark is skipped, the song's saved offset
+    // applied, and an oversized file reads as no lyrics.
+    void filesAndSavedOffsets()
+    {
+        const QString path = HarmovoTest::scratchDir(QStringLiteral("lrc")) + QStringLiteral("/bom.lrc");
+        QVERIFY(OnlineFiles::write(path, QByteArray("\xEF\xBB\xBF[00:01.00]A\n[00:03.50]B\n[00:07.00]\n")));
+        QCOMPARE(describe(LRCTransition().GetLRC(path, QStringLiteral("9"))), (QStringList{"A@1000+2500", "B@3500+3500"}));
+        QVERIFY(LyricsOffSet::SetLyricsTimeOffset(QStringLiteral("9"), 500));
+        QCOMPARE(describe(LRCTransition().GetLRC(path, QStringLiteral("9"))), (QStringList{"A@1500+2500", "B@4000+3500"}));
+        QCOMPARE(describe(LRCTransition().GetLRC(path, QStringLiteral("10"))), (QStringList{"A@1000+2500", "B@3500+3500"}));
+        QVERIFY(LRCTransition().GetLRC(QString(), QStringLiteral("9")).isEmpty());
+
+        QByteArray big("[00:01.00]A\n[00:03.50]B\n[00:07.00]\n");
+        big.append(QByteArray((1 << 20) - big.size(), '\n'));
+        QVERIFY(OnlineFiles::write(path, big));
+        QCOMPARE(LRCTransition().GetLRC(path, QStringLiteral("10")).size(), 2);
+        QVERIFY(OnlineFiles::write(path, big + '\n'));
+        QVERIFY(LRCTransition().GetLRC(path, QStringLiteral("10")).isEmpty());
     }
 
     void theBackEndAnswersFromTheLyricsFolder()

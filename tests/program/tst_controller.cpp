@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QPoint>
 #include <QSize>
@@ -84,6 +85,8 @@ private slots:
     void positionSavedOnCloseIsRestored();
     void trayQuitStoresPositionAndModeOnly();
     void otherTrayCodesChangeNothing();
+    void helpAndWebSiteOpenOnlyWebAddresses_data();
+    void helpAndWebSiteOpenOnlyWebAddresses();
 };
 
 void TestController::outerWindowFollowsTheMiniPortSetting_data()
@@ -301,6 +304,51 @@ void TestController::otherTrayCodesChangeNothing()
     QVERIFY(!home.setting(kPos).isValid());
     QVERIFY(!home.setting(kMiniMode).isValid());
     QVERIFY(program.quit());
+}
+
+void TestController::helpAndWebSiteOpenOnlyWebAddresses_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("http") << QStringLiteral("http://127.0.0.1:18081")
+                          << QStringList{QStringLiteral("http://127.0.0.1:18081/trdinterface/mac/help_v3.jsp"),
+                                         QStringLiteral("http://127.0.0.1:18081/")};
+    QTest::newRow("https") << QStringLiteral("https://music.example")
+                           << QStringList{QStringLiteral("https://music.example/trdinterface/mac/help_v3.jsp"),
+                                          QStringLiteral("https://music.example/")};
+    QTest::newRow("file") << QStringLiteral("file:///etc") << QStringList();
+    QTest::newRow("program") << QStringLiteral("/usr/bin/xterm -e sh") << QStringList();
+    QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << QStringList();
+}
+
+void TestController::helpAndWebSiteOpenOnlyWebAddresses()
+{
+    QFETCH(QString, host);
+    QFETCH(QStringList, opened);
+    ProgramHome home;
+    const QString installation = home.path() + QStringLiteral("/installation.ini");
+    QFile::copy(qEnvironmentVariable("HARMOVO_INSTALLATION"), installation);
+    QFile::setPermissions(installation, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QSettings(installation, QSettings::IniFormat).setValue(QStringLiteral("Service/Host"), host);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installation);
+    ProgramProcess program(home, QStringList(), env);
+    QVERIFY(program.startAndWaitReady());
+    QVERIFY(program.command(QStringLiteral("SlotHelp")));
+    QVERIFY(program.command(QStringLiteral("SlotOfficeWeb")));
+    QVERIFY(program.quit());
+    // The offscreen platform names every address handed to the desktop's
+    // browser service instead of opening it.
+    static const QRegularExpression handed(QStringLiteral("openUrl\\(\\) for '(.*)'\\.$"));
+    QStringList handedOver;
+    for (const QString &line : program.foreignLines()) {
+        const QRegularExpressionMatch match = handed.match(line);
+        if (match.hasMatch())
+            handedOver << match.captured(1);
+    }
+    QCOMPARE(handedOver, opened);
+    if (opened.isEmpty())
+        QCOMPARE(program.foreignLines().filter(QStringLiteral("not a web address")).size(), 2);
 }
 
 HARMOVO_TEST_MAIN_CORE(TestController)

@@ -7,6 +7,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/program/ProgramProcess.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -41,6 +42,36 @@ QStringList localListSources(const ProgramHome &home)
     return sources;
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The message boxes that the program showed, by their text.
+QStringList boxTexts(const QStringList &reports)
+{
+    static const QRegularExpression box(QStringLiteral("^shown QMessageBox .* text \"(.*)\"$"));
+    QStringList texts;
+    for (const QString &line : reports) {
+        const QRegularExpressionMatch match = box.match(line);
+        if (match.hasMatch())
+            texts << match.captured(1);
+    }
+    return texts;
+}
+
+// The usage events of the install and update rules, as "Install 2.0.1" …
+QStringList installEvents(const QStringList &reports)
+{
+    QStringList events;
+    for (const QString &line : reports) {
+        if (line.startsWith(QLatin1String("event Install")) || line.startsWith(QLatin1String("event Update")))
+            events << line.mid(6);
+    }
+    return events;
+}
+
 bool anyReportStartsWith(const QStringList &reports, const QString &start)
 {
     for (const QString &line : reports) {
@@ -58,6 +89,8 @@ class TestStartup : public QObject
 private slots:
     void secondStartHandsOverItsFilesAndEnds();
     void secondStartWithoutFilesLeavesTheFirstAlone();
+    void killedWhileFilesArriveKeepsTheStoredList_data();
+    void killedWhileFilesArriveKeepsTheStoredList();
     void versionAndHostAreWrittenAtEveryStart();
     void foldersExistAfterStart();
     void leftOverLockIsRecovered_data();
@@ -66,6 +99,13 @@ private slots:
     void waylandSessionAsksForXcb();
     void quitEndsCleanly_data();
     void quitEndsCleanly();
+    void brokenInstallationStopsBeforeAnyList_data();
+    void brokenInstallationStopsBeforeAnyList();
+    void damagedListIsReportedOnceWithItsKeptCopy();
+    void installAndUpdateEvents_data();
+    void installAndUpdateEvents();
+    void everyQuitPathRecordsOneStop_data();
+    void everyQuitPathRecordsOneStop();
 };
 
 void TestStartup::secondStartHandsOverItsFilesAndEnds()
@@ -120,6 +160,60 @@ void TestStartup::secondStartWithoutFilesLeavesTheFirstAlone()
     QVERIFY(first.command(QStringLiteral("SlotStopRestoreLyrics")));
     QVERIFY(first.reports().filter(QStringLiteral("file-open")).isEmpty());
     QVERIFY(first.quit());
+}
+
+void TestStartup::killedWhileFilesArriveKeepsTheStoredList_data()
+{
+    QTest::addColumn<int>("afterMs");
+    QTest::newRow("at once") << 0;
+    QTest::newRow("while the tags are read") << 60;
+    QTest::newRow("while the list is written") << 250;
+}
+
+void TestStartup::killedWhileFilesArriveKeepsTheStoredList()
+{
+    QFETCH(int, afterMs);
+    ProgramHome home;
+    const QString listFile = home.dataDir() + QStringLiteral("/playlist/def.xml");
+    const QString tone = AudioFixtures::tone(HarmovoTest::scratchDir(QStringLiteral("tones")), AudioFixtures::Tone());
+    QVERIFY(!tone.isEmpty());
+    QDir().mkpath(home.path() + QStringLiteral("/music/many"));
+    QList<MB::MusicInfor> stored;
+    QStringList files;
+    for (int i = 0; i < 3000; ++i) {
+        const QString path = home.path() + QStringLiteral("/music/many/%1.mp3").arg(i);
+        QVERIFY(QFile::link(tone, path) || QFile::copy(tone, path));
+        if (i < 3) {
+            MB::MusicInfor song;
+            song.Title = QStringLiteral("kept %1").arg(i);
+            song.src = path;
+            stored << song;
+        } else {
+            files << path;
+        }
+    }
+    QDir().mkpath(home.dataDir() + QStringLiteral("/playlist"));
+    QVERIFY(MusicXmlParse().SaveListMode(stored, listFile, QString(), 0, false, QDateTime::currentDateTime()));
+
+    ProgramProcess first(home);
+    QVERIFY(first.startAndWaitReady());
+    ProgramProcess second(home, files);
+    second.start();
+    QVERIFY(second.waitForExit(20000));
+    QTest::qWait(afterMs);
+    first.kill();
+
+    QFile file(listFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(MusicXmlParse::IsWellFormed(&buffer));
+    const QList<MB::MusicInfor> songs = MusicXmlParse().ParseCrytionData(bytes);
+    QVERIFY(songs.size() == 3 || songs.size() == 3000);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(songs.at(i).src, stored.at(i).src);
 }
 
 void TestStartup::versionAndHostAreWrittenAtEveryStart()
@@ -258,6 +352,134 @@ void TestStartup::quitEndsCleanly()
     QVERIFY2(!threads.first().contains(QLatin1String("BassPlayerThrea")), qPrintable(threads.first()));
     QVERIFY(!QFileInfo::exists(home.runtimeDir() + QStringLiteral("/harmovo.lock")));
     QVERIFY(!QFileInfo::exists(home.runtimeDir() + QStringLiteral("/harmovo.socket")));
+}
+
+
+void TestStartup::brokenInstallationStopsBeforeAnyList_data()
+{
+    QTest::addColumn<QByteArray>("content");  // null: no installation file at all
+    const QByteArray service("[Service]\nHost=http://127.0.0.1:18081\n");
+    QTest::newRow("no key") << service;
+    QTest::newRow("empty key") << QByteArray("[Cipher]\nKeyText=\n") + service;
+    QTest::newRow("malformed key") << QByteArray("[Cipher]\nKeyText=\"{3F2504E0}\"\n") + service;
+    QTest::newRow("no file") << QByteArray();
+}
+
+void TestStartup::brokenInstallationStopsBeforeAnyList()
+{
+    QFETCH(QByteArray, content);
+    ProgramHome home;
+    const QString tone = AudioFixtures::tone(HarmovoTest::scratchDir(QStringLiteral("tones")), AudioFixtures::Tone());
+    const QString list = home.dataDir() + QStringLiteral("/playlist/def.xml");
+    QDir().mkpath(QFileInfo(list).path());
+    MB::MusicInfor song;
+    song.src = tone;
+    song.Title = QStringLiteral("Kept");
+    QVERIFY(MusicXmlParse().SaveListMode({song}, list, QString(), 0, false, QDateTime::currentDateTime()));
+    const QByteArray before = readFile(list);
+    home.setSetting(QStringLiteral("HOST"), QStringLiteral("http://before.invalid"));
+
+    const QString installation = home.path() + QStringLiteral("/installation.ini");
+    if (!content.isNull())
+        writeFile(installation, content);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installation);
+    ProgramProcess program(home, QStringList(), env);
+    program.start();
+    QVERIFY(program.waitForExit());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY(program.exitCode() != 0);
+
+    const QStringList boxes = boxTexts(program.reports());
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.at(0).contains(installation), qPrintable(boxes.at(0)));
+    if (!content.isNull())
+        QVERIFY2(boxes.at(0).contains(QLatin1String("KeyText")), qPrintable(boxes.at(0)));
+    QVERIFY(!anyReportStartsWith(program.reports(), QStringLiteral("ready")));
+    QCOMPARE(readFile(list), before);
+    QCOMPARE(QDir(QFileInfo(list).path()).entryList(QDir::Files), QStringList{QStringLiteral("def.xml")});
+    QCOMPARE(home.setting(QStringLiteral("HOST")).toString(), QStringLiteral("http://before.invalid"));
+}
+
+void TestStartup::damagedListIsReportedOnceWithItsKeptCopy()
+{
+    ProgramHome home;
+    const QString list = home.dataDir() + QStringLiteral("/playlist/def.xml");
+    const QByteArray truncated("<?xml version= '1.0'?><playlist createtime=\"20240101000000000\"><songs><song src=\"MURL:");
+    writeFile(list, truncated);
+    ProgramProcess program(home);
+    QVERIFY(program.startAndWaitReady());
+    QTRY_COMPARE(boxTexts(program.reports()).size(), 1);
+    QVERIFY(program.command(QStringLiteral("SlotStopRestoreLyrics")));  // the start is over
+    QVERIFY(program.quit());
+    const QStringList boxes = boxTexts(program.reports());
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.at(0).contains(list + QStringLiteral(".broken")), qPrintable(boxes.at(0)));
+    QCOMPARE(readFile(list + QStringLiteral(".broken")), truncated);
+
+    // The list that replaced it is sound: the next start says nothing.
+    ProgramProcess again(home);
+    QVERIFY(again.startAndWaitReady());
+    QVERIFY(again.command(QStringLiteral("SlotStopRestoreLyrics")));
+    QVERIFY(again.quit());
+    QVERIFY(boxTexts(again.reports()).isEmpty());
+}
+
+void TestStartup::installAndUpdateEvents_data()
+{
+    QTest::addColumn<QString>("installed");  // InstallVersion before the start; empty: none
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("first start") << QString() << QStringList{QStringLiteral("Install 2.0.1")};
+    QTest::newRow("new version") << QStringLiteral("1.9")
+                                 << QStringList{QStringLiteral("Update 1.9 2.0.1"), QStringLiteral("Install 2.0.1")};
+    QTest::newRow("same version") << QStringLiteral("2.0.1") << QStringList();
+}
+
+void TestStartup::installAndUpdateEvents()
+{
+    QFETCH(QString, installed);
+    QFETCH(QStringList, events);
+    ProgramHome home;
+    if (!installed.isEmpty())
+        home.setSetting(QStringLiteral("InstallVersion"), installed);
+    ProgramProcess program(home);
+    QVERIFY(program.startAndWaitReady());
+    const int from = program.reports().size();
+    QVERIFY(program.command(QStringLiteral("events")));
+    QCOMPARE(installEvents(program.reports().mid(from)), events);
+    QCOMPARE(home.setting(QStringLiteral("InstallVersion")).toString(), QStringLiteral("2.0.1"));
+    QVERIFY(program.quit());
+}
+
+void TestStartup::everyQuitPathRecordsOneStop_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("closeQuits");  // the stored answer of the close prompt: quit
+    QTest::newRow("tray quit") << QStringLiteral("SlotDeskTrayOption:351") << false;
+    QTest::newRow("close, set to quit") << QStringLiteral("SlotCloseApplication") << true;
+}
+
+void TestStartup::everyQuitPathRecordsOneStop()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, closeQuits);
+    ProgramHome home;
+    if (closeQuits) {
+        home.setSetting(QStringLiteral("CloseWindow/ShowMessage"), true);
+        home.setSetting(QStringLiteral("CloseWindow/quite"), true);
+    }
+    ProgramProcess program(home);
+    QVERIFY(program.startAndWaitReady());
+    QVERIFY(program.command(QStringLiteral("events")));
+    QCOMPARE(program.reports().filter(QStringLiteral("event Stop")).size(), 0);
+    const int from = program.reports().size();
+    program.command(command, 3000);  // the program may be gone before it reports the command done
+    QVERIFY(program.waitForExit());
+    QCOMPARE(program.exitCode(), 0);
+    const QStringList after = program.reports().mid(from);
+    const int quitting = after.indexOf(QStringLiteral("quitting"));
+    QVERIFY2(quitting >= 0, qPrintable(after.join(QLatin1Char('\n'))));
+    QCOMPARE(after.mid(quitting).filter(QRegularExpression(QStringLiteral("^event Stop$"))).size(), 1);
 }
 
 HARMOVO_TEST_MAIN_CORE(TestStartup)

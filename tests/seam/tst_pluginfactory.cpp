@@ -141,8 +141,9 @@ private slots:
         };
         const QDir folder(qEnvironmentVariable("HARMOVO_STAGE_DIR") + QStringLiteral("/Resources/3rd/dylib/plugin"));
         const QStringList files = folder.entryList(QDir::Files);
-        if (files.isEmpty())
-            QSKIP("no plug-in is built yet");
+        // The build stages the skins that the program cannot start without.
+        for (const char *needed : {"libQuzoPlayerUi1.so", "libPlayerSkin2.so", "libCompactSkinB.so", "libCompactToolBar.so"})
+            QVERIFY2(files.contains(QLatin1String(needed)), needed);
         QSet<QString> names;
         for (const QString &file : files) {
             const Row *row = std::find_if(std::begin(table), std::end(table),

@@ -86,15 +86,83 @@ std::string contentTypeFor(const fs::path &file)
     return it == types.end() ? std::string("application/octet-stream") : it->second;
 }
 
-bool readWholeFile(const std::string &path, std::string &out)
+// The bytes of a static entry: held in memory, or a file read only where asked.
+struct Content
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
-    return true;
+    int64_t size = -1;                          // -1: not there
+    std::function<std::string(int64_t, int64_t)> slice; // (first, count)
+};
+
+Content memoryContent(std::shared_ptr<const std::string> bytes)
+{
+    Content content;
+    content.size = static_cast<int64_t>(bytes->size());
+    content.slice = [bytes](int64_t first, int64_t count) {
+        return bytes->substr(static_cast<size_t>(first), static_cast<size_t>(count));
+    };
+    return content;
+}
+
+Content fileContent(const std::string &path)
+{
+    Content content;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return content;
+    const auto size = fs::file_size(path, ec);
+    if (ec)
+        return content;
+    content.size = static_cast<int64_t>(size);
+    content.slice = [path](int64_t first, int64_t count) {
+        std::string out;
+        std::ifstream in(path, std::ios::binary);
+        if (!in || !in.seekg(first))
+            return out;
+        out.resize(static_cast<size_t>(count));
+        in.read(&out[0], count);
+        out.resize(static_cast<size_t>(in.gcount()));
+        return out;
+    };
+    return content;
+}
+
+// A gzip member of stored (uncompressed) deflate blocks: enough for a
+// client to see a real gzip body.
+std::string gzipStored(const std::string &data)
+{
+    static uint32_t table[256];
+    static bool made = false;
+    if (!made) {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[n] = c;
+        }
+        made = true;
+    }
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char ch : data)
+        crc = table[(crc ^ ch) & 0xFF] ^ (crc >> 8);
+    crc ^= 0xFFFFFFFFu;
+    std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    size_t at = 0;
+    do {
+        const size_t n = std::min<size_t>(65535, data.size() - at);
+        const bool last = at + n == data.size();
+        out.push_back(last ? 1 : 0);
+        out.push_back(static_cast<char>(n & 0xFF));
+        out.push_back(static_cast<char>(n >> 8));
+        out.push_back(static_cast<char>(~n & 0xFF));
+        out.push_back(static_cast<char>((~n >> 8) & 0xFF));
+        out.append(data, at, n);
+        at += n;
+    } while (at < data.size());
+    const uint32_t length = static_cast<uint32_t>(data.size());
+    for (uint32_t v : {crc, length})
+        for (int k = 0; k < 4; ++k)
+            out.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+    return out;
 }
 
 Reply plainReply(int status, const std::string &text)
@@ -107,16 +175,17 @@ Reply plainReply(int status, const std::string &text)
 
 // A whole body answered for the byte ranges asked: 200 without a range (or
 // with several, which a server may ignore), 206 for one satisfiable range,
-// 416 for one that starts beyond the end.
-Reply rangedReply(const std::string &body, const std::string &contentType,
-                  const httplib::Ranges &ranges, bool ignoreRange)
+// 416 for one that starts beyond the end. A range fault may shift the
+// start that Content-Range names or add bytes beyond the range.
+Reply rangedReply(const Content &content, const std::string &contentType,
+                  const httplib::Ranges &ranges, const Fault &fault)
 {
     Reply reply;
     reply.contentType = contentType;
     reply.headers["Accept-Ranges"] = "bytes";
-    const int64_t size = static_cast<int64_t>(body.size());
-    if (ignoreRange || ranges.size() != 1) {
-        reply.body = body;
+    const int64_t size = content.size;
+    if (fault.ignoreRange || ranges.size() != 1) {
+        reply.body = content.slice(0, size);
         return reply;
     }
     int64_t first = ranges.front().first;
@@ -136,9 +205,14 @@ Reply rangedReply(const std::string &body, const std::string &contentType,
         return reply;
     }
     reply.status = 206;
-    reply.headers["Content-Range"] = "bytes " + std::to_string(first) + "-" + std::to_string(last)
-        + "/" + std::to_string(size);
-    reply.body = body.substr(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+    const int64_t named = first + fault.shiftRangeStart;
+    reply.headers["Content-Range"] = "bytes " + std::to_string(named) + "-"
+        + std::to_string(last + fault.shiftRangeStart) + "/" + std::to_string(size);
+    const int64_t extra = std::max<int64_t>(0, fault.extraBytes);
+    const int64_t available = std::min(last + extra, size - 1) - first + 1;
+    reply.body = content.slice(first, available);
+    if (last + extra > size - 1)
+        reply.body.append(static_cast<size_t>(last + extra - (size - 1)), 'x');
     return reply;
 }
 
@@ -173,6 +247,7 @@ struct TestService::Impl
     std::atomic<bool> stopping{false};
 
     std::map<std::string, Fault> faults;
+    std::map<std::string, int> faultCounts; // requests seen since the fault was set
     std::map<std::string, StaticEntry> statics;
     std::vector<DirectoryEntry> directories;
     std::map<std::pair<std::string, std::string>, Handler> handlers;
@@ -194,13 +269,19 @@ struct TestService::Impl
         return !wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping.load(); });
     }
 
-    Fault faultFor(const std::string &path) const
+    // The fault this request suffers; counts it against the fault's window.
+    Fault faultFor(const std::string &path)
     {
         std::lock_guard<std::mutex> lock(mutex);
         auto it = faults.find(path);
         if (it == faults.end())
             it = faults.find("*");
-        return it == faults.end() ? Fault() : it->second;
+        if (it == faults.end())
+            return Fault();
+        const int n = ++faultCounts[it->first];
+        const Fault &fault = it->second;
+        const bool hit = n >= fault.firstHit && (fault.hitCount < 0 || n < fault.firstHit + fault.hitCount);
+        return hit ? fault : Fault();
     }
 
     RequestRecord record(const httplib::Request &req) const
@@ -222,7 +303,7 @@ struct TestService::Impl
         return rec;
     }
 
-    Reply produce(const RequestRecord &rec, const httplib::Ranges &ranges, bool ignoreRange)
+    Reply produce(const RequestRecord &rec, const httplib::Ranges &ranges, const Fault &fault)
     {
         Handler handler;
         StaticEntry entry;
@@ -250,11 +331,12 @@ struct TestService::Impl
         const bool readOnly = rec.method == "GET" || rec.method == "HEAD";
         if (haveStatic && readOnly) {
             if (!entry.isFile)
-                return rangedReply(entry.data, entry.contentType, ranges, ignoreRange);
-            std::string bytes;
-            if (!readWholeFile(entry.data, bytes))
+                return rangedReply(memoryContent(std::make_shared<const std::string>(entry.data)),
+                                   entry.contentType, ranges, fault);
+            const Content content = fileContent(entry.data);
+            if (content.size < 0)
                 return plainReply(404, "not found");
-            return rangedReply(bytes, entry.contentType, ranges, ignoreRange);
+            return rangedReply(content, entry.contentType, ranges, fault);
         }
         if (readOnly) {
             for (const auto &d : dirs) {
@@ -265,13 +347,30 @@ struct TestService::Impl
                 for (const auto &part : relative)
                     safe = safe && part != "..";
                 const fs::path file = fs::path(d.dir) / relative;
-                std::error_code ec;
-                std::string bytes;
-                if (safe && fs::is_regular_file(file, ec) && readWholeFile(file.string(), bytes))
-                    return rangedReply(bytes, contentTypeFor(file), ranges, ignoreRange);
+                if (!safe)
+                    continue;
+                const Content content = fileContent(file.string());
+                if (content.size >= 0)
+                    return rangedReply(content, contentTypeFor(file), ranges, fault);
             }
         }
         return plainReply(404, "not found");
+    }
+
+    // Waits until the peer closes the connection or the service stops.
+    void waitForPeerClose()
+    {
+        const int socket = t_connection ? t_connection->socket : -1;
+        while (sleepFor(kPollSliceMs)) {
+            if (socket < 0)
+                continue;
+            pollfd fd{socket, POLLIN, 0};
+            if (::poll(&fd, 1, 0) > 0) {
+                char byte;
+                if (::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0)
+                    return;
+            }
+        }
     }
 
     // Puts the reply into the response; a truncating or throttled fault
@@ -281,20 +380,46 @@ struct TestService::Impl
         res.status = reply.status;
         for (const auto &h : reply.headers)
             res.set_header(h.first, h.second);
+        if (fault.dropAfterBody) {
+            auto body = std::make_shared<std::string>(reply.body);
+            res.set_chunked_content_provider(reply.contentType, [body](size_t offset, httplib::DataSink &sink) {
+                if (offset < body->size() && !sink.write(body->data() + offset, body->size() - offset))
+                    return false;
+                if (t_connection)
+                    t_connection->close();
+                return false;
+            });
+            return;
+        }
+        if (reply.chunked) {
+            auto body = std::make_shared<std::string>(reply.body);
+            res.set_chunked_content_provider(reply.contentType, [body](size_t offset, httplib::DataSink &sink) {
+                if (offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                const size_t chunk = std::min<size_t>(body->size() - offset, 64 * 1024);
+                return sink.write(body->data() + offset, chunk);
+            });
+            return;
+        }
         const bool paced = fault.throttleBytesPerSec > 0;
-        const bool cut = fault.truncateAfter >= 0
-            && fault.truncateAfter < static_cast<int64_t>(reply.body.size());
-        if (!paced && !cut) {
+        const int64_t bodySize = static_cast<int64_t>(reply.body.size());
+        const bool cut = fault.truncateAfter >= 0 && fault.truncateAfter < bodySize;
+        const bool stall = fault.stallAfter >= 0 && fault.stallAfter < bodySize;
+        if (!paced && !cut && !stall) {
             res.set_content(reply.body, reply.contentType);
             return;
         }
         auto body = std::make_shared<std::string>(reply.body);
-        const int64_t limit = cut ? fault.truncateAfter : static_cast<int64_t>(body->size());
+        const int64_t limit = stall ? fault.stallAfter : cut ? fault.truncateAfter : bodySize;
         const int64_t rate = fault.throttleBytesPerSec;
         res.set_content_provider(
             body->size(), reply.contentType,
-            [this, body, limit, rate](size_t offset, size_t length, httplib::DataSink &sink) {
+            [this, body, limit, rate, stall](size_t offset, size_t length, httplib::DataSink &sink) {
                 if (static_cast<int64_t>(offset) >= limit) {
+                    if (stall)
+                        waitForPeerClose();
                     if (t_connection)
                         t_connection->close();
                     return false;
@@ -347,8 +472,23 @@ struct TestService::Impl
             respond(res, plainReply(fault.status, "status " + std::to_string(fault.status)), fault);
             return;
         }
+        if (!fault.requireHeader.empty()) {
+            const size_t colon = fault.requireHeader.find(':');
+            const std::string name = fault.requireHeader.substr(0, colon);
+            std::string value = colon == std::string::npos ? std::string() : fault.requireHeader.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(' '));
+            if (rec.header(name) != value) {
+                respond(res, plainReply(403, "forbidden"), fault);
+                return;
+            }
+        }
         static const httplib::Ranges noRanges;
-        respond(res, produce(rec, connection ? connection->ranges : noRanges, fault.ignoreRange), fault);
+        Reply reply = produce(rec, connection ? connection->ranges : noRanges, fault);
+        if (fault.gzip) {
+            reply.body = gzipStored(reply.body);
+            reply.headers["Content-Encoding"] = "gzip";
+        }
+        respond(res, reply, fault);
     }
 };
 
@@ -568,12 +708,14 @@ void TestService::setFault(const std::string &path, const Fault &fault)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->faults[path] = fault;
+    d->faultCounts[path] = 0;
 }
 
 void TestService::clearFaults()
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->faults.clear();
+    d->faultCounts.clear();
 }
 
 void TestService::setLogFile(const std::string &path)

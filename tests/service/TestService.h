@@ -24,6 +24,16 @@ struct Fault
     int64_t truncateAfter = -1;      // send only this many body bytes, then close
     bool ignoreRange = false;        // answer a range request with the whole body (200)
     int64_t throttleBytesPerSec = 0; // pace the body (0: full speed)
+    int64_t stallAfter = -1;         // send this many body bytes, then fall silent
+    int64_t shiftRangeStart = 0;     // Content-Range names a start this far off
+    int64_t extraBytes = 0;          // a range answer carries this many bytes more than asked
+    bool gzip = false;               // gzip the body, also for a range
+    bool dropAfterBody = false;      // send the body chunked, then close without its end
+    std::string requireHeader;       // 403 unless the request carries "Name: value"
+    // Which requests of the path suffer, counted from 1 since setFault():
+    // from the firstHit-th on, for hitCount requests (negative: all later).
+    int firstHit = 1;
+    int hitCount = -1;
 };
 
 struct RequestRecord
@@ -49,6 +59,7 @@ struct Reply
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
     std::map<std::string, std::string> headers;
+    bool chunked = false;            // send the body chunked, without a length
 };
 
 class TestService
@@ -77,7 +88,8 @@ public:
     typedef std::function<Reply(const RequestRecord &)> Handler;
     void handle(const std::string &method, const std::string &path, Handler handler);
 
-    // Faults per path; the path "*" applies to every request.
+    // Faults per path; the path "*" applies to every request. Setting a
+    // fault restarts the path's request count.
     void setFault(const std::string &path, const Fault &fault);
     void clearFaults();
 

@@ -262,8 +262,9 @@ private slots:
         QCOMPARE(chosen.count(), 2);
         QCOMPARE(chosen.last().first().toInt(), 1);
 
-        player.manager->SetSkin(QStringLiteral("/work/Resource/pottery"));
-        QCOMPARE(player.panel->skinFolder(), QStringLiteral("/work/Resource/pottery"));
+        const QString folder = HarmovoTest::scratchDir(QStringLiteral("Resource/pottery"));
+        player.manager->SetSkin(folder);
+        QCOMPARE(player.panel->skinFolder(), folder);
     }
 
     // Reset emits a change only for a slider that moves, then ColorReSet().

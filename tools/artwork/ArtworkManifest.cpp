@@ -31,7 +31,11 @@ const QStringList &kinds()
         QStringLiteral("fill"),    QStringLiteral("cap-left"), QStringLiteral("cap-right"),
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
-        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("label"),
+        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("highlight"),
+        QStringLiteral("hairline"),
+        QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
+        QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
+        QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
     };
     return list;
 }
@@ -46,7 +50,14 @@ const QStringList &glyphs()
         QStringLiteral("spectrum"), QStringLiteral("lyrics"),  QStringLiteral("library"),
         QStringLiteral("search"),   QStringLiteral("sound"),   QStringLiteral("mute"),
         QStringLiteral("soundmax"), QStringLiteral("list"),    QStringLiteral("flag"),
-        QStringLiteral("logo"),
+        QStringLiteral("logo"),     QStringLiteral("check"),   QStringLiteral("right"),
+        QStringLiteral("up"),       QStringLiteral("down"),
+        QStringLiteral("plus"),    QStringLiteral("move"),
+        QStringLiteral("bell"),
+        QStringLiteral("lock"),     QStringLiteral("panel-back"), QStringLiteral("back-half"),
+        QStringLiteral("forward-half"), QStringLiteral("larger"), QStringLiteral("smaller"),
+        QStringLiteral("karaoke"),  QStringLiteral("purple"),  QStringLiteral("pink"),
+        QStringLiteral("yellow"),   QStringLiteral("grey"),    QStringLiteral("green"),
     };
     return list;
 }
@@ -153,9 +164,21 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int n = 0; n < lines.size(); ++n) {
         const int lineNumber = n + 1;
-        const QStringList words = lines[n].simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // A path in double quotes may hold blanks ("desk lyric/01.png").
+        QString line = lines[n].trimmed();
+        QString quotedPath;
+        if (line.startsWith(QLatin1Char('"'))) {
+            const int end = line.indexOf(QLatin1Char('"'), 1);
+            if (end < 0)
+                return fail(error, lineNumber, QStringLiteral("a quoted path without its closing quote"));
+            quotedPath = line.mid(1, end - 1);
+            line = QStringLiteral("\"\"") + line.mid(end + 1);
+        }
+        QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.isEmpty() || words[0].startsWith(QLatin1Char('#')))
             continue;
+        if (!quotedPath.isNull())
+            words[0] = quotedPath;
 
         if (words[0] == QLatin1String("palette")) {
             if (words.size() < 3)
@@ -174,13 +197,15 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
 
         if (words[0].startsWith(QLatin1Char('['))) {
             const QString head = words.join(QLatin1Char(' '));
-            static const QRegularExpression sectionPattern(QStringLiteral("^\\[(stage|qrc) (\\S+) (\\S+)\\]$"));
+            static const QRegularExpression sectionPattern(QStringLiteral("^\\[(stage|qrc) (\"[^\"]+\"|\\S+) (\\S+)\\]$"));
             const QRegularExpressionMatch match = sectionPattern.match(head);
             if (!match.hasMatch())
                 return fail(error, lineNumber, QStringLiteral("a section is [stage <folder> <palette>] or [qrc <group> <palette>]"));
             section.open = true;
             section.destination = match.captured(1) == QLatin1String("stage") ? Picture::Stage : Picture::Resource;
             section.root = match.captured(2);
+            if (section.root.startsWith(QLatin1Char('"')))
+                section.root = section.root.mid(1, section.root.size() - 2);
             section.palette = match.captured(3);
             if (!manifest->palettes.contains(section.palette))
                 return fail(error, lineNumber, QStringLiteral("unknown palette ") + section.palette);

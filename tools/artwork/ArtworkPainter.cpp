@@ -117,6 +117,19 @@ private:
     QSize m_size;
 };
 
+// The colours of the desktop lyrics' five schemes, as their swatches show them.
+QColor swatchColour(const QString &name)
+{
+    static const QHash<QString, QColor> colours{
+        {QStringLiteral("purple"), QColor(157, 77, 247)},
+        {QStringLiteral("pink"), QColor(254, 104, 153)},
+        {QStringLiteral("yellow"), QColor(255, 180, 0)},
+        {QStringLiteral("grey"), QColor(237, 236, 235)},
+        {QStringLiteral("green"), QColor(183, 221, 5)},
+    };
+    return colours.value(name);
+}
+
 // Glyphs are drawn in a square box; coordinates below are fractions of it.
 void Brushwork::glyph(const QString &name, const QRectF &box, const QColor &c)
 {
@@ -265,10 +278,87 @@ void Brushwork::glyph(const QString &name, const QRectF &box, const QColor &c)
             strokeOnly();
             p.drawLine(at(0.36, y), at(0.88, y));
         }
+    } else if (name == QLatin1String("check")) {
+        strokeOnly();
+        p.drawPolyline(QPolygonF({at(0.16, 0.52), at(0.4, 0.76), at(0.86, 0.24)}));
+    } else if (name == QLatin1String("right")) {
+        polygon({at(0.3, 0.14), at(0.8, 0.5), at(0.3, 0.86)});
+    } else if (name == QLatin1String("up")) {
+        polygon({at(0.14, 0.72), at(0.5, 0.26), at(0.86, 0.72)});
+    } else if (name == QLatin1String("down")) {
+        polygon({at(0.14, 0.28), at(0.5, 0.74), at(0.86, 0.28)});
+    } else if (name == QLatin1String("plus")) {
+        strokeOnly();
+        p.drawLine(at(0.5, 0.18), at(0.5, 0.82));
+        p.drawLine(at(0.18, 0.5), at(0.82, 0.5));
+    } else if (name == QLatin1String("move")) {
+        // An arrow into a tray.
+        strokeOnly();
+        p.drawLine(at(0.14, 0.42), at(0.62, 0.42));
+        p.drawLine(at(0.46, 0.24), at(0.64, 0.42));
+        p.drawLine(at(0.46, 0.6), at(0.64, 0.42));
+        p.drawPolyline(QPolygonF({at(0.78, 0.16), at(0.86, 0.16), at(0.86, 0.84), at(0.14, 0.84), at(0.14, 0.7)}));
+    } else if (name == QLatin1String("bell")) {
+        QPainterPath bell;
+        bell.moveTo(at(0.5, 0.12));
+        bell.cubicTo(at(0.26, 0.12), at(0.24, 0.36), at(0.24, 0.52));
+        bell.lineTo(at(0.14, 0.72));
+        bell.lineTo(at(0.86, 0.72));
+        bell.lineTo(at(0.76, 0.52));
+        bell.cubicTo(at(0.76, 0.36), at(0.74, 0.12), at(0.5, 0.12));
+        fillOnly();
+        p.drawPath(bell);
+        p.drawEllipse(QRectF(at(0.4, 0.74), at(0.6, 0.92)));
     } else if (name == QLatin1String("flag")) {
         strokeOnly();
         p.drawLine(at(0.24, 0.1), at(0.24, 0.9));
         polygon({at(0.3, 0.12), at(0.84, 0.3), at(0.3, 0.5)});
+    } else if (name == QLatin1String("lock")) {
+        strokeOnly();
+        p.drawArc(QRectF(at(0.3, 0.1), at(0.7, 0.58)), 0, 180 * 16);
+        p.drawLine(at(0.3, 0.34), at(0.3, 0.46));
+        p.drawLine(at(0.7, 0.34), at(0.7, 0.46));
+        fillOnly();
+        p.drawRoundedRect(QRectF(at(0.18, 0.44), at(0.82, 0.9)), s * 0.06, s * 0.06);
+    } else if (name == QLatin1String("panel-back")) {
+        strokeOnly();
+        p.drawRoundedRect(QRectF(at(0.14, 0.18), at(0.86, 0.82)), s * 0.06, s * 0.06);
+        p.drawLine(at(0.3, 0.4), at(0.7, 0.4));
+        p.drawLine(at(0.3, 0.6), at(0.56, 0.6));
+    } else if (name == QLatin1String("back-half") || name == QLatin1String("forward-half")) {
+        // A turning arrow, anticlockwise for "back", with a short bar below.
+        const bool back = name == QLatin1String("back-half");
+        p.save();
+        if (!back) {
+            p.translate(s, 0);
+            p.scale(-1, 1);
+        }
+        strokeOnly();
+        p.drawArc(QRectF(at(0.2, 0.14), at(0.8, 0.74)), 200 * 16, -250 * 16);
+        polygon({at(0.06, 0.4), at(0.34, 0.4), at(0.2, 0.6)});
+        p.restore();
+        strokeOnly();
+        p.drawLine(at(0.36, 0.9), at(0.64, 0.9));
+    } else if (name == QLatin1String("larger") || name == QLatin1String("smaller")) {
+        strokeOnly();
+        p.drawEllipse(QRectF(at(0.1, 0.1), at(0.66, 0.66)));
+        p.drawLine(at(0.62, 0.62), at(0.88, 0.88));
+        p.drawLine(at(0.24, 0.38), at(0.52, 0.38));
+        if (name == QLatin1String("larger"))
+            p.drawLine(at(0.38, 0.24), at(0.38, 0.52));
+    } else if (name == QLatin1String("karaoke")) {
+        fillOnly();
+        p.drawRoundedRect(QRectF(at(0.36, 0.08), at(0.64, 0.56)), s * 0.14, s * 0.14);
+        strokeOnly();
+        p.drawArc(QRectF(at(0.24, 0.28), at(0.76, 0.72)), 180 * 16, 180 * 16);
+        p.drawLine(at(0.5, 0.72), at(0.5, 0.9));
+        p.drawLine(at(0.34, 0.9), at(0.66, 0.9));
+    } else if (swatchColour(name).isValid()) {
+        // The lyric colour schemes show their own colour, whatever the state.
+        const QColor fill = swatchColour(name);
+        p.setPen(QPen(fill.darker(150), qMax<qreal>(1, s * 0.06)));
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(at(0.12, 0.12), at(0.88, 0.88)));
     }
     p.restore();
 }
@@ -394,9 +484,30 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.painter().drawEllipse(QRectF(ellipse.x(), ellipse.center().y() - ellipse.width() / 2,
                                        ellipse.width(), ellipse.width()));
         w.painter().restore();
+    } else if (kind == QLatin1String("row-playing")) {
+        // The playing row: a saturated band that white text stands on.
+        QLinearGradient band(0, 0, 0, all.height());
+        const QColor top = picture.state == State::Normal ? w.colour(QStringLiteral("click"))
+                                                          : w.colour(QStringLiteral("face"));
+        band.setColorAt(0, top);
+        band.setColorAt(1, w.colour(QStringLiteral("edge")));
+        w.painter().setBrush(band);
+        w.painter().drawRoundedRect(all.adjusted(1, 0.5, -1, -0.5), 4, 4);
+    } else if (kind == QLatin1String("row-hover")) {
+        // The row under the pointer: a light band with an accent rim, for
+        // dark text.
+        w.fillRounded(all.adjusted(1, 0.5, -1, -0.5), 4, w.colour(QStringLiteral("accent")));
+        w.fillRounded(all.adjusted(2, 1.5, -2, -1.5), 3, w.colour(QStringLiteral("field")));
+    } else if (kind == QLatin1String("line")) {
+        w.painter().fillRect(all, w.colour(QStringLiteral("accent")));
     } else if (kind == QLatin1String("backdrop")) {
         // A piece of a window's body: plain panel colour, so pieces tile.
         w.painter().fillRect(all, w.colour(QStringLiteral("panel")));
+    } else if (kind == QLatin1String("highlight")) {
+        // A selected menu row: the accent, slightly rounded.
+        w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), qMin<qreal>(3, side / 4), w.accentOfState());
+    } else if (kind == QLatin1String("hairline")) {
+        w.painter().fillRect(all, w.colour(QStringLiteral("edge")));
     } else if (kind == QLatin1String("window")) {
         const qreal radius = 8;
         w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
@@ -410,6 +521,34 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.painter().setFont(font);
         w.painter().setPen(w.colour(QStringLiteral("ink")));
         w.painter().drawText(all, Qt::AlignCenter, picture.glyph);
+    } else if (kind == QLatin1String("swatch") || kind == QLatin1String("swatch-chosen")) {
+        const QRectF face = all.adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = qMax<qreal>(2, side * 0.22);
+        if (kind == QLatin1String("swatch-chosen")) {
+            w.fillRounded(face, radius, w.colour(QStringLiteral("accent")));
+            w.glyph(picture.glyph, w.centredBox(0.62), QColor());
+        } else {
+            if (picture.state != State::Normal)
+                w.fillRounded(face, radius, w.faceColour());
+            const qreal share = side < 20 ? 0.8 : 0.56;
+            w.glyph(picture.glyph, w.centredBox(picture.state == State::Click ? share * 0.86 : share), QColor());
+        }
+    } else if (kind == QLatin1String("separator")) {
+        const qreal x = qFloor(all.width() / 2);
+        w.painter().fillRect(QRectF(x, all.height() * 0.18, 1, all.height() * 0.64), w.colour(QStringLiteral("edge")));
+        QColor light = w.colour(QStringLiteral("ink"));
+        light.setAlpha(60);
+        w.painter().fillRect(QRectF(x + 1, all.height() * 0.18, 1, all.height() * 0.64), light);
+    } else if (kind == QLatin1String("bar-frame")) {
+        // The outline of a bar whose fill another picture draws below it.
+        const QRectF bar = w.barRect().adjusted(0.5, -0.5, -0.5, 0.5);
+        w.painter().setBrush(Qt::NoBrush);
+        w.painter().setPen(QPen(w.colour(QStringLiteral("glyph")), 1));
+        w.painter().drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
+    } else if (kind == QLatin1String("hover-frame")) {
+        QColor glow = w.colour(QStringLiteral("accent"));
+        glow.setAlpha(90);
+        w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), side * 0.2, glow);
     } else if (kind == QLatin1String("cover")) {
         w.fillRounded(all, side * 0.1, w.colour(QStringLiteral("face")));
         const QRectF record = w.centredBox(0.78);

@@ -67,8 +67,10 @@ bool inManifest(const Artwork::Manifest &manifest, const QString &name)
     // Folders may be spelt in another case ("resources"); the bundle resolves them.
     for (const Artwork::Picture &picture : manifest.pictures) {
         const QString path = picture.relativePath();
+        // A name found after a blank may be the tail of a name with blanks.
         if (path.endsWith(name, Qt::CaseInsensitive)
-            && (path.size() == name.size() || path.at(path.size() - name.size() - 1) == QLatin1Char('/'))
+            && (path.size() == name.size() || path.at(path.size() - name.size() - 1) == QLatin1Char('/')
+                || path.at(path.size() - name.size() - 1) == QLatin1Char(' '))
             && path.endsWith(name.section(QLatin1Char('/'), -1)))
             return true;
     }
@@ -151,6 +153,23 @@ private slots:
         }
     }
 
+    // The program and its plug-ins share one resource tree once loaded: a
+    // name compiled in twice would show whichever was registered last.
+    void noResourceNameIsCompiledInTwice()
+    {
+        QHash<QString, QString> groupOf;
+        QStringList faults;
+        for (const Artwork::Picture &picture : qAsConst(m_manifest.pictures)) {
+            if (picture.destination != Artwork::Picture::Resource)
+                continue;
+            const QString other = groupOf.value(picture.path);
+            if (!other.isEmpty() && other != picture.root)
+                faults << QStringLiteral(":/%1 in %2 and %3").arg(picture.path, other, picture.root);
+            groupOf.insert(picture.path, picture.root);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void compiledInPicturesKeepTheirPathsAndSizes_data()
     {
         QTest::addColumn<QString>("resource");
@@ -183,6 +202,7 @@ private slots:
         QTest::newRow("not a png") << head + "a.gif 4x4 blank\n" << "line 3: not a relative .png path: a.gif";
         QTest::newRow("named twice") << head + "a{,_h}.png 4x4 blank\na_h.png 4x4 blank\n" << "line 4: named twice: a_h.png";
         QTest::newRow("four states") << head + "a{1,2,3,4}.png 4x4 blank\n" << "line 3: at most three states (normal, over, click)";
+        QTest::newRow("unclosed quote") << head + "\"a b.png 4x4 blank\n" << "line 3: a quoted path without its closing quote";
         QTest::newRow("stage folder climbs out") << "palette p panel=#112233\n[stage ../x p]\n"
                                                  << "line 2: not a plain folder or group name: ../x";
     }
@@ -203,9 +223,11 @@ private slots:
         QString error;
         QVERIFY2(Artwork::parse(QStringLiteral("palette p panel=#112233\n[stage R p]\n"
                                                "b_{-,over,click}.png 8x8 button sound,mute\n"
-                                               "l[08-10].png 4x4 dot\n"),
+                                               "l[08-10].png 4x4 dot\n"
+                                               "[stage \"R/desk lyric\" p]\n"
+                                               "\"bg08 2.png\" 142x32 panel\n"),
                                 &manifest, &error), qPrintable(error));
-        QCOMPARE(manifest.pictures.size(), 5);
+        QCOMPARE(manifest.pictures.size(), 6);
         QCOMPARE(manifest.pictures[0].relativePath(), QStringLiteral("R/b_over.png"));
         QCOMPARE(manifest.pictures[0].state, Artwork::State::Over);
         QCOMPARE(manifest.pictures[0].glyph, QStringLiteral("mute"));
@@ -215,6 +237,20 @@ private slots:
         QCOMPARE(manifest.pictures[4].path, QStringLiteral("l10.png"));
         QCOMPARE(manifest.pictures[4].frame, 3);
         QCOMPARE(manifest.pictures[4].frameCount, 3);
+        QCOMPARE(manifest.pictures[5].relativePath(), QStringLiteral("R/desk lyric/bg08 2.png"));
+        QCOMPARE(manifest.pictures[5].size, QSize(142, 32));
+    }
+
+    void theTailOfANameWithBlanksIsFound()
+    {
+        Artwork::Manifest manifest;
+        QString error;
+        QVERIFY2(Artwork::parse(QStringLiteral("palette p panel=#112233\n[stage R p]\n\"music bank/box in.png\" 4x4 blank\n"),
+                                &manifest, &error), qPrintable(error));
+        QCOMPARE(manifest.pictures.size(), 1);
+        QCOMPARE(manifest.pictures[0].relativePath(), QStringLiteral("R/music bank/box in.png"));
+        QVERIFY(inManifest(manifest, QStringLiteral("in.png")));
+        QVERIFY(!inManifest(manifest, QStringLiteral("x in.png")));
     }
 
     void namesBuiltAtRunTimeAreNotTakenForPictures()

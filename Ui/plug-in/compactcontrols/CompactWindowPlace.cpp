@@ -1,9 +1,9 @@
 #include "Ui/plug-in/compactcontrols/CompactWindowPlace.h"
+#include "platform/desktop/DesktopGeometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
-#include <QStringList>
 
 namespace CompactWindowPlace {
 
@@ -15,21 +15,6 @@ const QPoint kDefaultCorner(200, 200);
 constexpr int kTopMargin = 20;
 constexpr int kBottomMargin = 110;
 
-QRect injectedDesktop()
-{
-    const QStringList parts = QString::fromLocal8Bit(qgetenv("HARMOVO_DESKTOP_GEOMETRY")).split(QLatin1Char(','));
-    if (parts.size() != 4)
-        return QRect();
-    int values[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = parts.at(i).trimmed().toInt(&ok);
-        if (!ok)
-            return QRect();
-    }
-    return QRect(values[0], values[1], values[2], values[3]);
-}
-
 int lowestTop(const QRect &desktop)
 {
     return desktop.y() + desktop.height() - kBottomMargin;
@@ -39,7 +24,7 @@ int lowestTop(const QRect &desktop)
 
 QRect availableDesktop(const QPoint &point)
 {
-    const QRect injected = injectedDesktop();
+    const QRect injected = DesktopGeometry::injected();
     if (injected.isValid())
         return injected;
     QScreen *screen = QGuiApplication::screenAt(point);

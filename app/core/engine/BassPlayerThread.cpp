@@ -102,14 +102,22 @@ qint64 BassPlayerThread::totalTime()
 {
     bool changed;
     qint64 length;
+    quint64 stream;
     {
         QMutexLocker lock(&m_lock);
         changed = refreshTotalTimeLocked();
         length = m_totalTime;
+        stream = m_generation;
     }
     if (changed)
-        emit totalTimeChanged(length);
+        emit totalTimeChanged(stream, length);
     return length;
+}
+
+quint64 BassPlayerThread::currentStream()
+{
+    QMutexLocker lock(&m_lock);
+    return m_generation;
 }
 
 void BassPlayerThread::setSeek(int ms)
@@ -157,7 +165,7 @@ void BassPlayerThread::slotSetSource(QString source)
                     QMutexLocker lock(&m_lock);
                     m_handle = cached;
                 }
-                emit bufferStatus(100);
+                emit bufferStatus(ticket->generation, 100);
                 return;
             }
             // A copy that cannot be decoded: stream the URL again.
@@ -173,6 +181,7 @@ void BassPlayerThread::slotSetSource(QString source)
     }
 
     Progress progress;
+    progress.stream = ticket->generation;
     {
         QMutexLocker lock(&m_lock);
         m_handle = handle;
@@ -181,6 +190,7 @@ void BassPlayerThread::slotSetSource(QString source)
         if (handle && m_progressDeferred) {
             m_progressDeferred = false;
             progress = progressLocked(m_downloadEnded);
+            progress.stream = ticket->generation;
         }
     }
     setEndSync(handle, ticket);
@@ -242,8 +252,8 @@ void BassPlayerThread::onEnd(quint64 generation)
         if (generation != m_generation)
             return;
     }
-    emit finished();
-    emit bufferStatus(100);
+    emit streamEnded(generation);
+    emit bufferStatus(generation, 100);
 }
 
 void BassPlayerThread::onDownload(quint64 generation, const void *buffer, DWORD length)
@@ -262,6 +272,7 @@ void BassPlayerThread::onDownload(quint64 generation, const void *buffer, DWORD 
             return;
         }
         progress = progressLocked(buffer == nullptr);
+        progress.stream = generation;
     }
     emitProgress(progress);
 }
@@ -309,9 +320,9 @@ bool BassPlayerThread::refreshTotalTimeLocked()
 void BassPlayerThread::emitProgress(const Progress &progress)
 {
     if (progress.lengthChanged)
-        emit totalTimeChanged(progress.length);
+        emit totalTimeChanged(progress.stream, progress.length);
     if (progress.percentChanged)
-        emit bufferStatus(progress.percent);
+        emit bufferStatus(progress.stream, progress.percent);
     if (!progress.completeSong.isEmpty())
         m_cache->SavaMusic(progress.url, progress.completeSong);
 }

@@ -5,6 +5,10 @@
 // memory block behind a cached song. Its thread runs an empty event loop;
 // every operation runs in the thread that calls it (the GUI thread), and the
 // layer's callbacks arrive in its download and update threads.
+//
+// Each stream set as the source gets a new number; the signals about a
+// stream carry it, so that a receiver in another thread can tell a report
+// of the present stream from one that was queued before the source changed.
 
 #include "app/core/engine/PlayEngineBaseClass.h"
 #include "platform/audio/HarmovoAudio.h"
@@ -36,6 +40,9 @@ public:
     void setSeek(int ms);
     void seek(int ms);
 
+    // The number of the present stream.
+    quint64 currentStream();
+
     // Writes data to path atomically; true when the whole file was written.
     bool SaveData(const QString &path, const QByteArray &data);
 
@@ -48,10 +55,10 @@ signals:
     void signalSetSource(QString source);
 
     void stateChanged(EngineState newState, EngineState oldState);
-    void finished();  // the stream's end (QThread's own finished() is not relayed)
+    void streamEnded(quint64 stream);
     void volumeChanged(qreal volume);
-    void totalTimeChanged(qint64 ms);
-    void bufferStatus(int percent);
+    void totalTimeChanged(quint64 stream, qint64 ms);
+    void bufferStatus(quint64 stream, int percent);
 
 public slots:
     void slotPlay();
@@ -69,6 +76,7 @@ private:
     // What one progress step found; the signals go out after the lock.
     struct Progress
     {
+        quint64 stream = 0;
         bool lengthChanged = false;
         qint64 length = 0;
         bool percentChanged = false;

@@ -7,14 +7,25 @@ CBassPlayer::CBassPlayer(QObject *parent)
     : PlayEngineBaseClass(parent)
     , m_thread(new BassPlayerThread)
 {
-    // Direct relays: a signal raised in a layer thread reaches this object's
-    // signal in that thread; receivers elsewhere get it queued.
+    // State and volume change only in the calling thread: relayed directly.
     connect(m_thread, &BassPlayerThread::stateChanged, this, &PlayEngineBaseClass::stateChanged, Qt::DirectConnection);
-    connect(m_thread, &BassPlayerThread::finished, this, &PlayEngineBaseClass::finished, Qt::DirectConnection);
     connect(m_thread, &BassPlayerThread::volumeChanged, this, &PlayEngineBaseClass::volumeChanged, Qt::DirectConnection);
-    connect(m_thread, &BassPlayerThread::totalTimeChanged, this, &PlayEngineBaseClass::totalTimeChanged,
-            Qt::DirectConnection);
-    connect(m_thread, &BassPlayerThread::bufferStatus, this, &PlayEngineBaseClass::bufferStatus, Qt::DirectConnection);
+    // The stream's reports come from the layer's threads as well: they are
+    // queued to this object's thread and go out only while their stream is
+    // still the source, so a song never receives the end, length or buffer
+    // level of the one it replaced.
+    connect(m_thread, &BassPlayerThread::streamEnded, this, [this](quint64 stream) {
+        if (isCurrent(stream))
+            emit finished();
+    });
+    connect(m_thread, &BassPlayerThread::totalTimeChanged, this, [this](quint64 stream, qint64 ms) {
+        if (isCurrent(stream))
+            emit totalTimeChanged(ms);
+    });
+    connect(m_thread, &BassPlayerThread::bufferStatus, this, [this](quint64 stream, int percent) {
+        if (isCurrent(stream))
+            emit bufferStatus(percent);
+    });
     m_thread->start();
 }
 
@@ -23,6 +34,11 @@ CBassPlayer::~CBassPlayer()
     m_thread->quit();
     m_thread->wait();
     m_thread->deleteLater();
+}
+
+bool CBassPlayer::isCurrent(quint64 stream) const
+{
+    return stream == m_thread->currentStream();
 }
 
 bool CBassPlayer::InitBass()

@@ -2,7 +2,8 @@
 
 // The audio engine over the audio layer. Every operation is forwarded to the
 // engine's BassPlayerThread, which holds the stream and receives the layer's
-// callbacks; its five signals are relayed as this object's own.
+// callbacks; its five signals are relayed as this object's own, in this
+// object's thread, and only while the stream they concern is the source.
 
 #include "app/core/engine/PlayEngineBaseClass.h"
 
@@ -38,5 +39,7 @@ public slots:
     void seek(int ms) override;
 
 private:
+    bool isCurrent(quint64 stream) const;
+
     BassPlayerThread *m_thread;
 };

@@ -2,6 +2,7 @@
 
 #include "app/core/media/CWMAHelper.h"
 #include "app/core/media/QtUTF16ID3.h"
+#include "app/core/media/SongConversion.h"
 #include "app/core/media/TagText.h"
 
 #include <QCoreApplication>
@@ -12,11 +13,16 @@
 #include <QLabel>
 #include <QPoint>
 #include <QSettings>
+#include <QThread>
+#include <QVector>
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -92,7 +98,8 @@ private:
     QElapsedTimer m_elapsed;
 };
 
-MB::MusicInfor convertPath(const QString &path, const CreateTimeClock &clock)
+// The song of one file, without its add time.
+MB::MusicInfor readSong(const QString &path)
 {
     MB::MusicInfor song;
     if (extensionOf(path).toLower() == QLatin1String("mp3"))
@@ -102,10 +109,39 @@ MB::MusicInfor convertPath(const QString &path, const CreateTimeClock &clock)
         const int dot = path.lastIndexOf(QLatin1Char('.'));
         song.Title = path.mid(slash + 1, dot - slash - 1);
     }
-    song.createTime = clock.stamp();
     song.src = path;
     song.type = QStringLiteral("LOC");
     return song;
+}
+
+MB::MusicInfor convertPath(const QString &path, const CreateTimeClock &clock)
+{
+    MB::MusicInfor song = readSong(path);
+    song.createTime = clock.stamp();
+    return song;
+}
+
+// Reading tags waits mostly for the files: a long list is read by a few
+// threads at once, each taking the next file not yet taken.
+const int kFilesPerReader = 64;
+const int kMostReaders = 4;
+
+QVector<MB::MusicInfor> readSongs(const QStringList &paths)
+{
+    QVector<MB::MusicInfor> songs(paths.size());
+    const int readers = qBound(1, qMin(QThread::idealThreadCount(), kMostReaders), paths.size() / kFilesPerReader);
+    std::atomic<int> next(0);
+    const auto read = [&] {
+        for (int i = next++; i < paths.size(); i = next++)
+            songs[i] = readSong(paths.at(i));
+    };
+    std::vector<std::thread> helpers;
+    for (int r = 1; r < readers; ++r)
+        helpers.emplace_back(read);
+    read();
+    for (std::thread &helper : helpers)
+        helper.join();
+    return songs;
 }
 
 class ImportGuard
@@ -159,18 +195,28 @@ QList<MB::MusicInfor> LocalSongTool::CovertDirToMusicNodeList(const QString &dir
     ScanDirMusicPathList(dir, paths);
     HideTipLabel();
     ShowTipLabel(QString::fromUtf8(kAddingText));
-    const QList<MB::MusicInfor> songs = CovertPathListToMusicNodeList(paths);
+    // The window keeps answering while the tags are read.
+    const QList<MB::MusicInfor> songs =
+        SongConversion::runWaiting([paths] { return CovertPathListToMusicNodeList(paths); });
     HideTipLabel();
     return songs;
 }
 
 QList<MB::MusicInfor> LocalSongTool::CovertPathListToMusicNodeList(const QStringList &paths)
 {
-    const CreateTimeClock clock;
-    QList<MB::MusicInfor> songs;
+    QStringList accepted;
     for (const QString &path : paths) {
         if (IsValidMusicFormat(path))
-            songs.append(convertPath(path, clock));
+            accepted << path;
+    }
+    const QVector<MB::MusicInfor> read = readSongs(accepted);
+    // The add times follow the order of the paths.
+    const CreateTimeClock clock;
+    QList<MB::MusicInfor> songs;
+    songs.reserve(read.size());
+    for (MB::MusicInfor song : read) {
+        song.createTime = clock.stamp();
+        songs.append(song);
     }
     return songs;
 }

@@ -2,6 +2,7 @@
 #include "app/playlists/backend/MainLabelBEKeys.h"
 
 #include "app/core/TypeConvert.h"
+#include "app/core/media/SongConversion.h"
 #include "app/dialogs/WarnWindowManager.h"
 #include "app/downloads/DownloadMusicControl.h"
 #include "app/housekeeping/LogManager.h"
@@ -60,6 +61,8 @@ MainLabelBE::MainLabelBE(QObject *parent)
     m_warnWindow = new WarnWindowManager(qobject_cast<QWidget *>(parent));
     m_sortRecorder = new SortRecorder;
     m_downloadControl = DownloadMusicControl::GetDownLoadMusicControlPtr();
+    m_fileConversion = new SongConversion(this);
+    connect(m_fileConversion, &SongConversion::converted, this, &MainLabelBE::filesConverted);
 
     connect(m_warnWindow, &WarnWindowManager::SignalConflictOption, this, &MainLabelBE::SlotConflictOption);
     connect(m_listCtrl, &CListControler::AddSong, this, &MainLabelBE::SlotAddSong);
@@ -237,6 +240,7 @@ void MainLabelBE::RefreshMainLabel()
 
 void MainLabelBE::UpdateCurList(const QString &name)
 {
+    ++m_refreshes;
     const bool favorite = isFavoriteShown();
     m_songs = readList(name);
     m_rows = MusicInforList2MainLabelNodeList(m_songs);
@@ -247,7 +251,7 @@ void MainLabelBE::UpdateCurList(const QString &name)
     emit SignalSelectedItems(selection);
     emit SignalBESelectedItems(selection);
 
-    if (m_queuePushPending) {
+    if (m_queuePushPending && !m_holdQueuePush) {
         emit SignalBEUpdateList(name, m_songs, m_currentRow);
         m_queuePushPending = false;
     }
@@ -329,17 +333,32 @@ void MainLabelBE::SlotPlay(int row, int kind)
 {
     if (row < 0)
         return;
+    if (kind == QueuePlayRow) {
+        playRow(row, false);
+        return;
+    }
     m_currentSongSrc = row < m_rows.size() ? m_rows.at(row).src : QString();
     m_playState = MarkPlaying;
     m_currentRow = row;
-    if (kind == QueuePlayRow) {
-        UpdateBEList();
-        m_playingFrame = m_shownFrame;
-        m_playingListName = shownListName();
-        emit SignalBEPlay(row, QueuePlayRow, m_playingFrame);
-    } else if (kind == 2 || kind == 5) {
+    if (kind == 2 || kind == 5)
         emit SignalPause();
+}
+
+void MainLabelBE::playRow(int row, bool shownListIsFresh)
+{
+    m_currentSongSrc = row < m_rows.size() ? m_rows.at(row).src : QString();
+    m_playState = MarkPlaying;
+    m_currentRow = row;
+    if (shownListIsFresh) {
+        // Just read and made into rows: handed over as it is.
+        emit SignalBEUpdateList(shownListName(), m_songs, -1);
+        m_queuePushPending = false;
+    } else {
+        UpdateBEList();
     }
+    m_playingFrame = m_shownFrame;
+    m_playingListName = shownListName();
+    emit SignalBEPlay(row, QueuePlayRow, m_playingFrame);
 }
 
 void MainLabelBE::SlotBEPlay(int row, int state)

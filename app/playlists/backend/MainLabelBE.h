@@ -31,6 +31,7 @@ class LogManager;
 class MiniPortBaseClass;
 class QSettings;
 class QTimer;
+class SongConversion;
 class SortRecorder;
 class WarnWindowManager;
 
@@ -69,10 +70,14 @@ public:
     // writes them) and marks them again.
     void UpdateSetting();
     void RefreshMainLabel();
-    // A file opened from the desktop or handed over by another instance:
-    // an existing regular file with an accepted extension joins the local
-    // list and plays; anything else is left alone.
+    // Files opened from the desktop or handed over by another instance:
+    // existing regular files with an accepted extension join the local list
+    // in the order given and the last of them plays, as if each was opened
+    // in turn; anything else is left alone. Their tags are read off the GUI
+    // thread, so the songs arrive a little later; files opened meanwhile
+    // follow as the next batch.
     void OpenNewFile(const QString &path);
+    void OpenNewFiles(const QStringList &paths);
 
     // Login state. The controller window calls SetAutoLogin and then
     // SetLogin(true) once per successful login, SetLogin(false) when a login
@@ -122,6 +127,8 @@ public:
     int chosenFavorite() const { return m_chosenFavorite; }
     // Commands that wait for a running folder import.
     int heldBackCount() const { return m_heldBack.size(); }
+    // Files opened from outside that wait for or are in their conversion.
+    bool isOpeningFiles() const;
 
 signals:
     void SignalOpenFrame(int frame);
@@ -248,6 +255,9 @@ private:
     void UpdateCurList(const QString &name);
     // Hands the shown list to the play queue.
     void UpdateBEList();
+    // Plays a row of the shown list: the list goes to the play queue (read
+    // again, unless the shown list was read just now), then the row.
+    void playRow(int row, bool shownListIsFresh);
     // The first load of the shown list at start.
     void InitMusicList();
     void DeleteList(const QList<int> &rows, int code);
@@ -287,6 +297,10 @@ private:
     // command was held back.
     bool heldBackByImport(const std::function<void()> &command);
     void runHeldBack();
+    // Files opened from outside: converted one batch at a time, then added.
+    void convertFilesToOpen();
+    void filesConverted(const QList<MB::MusicInfor> &songs);
+    void addOpenedFiles(const QList<MB::MusicInfor> &songs);
 
     BumpMmanager *m_bumpManager = nullptr;
     QList<MainLabelNode> m_rows;
@@ -320,4 +334,10 @@ private:
     QList<std::function<void()>> m_heldBack;
     QTimer *m_heldBackTimer = nullptr;
     bool m_runningHeldBack = false;
+    SongConversion *m_fileConversion = nullptr;
+    QStringList m_filesToOpen;
+    // Refreshes of the shown list so far, and whether a refresh keeps the
+    // list from the play queue for a push that follows.
+    int m_refreshes = 0;
+    bool m_holdQueuePush = false;
 };

@@ -6,6 +6,7 @@
 #include "app/playlists/backend/MainLabelBEKeys.h"
 
 #include "app/core/media/LocalSongTool.h"
+#include "app/core/media/SongConversion.h"
 #include "app/housekeeping/LogManager.h"
 #include "app/playlists/CListControler.h"
 #include "app/playlists/StreamSource.h"
@@ -152,23 +153,63 @@ void MainLabelBE::SlotAddLocalDir(const QString &folder)
 
 void MainLabelBE::OpenNewFile(const QString &path)
 {
-    const QStringList files = acceptedLocalFiles({path});
-    if (files.isEmpty())
+    OpenNewFiles({path});
+}
+
+void MainLabelBE::OpenNewFiles(const QStringList &paths)
+{
+    m_filesToOpen += paths;
+    convertFilesToOpen();
+}
+
+bool MainLabelBE::isOpeningFiles() const
+{
+    return m_fileConversion->isRunning() || !m_filesToOpen.isEmpty();
+}
+
+void MainLabelBE::convertFilesToOpen()
+{
+    if (m_fileConversion->isRunning() || m_filesToOpen.isEmpty())
         return;
-    const QList<MB::MusicInfor> songs = LocalSongTool::CovertPathListToMusicNodeList(files);
+    QStringList paths;
+    paths.swap(m_filesToOpen);
+    m_fileConversion->start(
+        [paths] { return LocalSongTool::CovertPathListToMusicNodeList(acceptedLocalFiles(paths)); });
+}
+
+void MainLabelBE::filesConverted(const QList<MB::MusicInfor> &songs)
+{
+    if (!heldBackByImport([=] { addOpenedFiles(songs); }))
+        addOpenedFiles(songs);
+    convertFilesToOpen();
+}
+
+void MainLabelBE::addOpenedFiles(const QList<MB::MusicInfor> &songs)
+{
     if (songs.isEmpty())
         return;
-    // The panel switches to the local list and calls back at once.
+    QList<MB::MusicInfor> local;
+    m_listCtrl->GetSongList(local, kLocalList);
+    const int before = local.size();
+    insertSongs({false, kLocalList}, songs, -1);
+    m_listCtrl->GetSongList(local, kLocalList);
+    // Only a song that was added plays: its row is the last one.
+    if (local.size() == before)
+        return;
+    // As one file at a time leaves it: the last song added is the one selected.
+    m_listCtrl->SetSelectedList(kLocalList, {local.size() - 1});
+
+    // The panel switches to the local list and calls back at once, which
+    // shows the list; it reaches the play queue once, with the play request.
+    const int refreshes = m_refreshes;
+    m_holdQueuePush = true;
     emit SignalOpenFrame(LocalFrame);
     if (m_shownFrame != LocalFrame)
         SlotSwapWindowFrame(LocalFrame);
-    const ListTarget target{false, kLocalList};
-    const int before = m_rows.size();
-    insertSongs(target, songs, -1);
-    songsAdded(target, songs);
-    // Only a song that was added plays: its row is the last one.
-    if (m_rows.size() > before)
-        SlotPlay(m_rows.size() - 1, QueuePlayRow);
+    else if (m_refreshes == refreshes)
+        UpdateCurList(kLocalList);
+    m_holdQueuePush = false;
+    playRow(m_rows.size() - 1, true);
 }
 
 void MainLabelBE::SlotDragAddSong(const QList<QUrl> &urls, int row)

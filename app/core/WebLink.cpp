@@ -1,0 +1,17 @@
+#include "app/core/WebLink.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace WebLink {
+
+bool open(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace WebLink

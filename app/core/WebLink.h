@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Opens a web address in the desktop's browser. Only http and https
+// addresses are handed on: an address from a setting or a page must not
+// start a program or open a local file.
+namespace WebLink {
+
+// True when the address was handed to the browser.
+bool open(const QString &address);
+
+} // namespace WebLink

@@ -1,0 +1,73 @@
+#pragma once
+
+// The save-location dialog: a frameless 338 x 193 window with rounded
+// corners, dragged by its top strip, that asks for the download folder and,
+// for a single song, the file name. Every way of closing it answers once:
+// accept with the fields, anything else as a cancel.
+
+#include <QPoint>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class DownLoadPathSelect : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DownLoadPathSelect(QWidget *parent = nullptr);
+
+    // Folder-only mode; shows the window.
+    void setInfo(const QString &folder);
+    // Single-song mode; the caller shows the window.
+    void setInfo(const QString &folder, const QString &name);
+
+    static QString withoutTrailingSlashes(QString folder);
+
+    // The controls, for tests and screenshots.
+    QComboBox *folderBox() const { return cBpath; }
+    QLineEdit *nameEdit() const { return lEfileName; }
+    QCheckBox *defaultBox() const { return check; }
+    QPushButton *acceptButton() const { return pBdecide; }
+    QPushButton *cancelButton() const { return pBcancel; }
+    QPushButton *closeButton() const { return pBclose; }
+    QPushButton *chooseButton() const { return pBpath; }
+
+signals:
+    // folder empty: cancelled.
+    void answered(QString folder, QString name);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private slots:
+    void revPathSelect();
+    void revDecide();
+    void revCancel();
+
+private:
+    void answer(const QString &folder, const QString &name);
+
+    QFrame *frm;
+    QPushButton *pBclose;
+    QLabel *lbtitle;
+    QLabel *lbpath;
+    QComboBox *cBpath;
+    QPushButton *pBpath;
+    QLabel *lbfilename;
+    QLineEdit *lEfileName;
+    QCheckBox *check;
+    QPushButton *pBdecide;
+    QPushButton *pBcancel;
+
+    QPoint m_dragPoint;
+    bool m_dragging = false;
+    bool m_answered = true;
+};

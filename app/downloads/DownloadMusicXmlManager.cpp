@@ -1,0 +1,254 @@
+#include "app/downloads/DownloadMusicXmlManager.h"
+
+#include "app/core/AppPaths.h"
+#include "app/core/AtomicWrite.h"
+#include "app/playlists/MusicXmlParse.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kRoot = QStringLiteral("downloadmanager");
+const QString kTask = QStringLiteral("downloadtask");
+const QString kSong = QStringLiteral("songinfo");
+const QString kProgress = QStringLiteral("taskinfo");
+
+void appendField(QDomDocument &document, QDomElement &parent, const QString &name, const QString &value)
+{
+    QDomElement element = document.createElement(name);
+    element.appendChild(document.createTextNode(value));
+    parent.appendChild(element);
+}
+
+void fillRecord(QDomDocument &document, QDomElement &record, const DownloadMusicTask &task)
+{
+    QDomElement song = document.createElement(kSong);
+    appendField(document, song, QStringLiteral("dir"), task.dir);
+    appendField(document, song, QStringLiteral("filename"), task.filename);
+    appendField(document, song, QStringLiteral("title"), task.title);
+    appendField(document, song, QStringLiteral("artist"), task.artist);
+    appendField(document, song, QStringLiteral("url"), task.url);
+    appendField(document, song, QStringLiteral("sha"), task.sha);
+    appendField(document, song, QStringLiteral("length"), QString::number(task.length));
+    appendField(document, song, QStringLiteral("size"), QString::number(task.size));
+    appendField(document, song, QStringLiteral("autorename"), QString::number(task.autorename));
+    record.appendChild(song);
+
+    QDomElement progress = document.createElement(kProgress);
+    appendField(document, progress, QStringLiteral("state"), QString::number(task.state));
+    appendField(document, progress, QStringLiteral("downloaded"), QString::number(task.downloaded));
+    appendField(document, progress, QStringLiteral("addtime"), task.addtime);
+    appendField(document, progress, QStringLiteral("completetime"), task.completetime);
+    appendField(document, progress, QStringLiteral("cachepath"), task.cachepath);
+    record.appendChild(progress);
+}
+
+qint32 toInt32(const QString &text)
+{
+    bool ok = false;
+    const qint32 value = text.toInt(&ok);
+    return ok ? value : 0;
+}
+
+qint64 toInt64(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+// A record without songinfo cannot be matched or read; it is skipped.
+bool readRecordInto(const QDomElement &record, DownloadMusicTask *task)
+{
+    const QDomElement song = record.firstChildElement(kSong);
+    if (song.isNull())
+        return false;
+    for (QDomElement e = song.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.tagName();
+        const QString text = e.text();
+        if (name == QLatin1String("dir")) task->dir = text;
+        else if (name == QLatin1String("filename")) task->filename = text;
+        else if (name == QLatin1String("title")) task->title = text;
+        else if (name == QLatin1String("artist")) task->artist = text;
+        else if (name == QLatin1String("url")) task->url = text;
+        else if (name == QLatin1String("sha")) task->sha = text;
+        else if (name == QLatin1String("length")) task->length = toInt32(text);
+        else if (name == QLatin1String("size")) task->size = toInt64(text);
+        else if (name == QLatin1String("autorename")) task->autorename = toInt32(text);
+    }
+    const QDomElement progress = record.firstChildElement(kProgress);
+    for (QDomElement e = progress.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.tagName();
+        const QString text = e.text();
+        if (name == QLatin1String("state")) task->state = toInt32(text);
+        else if (name == QLatin1String("downloaded")) task->downloaded = toInt64(text);
+        else if (name == QLatin1String("addtime")) task->addtime = text;
+        else if (name == QLatin1String("completetime")) task->completetime = text;
+        else if (name == QLatin1String("cachepath")) task->cachepath = text;
+    }
+    return true;
+}
+
+// A record matches on its dir and filename texts, then its url text.
+bool matches(const QDomElement &record, const DownloadMusicTask &task)
+{
+    const QDomElement song = record.firstChildElement(kSong);
+    if (song.isNull())
+        return false;
+    for (QDomElement e = song.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString name = e.tagName();
+        if (name == QLatin1String("dir") && e.text() != task.dir)
+            return false;
+        if (name == QLatin1String("filename") && e.text() != task.filename)
+            return false;
+        if (name == QLatin1String("url") && e.text() == task.url)
+            return true;
+    }
+    return false;
+}
+
+QDomElement findRecord(const QDomDocument &document, const DownloadMusicTask &task)
+{
+    const QDomElement root = document.firstChildElement(kRoot);
+    for (QDomElement record = root.firstChildElement(); !record.isNull(); record = record.nextSiblingElement()) {
+        if (matches(record, task))
+            return record;
+    }
+    return QDomElement();
+}
+
+bool readTasks(const QDomDocument &document, QList<DownloadMusicTask> *tasks)
+{
+    const QDomElement root = document.firstChildElement(kRoot);
+    if (root.isNull())
+        return false;
+    for (QDomElement record = root.firstChildElement(); !record.isNull(); record = record.nextSiblingElement()) {
+        DownloadMusicTask task;
+        if (readRecordInto(record, &task))
+            tasks->append(task);
+    }
+    return true;
+}
+
+void replaceContent(QDomDocument &document, QDomElement &record, const DownloadMusicTask &task)
+{
+    while (record.hasChildNodes())
+        record.removeChild(record.firstChild());
+    fillRecord(document, record, task);
+}
+
+QDomDocument emptyDocument()
+{
+    QDomImplementation implementation;
+    QDomDocument document(implementation.createDocumentType(QStringLiteral("QuzoDownloadMusic"), QString(), QString()));
+    document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"),
+                                                              QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    document.appendChild(document.createElement(kRoot));
+    return document;
+}
+
+} // namespace
+
+DownloadMusicXmlManager::DownloadMusicXmlManager(QObject *parent) : QObject(parent) {}
+
+QString DownloadMusicXmlManager::taskFilePath()
+{
+    return AppPaths::downloadTaskDir() + QStringLiteral("download.xml");
+}
+
+DownloadMusicXmlManager::Load DownloadMusicXmlManager::load(QDomDocument *document)
+{
+    const QString path = taskFilePath();
+    QFile file(path);
+    if (!file.exists())
+        return Load::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return Load::Broken;
+    if (file.size() == 0)
+        return Load::Missing;
+    const bool parsed = document->setContent(&file) && !document->firstChildElement(kRoot).isNull();
+    file.close();
+    if (parsed)
+        return Load::Loaded;
+    // Kept aside for the user, never overwritten; the next add starts anew.
+    MusicXmlParse::MoveAside(path);
+    return Load::Broken;
+}
+
+bool DownloadMusicXmlManager::save(const QDomDocument &document)
+{
+    const QString path = taskFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = document.toByteArray(3);
+    return commitChecked(file, file.write(bytes) == bytes.size());
+}
+
+bool DownloadMusicXmlManager::addNewRecord(const DownloadMusicTask &task)
+{
+    QDomDocument document;
+    const Load loaded = load(&document);
+    if (loaded == Load::Broken && QFileInfo::exists(taskFilePath()))
+        return false; // present but unreadable: left alone
+    if (loaded != Load::Loaded)
+        document = emptyDocument();
+    QDomElement root = document.firstChildElement(kRoot);
+    QDomElement record = document.createElement(kTask);
+    fillRecord(document, record, task);
+    root.appendChild(record);
+    return save(document);
+}
+
+bool DownloadMusicXmlManager::updateRecord(const DownloadMusicTask &task)
+{
+    return updateRecords({task});
+}
+
+bool DownloadMusicXmlManager::updateRecords(const QList<DownloadMusicTask> &tasks)
+{
+    QDomDocument document;
+    if (load(&document) != Load::Loaded)
+        return false;
+    bool changed = false;
+    for (const DownloadMusicTask &task : tasks) {
+        QDomElement record = findRecord(document, task);
+        if (record.isNull())
+            continue;
+        replaceContent(document, record, task);
+        changed = true;
+    }
+    return changed && save(document);
+}
+
+bool DownloadMusicXmlManager::removeRecord(const DownloadMusicTask &task)
+{
+    QDomDocument document;
+    if (load(&document) != Load::Loaded)
+        return false;
+    QDomElement record = findRecord(document, task);
+    if (record.isNull())
+        return false;
+    document.firstChildElement(kRoot).removeChild(record);
+    return save(document);
+}
+
+QList<DownloadMusicTask> DownloadMusicXmlManager::readRecord()
+{
+    QDomDocument document;
+    QList<DownloadMusicTask> tasks;
+    if (load(&document) != Load::Loaded)
+        return tasks;
+    readTasks(document, &tasks);
+    return tasks;
+}
+
+bool DownloadMusicXmlManager::parseTasks(const QByteArray &bytes, QList<DownloadMusicTask> *tasks)
+{
+    QDomDocument document;
+    return document.setContent(bytes) && readTasks(document, tasks);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The task file download/download.xml: one record per download task, in the
+// order of the download panel's rows. Every operation reads the whole file,
+// changes it and writes it back atomically; a file that does not parse is
+// moved aside (download.xml.broken) and a later add starts a new file.
+
+#include "app/downloads/DownloadMusicTask.h"
+
+#include <QList>
+#include <QObject>
+
+class QDomDocument;
+
+class DownloadMusicXmlManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DownloadMusicXmlManager(QObject *parent = nullptr);
+
+    // The task file's path, from the data folder as it stands now.
+    static QString taskFilePath();
+
+    bool addNewRecord(const DownloadMusicTask &task);
+    // The first record with the task's dir, filename and url.
+    bool updateRecord(const DownloadMusicTask &task);
+    bool removeRecord(const DownloadMusicTask &task);
+    QList<DownloadMusicTask> readRecord();
+
+    // Rewrites every given task's record in one write; what one
+    // updateRecord per task would give.
+    bool updateRecords(const QList<DownloadMusicTask> &tasks);
+
+    // Reads tasks from bytes of a task file; false when they do not parse.
+    static bool parseTasks(const QByteArray &bytes, QList<DownloadMusicTask> *tasks);
+
+private:
+    enum class Load { Missing, Broken, Loaded };
+    Load load(QDomDocument *document);
+    bool save(const QDomDocument &document);
+};

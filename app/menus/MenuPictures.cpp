@@ -1,0 +1,50 @@
+#include "app/menus/MenuPictures.h"
+
+namespace MenuPictures {
+
+QString strip(const QString &folder)
+{
+    return folder + QStringLiteral("/Playlist/menu/cylinder_bg.png");
+}
+
+QString background(const QString &folder)
+{
+    return folder + QStringLiteral("/Playlist/menu/mainmenu_bg.png");
+}
+
+QString line(const QString &folder)
+{
+    return folder + QStringLiteral("/Playlist/menu/menu_line.png");
+}
+
+QString separator(const QString &nodeFolder)
+{
+    return nodeFolder + QStringLiteral("/out/line.png");
+}
+
+QString nextLevelArrow(const QString &folder)
+{
+    return folder + QStringLiteral("/out/right.png");
+}
+
+QString upArrow(const QString &folder)
+{
+    return folder + QStringLiteral("/out/bup.png");
+}
+
+QString upBackground(const QString &folder)
+{
+    return folder + QStringLiteral("/out/bgup.png");
+}
+
+QString downArrow(const QString &folder)
+{
+    return folder + QStringLiteral("/out/bdown.png");
+}
+
+QString downBackground(const QString &folder)
+{
+    return folder + QStringLiteral("/out/bgdown.png");
+}
+
+} // namespace MenuPictures

@@ -1,0 +1,602 @@
+#include "app/menus/SecondLevel.h"
+
+#include "app/menus/CScrollButton.h"
+#include "app/menus/GlobalMenuItem.h"
+#include "app/menus/MenuFont.h"
+#include "app/menus/MenuStyle.h"
+#include "app/menus/MenuPictures.h"
+#include "platform/desktop/DesktopGeometry.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QtDebug>
+
+namespace {
+
+using MenuStyle::borderImage;
+
+constexpr int kRowHeight = 28;
+constexpr int kMargin = 15;
+constexpr int kScrollInterval = 50;
+
+// Every panel that exists, so a panel that receives the cascade's pointer
+// moves can hand them to the others.
+QList<SecondLevel *> &allPanels()
+{
+    static QList<SecondLevel *> panels;
+    return panels;
+}
+
+bool isLineName(const QString &name)
+{
+    return name.startsWith(QLatin1String("line"));
+}
+
+// The number of a separator "lineN"; 0 for "line" or anything else.
+int lineNumber(const QString &name)
+{
+    return name.mid(4).toInt();
+}
+
+int desktopHeight()
+{
+    return DesktopGeometry::primaryVirtual().height();
+}
+
+} // namespace
+
+SecondLevel::SecondLevel(QList<MenuItemNode> &nodes, QWidget *parent)
+    : QMenu(parent)
+    , m_backgroundLabel(nullptr)
+    , m_stripLabel(nullptr)
+{
+    setFont(MenuFont::caption());
+    m_upTimer.setInterval(kScrollInterval);
+    m_downTimer.setInterval(kScrollInterval);
+    resize(150, 0);
+    hide();
+
+    m_allNodes = nodes;
+
+    m_stripLabel = new QLabel(this);
+    m_stripLabel->setGeometry(2, 2, 20, 0);
+    m_backgroundLabel = new QLabel(this);
+    m_backgroundLabel->move(22, 2);
+    m_backgroundLabel->lower();
+    m_stripLabel->lower();
+
+    createMenu(nodes);
+    filterCMD(nodes);
+
+    connect(&m_upTimer, &QTimer::timeout, this, &SecondLevel::respUpTimeOut, Qt::QueuedConnection);
+    connect(&m_downTimer, &QTimer::timeout, this, &SecondLevel::respDownTimeOut, Qt::QueuedConnection);
+    allPanels().append(this);
+}
+
+SecondLevel::~SecondLevel()
+{
+    allPanels().removeAll(this);
+}
+
+double SecondLevel::calcMaxWidth(QList<MenuItemNode> &nodes)
+{
+    const QFontMetrics metrics(font());
+    double widest = 100;
+    for (const MenuItemNode &node : qAsConst(nodes)) {
+        if (node.m_command.isEmpty() || !node.m_nextIcon.isEmpty())
+            continue;
+        double width = metrics.horizontalAdvance(node.m_command) + 50;
+        if (!node.m_shortCut.isEmpty())
+            width += metrics.horizontalAdvance(node.m_shortCut) + 10;
+        widest = qMax(widest, width);
+    }
+    return widest;
+}
+
+void SecondLevel::filterCMD(QList<MenuItemNode> nodes)
+{
+    for (const MenuItemNode &node : qAsConst(nodes)) {
+        if (!node.m_command.trimmed().isEmpty())
+            m_cmdnodlist.append(node);
+    }
+}
+
+void SecondLevel::createMenu(QList<MenuItemNode> &nodes)
+{
+    const int panelWidth = int(calcMaxWidth(nodes));
+    const bool scrolls = nodes.size() > desktopHeight() / double(kRowHeight);
+    resize(width(), kMargin);
+
+    if (scrolls) {
+        m_upButton = new CScrollButton(this);
+        m_upButton->setObjectName(QStringLiteral("upscrollbtn"));
+        m_upButton->resize(panelWidth, m_upButton->height());
+        m_upButton->move(0, 0);
+        m_upButton->raise();
+        resize(panelWidth, kMargin + m_upButton->height());
+        connect(m_upButton, &CScrollButton::sendStartScroll, this, &SecondLevel::respStartUpScroll);
+        connect(m_upButton, &CScrollButton::sendStopScroll, this, &SecondLevel::respStopUpScroll, Qt::QueuedConnection);
+    }
+
+    m_linePositions.clear();
+    int rowCounter = -1;
+    for (const MenuItemNode &node : qAsConst(nodes)) {
+        if (!node.m_command.isEmpty()) {
+            auto *row = new GlobalMenuItem(this);
+            row->setObjectName(node.m_objectName);
+            row->setCommand(node.m_command);
+            row->setPreIcon(node.m_preIcon);
+            row->move(0, height());
+            resize(width(), height() + kRowHeight);
+            if (!node.m_nextIcon.isEmpty())
+                row->setNextIcon(node.m_nextIcon);
+            else
+                row->setShortCut(node.m_shortCut);
+            row->respResize(panelWidth);
+            resize(panelWidth, height());
+            connect(row, &GlobalMenuItem::sendEntered, this, &SecondLevel::sendItemEntered);
+            connect(row, &GlobalMenuItem::sendLeft, this, &SecondLevel::sendItemLeft);
+            connect(row, &GlobalMenuItem::sendClicked, this, &SecondLevel::sendItemClicked);
+            m_rows.append(row);
+            ++rowCounter;
+        } else if (node.m_nextIcon.isEmpty()) {
+            ++rowCounter;
+        } else {
+            auto *line = new QLabel(this);
+            line->setObjectName(node.m_objectName.trimmed().isEmpty() ? QString::number(m_linePositions.size())
+                                                                      : node.m_objectName);
+            line->resize(width() - 40, 2);
+            line->setStyleSheet(borderImage(MenuPictures::separator(node.m_nextIcon)));
+            // On the top edge of the next row; the panel does not grow for it.
+            line->move(30, height());
+            m_linePositions.append(rowCounter);
+            m_lines.append(line);
+        }
+    }
+
+    resize(width(), height() + kMargin);
+
+    if (scrolls) {
+        m_downButton = new CScrollButton(this);
+        m_downButton->setObjectName(QStringLiteral("dscrollbtn"));
+        m_downButton->resize(panelWidth, m_downButton->height());
+        resize(width(), desktopHeight() / kRowHeight * kRowHeight);
+        m_downButton->move(0, height() - m_downButton->height());
+        m_downButton->raise();
+        connect(m_downButton, &CScrollButton::sendStartScroll, this, &SecondLevel::respStartDownScroll);
+        connect(m_downButton, &CScrollButton::sendStopScroll, this, &SecondLevel::respStopDownScroll, Qt::QueuedConnection);
+    }
+
+    m_stripLabel->resize(20, height() - 4);
+    m_backgroundLabel->resize(width() - m_stripLabel->width() - 4, height() - 4);
+}
+
+GlobalMenuItem *SecondLevel::getItem(QString id)
+{
+    return findChild<GlobalMenuItem *>(id);
+}
+
+QLabel *SecondLevel::getLine(QString name)
+{
+    return findChild<QLabel *>(name);
+}
+
+void SecondLevel::respSetItemEnable(QString id, bool on)
+{
+    if (GlobalMenuItem *row = getItem(id)) {
+        row->setItemEnable(on);
+        update();
+    }
+}
+
+void SecondLevel::respSetItemEnable(int index, bool on)
+{
+    if (index >= 0 && index < m_cmdnodlist.size())
+        respSetItemEnable(m_cmdnodlist.at(index).m_objectName, on);
+}
+
+void SecondLevel::setShortCut(QString id, QString text)
+{
+    if (GlobalMenuItem *row = getItem(id))
+        row->setShortCut(text);
+}
+
+bool SecondLevel::itemIsVisible(int index)
+{
+    if (index < 0 || index >= m_cmdnodlist.size()) {
+        qWarning("error!\n out of range ----- bool SecondLevel::itemIsVisible(int index)");
+        return false;
+    }
+    GlobalMenuItem *row = getItem(m_cmdnodlist.at(index).m_objectName);
+    if (!row) {
+        qWarning("error ! \n this->getItem(m_cmdnodlist.value(index).m_objectName) is NULL");
+        return false;
+    }
+    return row->isVisibleTo(this);
+}
+
+bool SecondLevel::itemIsVisible(QString id)
+{
+    if (id.trimmed().isEmpty()) {
+        qWarning("error! \nbool SecondLevel::itemIsVisible(QString obj) --- obj is empty");
+        return false;
+    }
+    GlobalMenuItem *row = getItem(id);
+    if (!row) {
+        qWarning("error ! \n this->getItem(obj) is NULL");
+        return false;
+    }
+    return row->isVisibleTo(this);
+}
+
+void SecondLevel::setItemHideShow(int index, bool show)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    GlobalMenuItem *row = m_rows.at(index);
+    if (row->isVisibleTo(this) == show)
+        return;
+
+    // The separators below the row move with the rows below it.
+    int firstLineBelow = -1;
+    for (int i = 0; i < m_linePositions.size(); ++i) {
+        if (m_linePositions.at(i) >= index) {
+            firstLineBelow = i;
+            break;
+        }
+    }
+    const int dy = show ? kRowHeight : -kRowHeight;
+    auto moveLinesBelow = [&]() {
+        if (firstLineBelow < 0)
+            return;
+        for (QLabel *line : qAsConst(m_lines)) {
+            if (isLineName(line->objectName()) && lineNumber(line->objectName()) > firstLineBelow)
+                line->move(line->x(), line->y() + dy);
+        }
+    };
+
+    // Every row keeps the slot it shows in when visible: a hidden row stays
+    // where it is and the rows after it close up over it, hidden ones too,
+    // so hiding and showing rows in any order puts each back in its place.
+    row->setItemEnable(show);
+    row->setVisible(show);
+    for (int i = index + 1; i < m_rows.size(); ++i)
+        m_rows.at(i)->move(m_rows.at(i)->x(), m_rows.at(i)->y() + dy);
+    moveLinesBelow();
+    resize(width(), height() + dy);
+}
+
+void SecondLevel::restoreLayout()
+{
+    if (m_allNodes.isEmpty())
+        return;
+    auto widgetOf = [this](const MenuItemNode &node) -> QWidget * {
+        if (node.m_command.isEmpty())
+            return getLine(node.m_objectName);
+        return getItem(node.m_objectName);
+    };
+    auto isRow = [](const MenuItemNode &node) { return !node.m_command.isEmpty(); };
+
+    const MenuItemNode &first = m_allNodes.first();
+    if (isRow(first)) {
+        if (GlobalMenuItem *row = getItem(first.m_objectName)) {
+            if (m_upButton) {
+                m_upButton->move(0, 0);
+                row->move(0, m_upButton->y() + m_upButton->height());
+                m_upButton->raise();
+            } else {
+                row->move(0, 20);
+            }
+            row->show();
+            row->setItemEnable(true);
+        }
+    }
+    for (int i = 1; i < m_allNodes.size(); ++i) {
+        const MenuItemNode &node = m_allNodes.at(i);
+        const MenuItemNode &prevNode = m_allNodes.at(i - 1);
+        QWidget *widget = widgetOf(node);
+        QWidget *prev = widgetOf(prevNode);
+        if (!widget || !prev)
+            continue;
+        const int below = prev->y() + prev->height();
+        if (!isRow(node)) {
+            widget->move(isRow(prevNode) ? widget->x() : prev->x(), below);
+        } else {
+            widget->move(isRow(prevNode) ? prev->x() : 0, below);
+            widget->show();
+            static_cast<GlobalMenuItem *>(widget)->setItemEnable(true);
+        }
+    }
+    const MenuItemNode &last = m_allNodes.last();
+    if (isRow(last)) {
+        if (GlobalMenuItem *row = getItem(last.m_objectName)) {
+            resize(width(), row->y() + row->height());
+            row->show();
+            row->setItemEnable(true);
+        }
+    }
+    if (m_downButton) {
+        m_downButton->move(0, desktopHeight() - m_downButton->height());
+        m_downButton->raise();
+    }
+    update();
+}
+
+void SecondLevel::resizeAllItems(double width)
+{
+    const int w = int(width);
+    for (GlobalMenuItem *row : qAsConst(m_rows))
+        row->respResize(w);
+    for (QLabel *line : qAsConst(m_lines)) {
+        if (isLineName(line->objectName()))
+            line->resize(w, line->height());
+    }
+    resize(w, height());
+    m_backgroundLabel->resize(this->width() - 15, height());
+}
+
+void SecondLevel::setMenuPreIconNull()
+{
+    for (GlobalMenuItem *row : qAsConst(m_rows))
+        row->setPreIconNull();
+    for (QLabel *line : qAsConst(m_lines)) {
+        if (isLineName(line->objectName())) {
+            line->resize(width() - 20, line->height());
+            line->move(10, line->y());
+        }
+    }
+    m_backgroundLabel->setGeometry(2, 2, width() - 4, height() - 4);
+    m_stripLabel->resize(0, 0);
+}
+
+void SecondLevel::setBGPic(QString folder)
+{
+    m_stripLabel->setStyleSheet(borderImage(MenuPictures::strip(folder)));
+    setMenuListPic(folder);
+    const QList<GlobalMenuItem *> rows = findChildren<GlobalMenuItem *>();
+    if (rows.isEmpty())
+        return;
+    for (GlobalMenuItem *row : rows) {
+        row->setBGPic(folder);
+        if (row->hasNextIcon())
+            row->setNextIcon(MenuPictures::nextLevelArrow(folder));
+    }
+    const QList<QLabel *> labels = findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (isLineName(label->objectName()))
+            label->setStyleSheet(borderImage(MenuPictures::line(folder)));
+    }
+    if (m_upButton)
+        m_upButton->setBGPic(MenuPictures::upArrow(folder), MenuPictures::upBackground(folder));
+    if (m_downButton) {
+        m_downButton->setBGPic(MenuPictures::downArrow(folder), MenuPictures::downBackground(folder));
+        m_downButton->setArrowState(-1, false);
+    }
+}
+
+void SecondLevel::setMenuListPic(QString folder)
+{
+    m_backgroundLabel->setStyleSheet(borderImage(MenuPictures::background(folder)));
+    m_backgroundLabel->lower();
+}
+
+void SecondLevel::setPrePic(QString picture)
+{
+    const QList<GlobalMenuItem *> rows = findChildren<GlobalMenuItem *>();
+    for (GlobalMenuItem *row : rows) {
+        if (row->hasPreIcon())
+            row->setPreIcon(picture);
+    }
+}
+
+void SecondLevel::setNextPic(QString picture)
+{
+    const QList<GlobalMenuItem *> rows = findChildren<GlobalMenuItem *>();
+    for (GlobalMenuItem *row : rows) {
+        if (row->hasNextIcon())
+            row->setNextIcon(picture);
+    }
+}
+
+bool SecondLevel::event(QEvent *event)
+{
+    // A menu forgets its size when an action (a sub-menu) is added, and
+    // would take its natural size at the next show; a panel keeps its own.
+    const bool sized = testAttribute(Qt::WA_Resized);
+    const bool handled = QMenu::event(event);
+    if (sized && !testAttribute(Qt::WA_Resized))
+        setAttribute(Qt::WA_Resized, true);
+    return handled;
+}
+
+void SecondLevel::mousePressEvent(QMouseEvent *event)
+{
+    emit sendClickMouse();
+    // The press may have closed or deleted the panel in a receiver.
+    QPointer<SecondLevel> alive(this);
+    if (!alive)
+        return;
+
+    QWidget *parent = parentWidget();
+    const QPoint local = event->pos();
+    const bool insidePanel = rect().contains(local);
+    bool inParentArea = false;
+    if (parent) {
+        // The parent's size, placed directly left of the panel, top edges level.
+        const QRect parentArea(x() - parent->width(), y(), parent->width(), parent->height());
+        inParentArea = parentArea.contains(local + pos());
+    }
+
+    for (const MenuItemNode &node : qAsConst(m_cmdnodlist)) {
+        GlobalMenuItem *row = getItem(node.m_objectName);
+        if (row && row->hasNextIcon()) {
+            if (insidePanel)
+                return;
+            if (parent && inParentArea) {
+                if (event->button() == Qt::RightButton)
+                    QWidget::mousePressEvent(event);
+                else
+                    QMenu::mousePressEvent(event);
+                return;
+            }
+            QWidget::mousePressEvent(event);
+            if (!alive)
+                return;
+        } else if (parent && inParentArea) {
+            return;
+        }
+    }
+    QMenu::mousePressEvent(event);
+}
+
+void SecondLevel::mouseMoveEvent(QMouseEvent *event)
+{
+    // Every move of the pointer over a cascade reaches its topmost panel
+    // only; each shown panel enters and leaves its rows by it. The menu's
+    // own action tracking is not run: the panels hold no actions, and a
+    // sub-menu added to a panel must not open by itself.
+    const QPoint globalPos = event->globalPos();
+    const QList<SecondLevel *> panels = allPanels();
+    for (SecondLevel *panel : panels) {
+        if (allPanels().contains(panel) && panel->isVisible())
+            panel->followPointer(globalPos);
+    }
+    event->accept();
+}
+
+void SecondLevel::followPointer(const QPoint &globalPos)
+{
+    GlobalMenuItem *under = nullptr;
+    if (geometry().contains(globalPos)) {
+        for (GlobalMenuItem *row : qAsConst(m_rows)) {
+            if (row->isVisibleTo(this) && row->geometry().contains(mapFromGlobal(globalPos))) {
+                under = row;
+                break;
+            }
+        }
+    }
+    // Leave before entering, as the pointer does.
+    const QList<GlobalMenuItem *> rows = m_rows;
+    for (GlobalMenuItem *row : rows) {
+        if (row != under && row->isEntered()) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(row, &leave);
+        }
+    }
+    if (under && !under->isEntered() && m_rows.contains(under)) {
+        QEnterEvent enter(under->mapFromGlobal(globalPos), under->mapFromGlobal(globalPos), globalPos);
+        QApplication::sendEvent(under, &enter);
+    }
+}
+
+void SecondLevel::hideEvent(QHideEvent *event)
+{
+    // A closed panel has no row under the pointer; the next opening
+    // reports the row entered again.
+    followPointer(QPoint(-1000000, -1000000));
+    QMenu::hideEvent(event);
+}
+
+void SecondLevel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(0, 0, w, 0);
+    painter.drawLine(0, 0, 0, h);
+    painter.drawLine(0, h - 1, w + 1, h - 1);
+    painter.drawLine(w - 1, 0, w - 1, h);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawLine(1, 1, w - 2, 1);
+    painter.drawLine(1, 1, 1, h - 2);
+    painter.drawLine(1, h - 2, w - 1, h - 2);
+    painter.drawLine(w - 2, 1, w - 2, h - 2);
+}
+
+void SecondLevel::changeEvent(QEvent *event)
+{
+    // Not the menu's handling: a style or font change must not give the
+    // panel a menu's natural size.
+    QWidget::changeEvent(event);
+}
+
+void SecondLevel::respStartUpScroll()
+{
+    m_upStop = false;
+    m_upTimer.start(kScrollInterval);
+}
+
+void SecondLevel::respStopUpScroll()
+{
+    m_upStop = true;
+}
+
+void SecondLevel::respStartDownScroll()
+{
+    m_downStop = false;
+    m_downTimer.start(kScrollInterval);
+}
+
+void SecondLevel::respStopDownScroll()
+{
+    m_downStop = true;
+}
+
+void SecondLevel::respUpTimeOut()
+{
+    if (m_upStop)
+        m_upTimer.stop();
+    else
+        startUpScroll();
+}
+
+void SecondLevel::respDownTimeOut()
+{
+    if (m_downStop)
+        m_downTimer.stop();
+    else
+        startDownScroll();
+}
+
+void SecondLevel::moveOwnRowsAndLines(int dy)
+{
+    for (GlobalMenuItem *row : qAsConst(m_rows))
+        row->move(row->x(), row->y() + dy);
+    for (QLabel *line : qAsConst(m_lines)) {
+        if (isLineName(line->objectName()))
+            line->move(line->x(), line->y() + dy);
+    }
+}
+
+void SecondLevel::startUpScroll()
+{
+    if (!m_upButton || !m_downButton || m_rows.isEmpty())
+        return;
+    if (m_rows.last()->y() > m_downButton->y() - kRowHeight) {
+        moveOwnRowsAndLines(-kRowHeight);
+        m_upButton->raise();
+        m_downButton->setArrowState(0, false);
+    } else {
+        m_upButton->setArrowState(-1, false);
+        m_downButton->setArrowState(0, false);
+    }
+}
+
+void SecondLevel::startDownScroll()
+{
+    if (!m_upButton || !m_downButton || m_rows.isEmpty())
+        return;
+    if (m_rows.first()->y() < m_upButton->height()) {
+        moveOwnRowsAndLines(kRowHeight);
+        m_downButton->raise();
+        m_upButton->setArrowState(0, false);
+    } else {
+        m_downButton->setArrowState(-1, false);
+        m_upButton->setArrowState(0, false);
+    }
+}

@@ -1,0 +1,254 @@
+// The task file: its layout, the round trip of every stored field, which
+// record update and remove touch, damaged files, and a writer killed at
+// random moments.
+
+#include "app/downloads/DownloadMusicXmlManager.h"
+#include "tests/common/TestSupport.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+
+#include <csignal>
+
+namespace {
+
+DownloadMusicTask task(int n)
+{
+    DownloadMusicTask t;
+    t.dir = QStringLiteral("/home/u/Music/QuzoDownload");
+    t.filename = QStringLiteral("Song %1.mp3").arg(n);
+    t.title = QStringLiteral("歌 %1").arg(n);
+    t.artist = QStringLiteral("Band & <Co>");
+    t.url = QStringLiteral("http://127.0.0.1/%1.mp3?a=1&b=2").arg(n);
+    t.sha = QStringLiteral("X-Key:v%1").arg(n);
+    t.length = 200 + n;
+    t.size = 3000000000LL + n; // beyond 2^31
+    t.autorename = 0;
+    t.state = 2;
+    t.downloaded = 2500000000LL;
+    t.addtime = QStringLiteral("20261226101010123");
+    return t;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QStringList titles(const QList<DownloadMusicTask> &tasks)
+{
+    QStringList out;
+    for (const DownloadMusicTask &t : tasks)
+        out << t.title;
+    return out;
+}
+
+} // namespace
+
+class TestTaskFile : public QObject
+{
+    Q_OBJECT
+
+    QString path() const { return DownloadMusicXmlManager::taskFilePath(); }
+
+private slots:
+    void init()
+    {
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        QFile::remove(path());
+        for (const QString &name : QDir(QFileInfo(path()).absolutePath()).entryList({"download.xml.broken*"}))
+            QFile::remove(QFileInfo(path()).absolutePath() + "/" + name);
+    }
+
+    void firstFileLayout()
+    {
+        DownloadMusicXmlManager manager;
+        QVERIFY(manager.addNewRecord(task(1)));
+        const QByteArray bytes = readFile(path());
+        QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE QuzoDownloadMusic>\n"));
+        QVERIFY(bytes.contains("\n<downloadmanager>\n   <downloadtask>\n      <songinfo>\n         <dir>"));
+        QVERIFY(bytes.contains("\n      <taskinfo>\n         <state>2</state>"));
+        QDomDocument document;
+        QVERIFY(document.setContent(bytes));
+        QCOMPARE(document.doctype().name(), QStringLiteral("QuzoDownloadMusic"));
+        const QDomElement record = document.documentElement().firstChildElement();
+        QCOMPARE(record.childNodes().count(), 2);
+        QCOMPARE(record.firstChildElement("songinfo").childNodes().count(), 9);
+        QCOMPARE(record.firstChildElement("taskinfo").childNodes().count(), 5);
+    }
+
+    void roundTripOfTheStoredFields()
+    {
+        DownloadMusicXmlManager manager;
+        DownloadMusicTask stored = task(1);
+        stored.id = QStringLiteral("not stored");
+        stored.album = QStringLiteral("not stored");
+        stored.lrc = QStringLiteral("not stored");
+        stored.libID = QStringLiteral("not stored");
+        stored.speed = QStringLiteral("12");
+        DownloadMusicTask finished = task(2);
+        finished.state = 4;
+        finished.completetime = QStringLiteral("20261226111111999");
+        QVERIFY(manager.addNewRecord(stored));
+        QVERIFY(manager.addNewRecord(finished));
+        const QList<DownloadMusicTask> read = manager.readRecord();
+        QCOMPARE(read.size(), 2);
+        const DownloadMusicTask &a = read.at(0);
+        QCOMPARE(a.dir, stored.dir);
+        QCOMPARE(a.filename, stored.filename);
+        QCOMPARE(a.title, stored.title);
+        QCOMPARE(a.artist, stored.artist);
+        QCOMPARE(a.url, stored.url);
+        QCOMPARE(a.sha, stored.sha);
+        QCOMPARE(a.length, stored.length);
+        QCOMPARE(a.size, stored.size);
+        QCOMPARE(a.autorename, stored.autorename);
+        QCOMPARE(a.state, stored.state);
+        QCOMPARE(a.downloaded, stored.downloaded);
+        QCOMPARE(a.addtime, stored.addtime);
+        QCOMPARE(a.completetime, QString());
+        QCOMPARE(a.cachepath, QString());
+        for (const QString &unstored : {a.id, a.album, a.lrc, a.libID, a.speed})
+            QVERIFY(unstored.isEmpty());
+        QCOMPARE(read.at(1).completetime, finished.completetime);
+        QCOMPARE(read.at(1).state, 4);
+    }
+
+    void unreadableNumbersReadAsZero()
+    {
+        DownloadMusicXmlManager manager;
+        QVERIFY(manager.addNewRecord(task(1)));
+        QByteArray bytes = readFile(path());
+        bytes.replace("<state>2</state>", "<state>abc</state>");
+        bytes.replace("<length>201</length>", "<length>99999999999</length>");
+        writeFile(path(), bytes);
+        const QList<DownloadMusicTask> read = manager.readRecord();
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.at(0).state, 0);
+        QCOMPARE(read.at(0).length, 0);
+        QCOMPARE(read.at(0).size, task(1).size);
+    }
+
+    void updateAndRemoveTouchTheFirstMatchOnly()
+    {
+        DownloadMusicXmlManager manager;
+        DownloadMusicTask same = task(1);
+        DownloadMusicTask otherUrl = task(1);
+        otherUrl.url += QStringLiteral("&c=3");
+        otherUrl.title = QStringLiteral("other url");
+        for (const DownloadMusicTask &t : {otherUrl, same, same})
+            QVERIFY(manager.addNewRecord(t));
+        DownloadMusicTask changed = same;
+        changed.state = 4;
+        QVERIFY(manager.updateRecord(changed));
+        QList<DownloadMusicTask> read = manager.readRecord();
+        QCOMPARE(read.at(0).state, 2); // the url differs: not a match
+        QCOMPARE(read.at(1).state, 4);
+        QCOMPARE(read.at(2).state, 2);
+        QVERIFY(manager.removeRecord(same));
+        read = manager.readRecord();
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read.at(0).title, QStringLiteral("other url"));
+        QCOMPARE(read.at(1).state, 2);
+        DownloadMusicTask absent = task(9);
+        QVERIFY(!manager.removeRecord(absent));
+        QVERIFY(!manager.updateRecord(absent));
+    }
+
+    // A record without songinfo is skipped by every operation, not the end.
+    void recordWithoutSongInfoIsSkipped()
+    {
+        DownloadMusicXmlManager manager;
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(manager.addNewRecord(task(n)));
+        QByteArray bytes = readFile(path());
+        const int second = bytes.indexOf("<songinfo>", bytes.indexOf("<songinfo>") + 1);
+        bytes.replace(second, int(strlen("<songinfo>")), "<songInfo>");
+        const int close = bytes.indexOf("</songinfo>", second);
+        bytes.replace(close, int(strlen("</songinfo>")), "</songInfo>");
+        writeFile(path(), bytes);
+        QCOMPARE(titles(manager.readRecord()), (QStringList{"歌 1", "歌 3", "歌 4", "歌 5"}));
+        DownloadMusicTask fifth = task(5);
+        fifth.state = 4;
+        QVERIFY(manager.updateRecord(fifth));
+        QVERIFY(manager.removeRecord(task(4)));
+        const QList<DownloadMusicTask> read = manager.readRecord();
+        QCOMPARE(titles(read), (QStringList{"歌 1", "歌 3", "歌 5"}));
+        QCOMPARE(read.last().state, 4);
+    }
+
+    void brokenFileIsKeptAside()
+    {
+        const QByteArray broken("<downloadmanager><downloadtask><songinfo>");
+        writeFile(path(), broken);
+        writeFile(path() + ".broken", "an older broken file");
+        DownloadMusicXmlManager manager;
+        QVERIFY(manager.readRecord().isEmpty());
+        QVERIFY(!QFileInfo::exists(path()));
+        QCOMPARE(readFile(path() + ".broken.2"), broken);
+        QCOMPARE(readFile(path() + ".broken"), QByteArray("an older broken file"));
+        QVERIFY(manager.addNewRecord(task(1)));
+        QCOMPARE(titles(manager.readRecord()), QStringList{"歌 1"});
+    }
+
+    void updateRecordsWritesOnceWhatSingleUpdatesWould()
+    {
+        DownloadMusicXmlManager manager;
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(manager.addNewRecord(task(n)));
+        QList<DownloadMusicTask> changed{task(1), task(3), task(7)};
+        changed[0].state = 4;
+        changed[1].downloaded = 5;
+        QVERIFY(manager.updateRecords(changed));
+        const QList<DownloadMusicTask> read = manager.readRecord();
+        QCOMPARE(read.size(), 3);
+        QCOMPARE(read.at(0).state, 4);
+        QCOMPARE(read.at(1).downloaded, task(2).downloaded);
+        QCOMPARE(read.at(2).downloaded, qint64(5));
+    }
+
+    // Killed at any moment, the writer leaves a file that parses and holds
+    // a run of consecutive records: the list before or after one change.
+    void killedWriterLeavesAWholeFile()
+    {
+        const QString writer = QCoreApplication::applicationDirPath() + "/downloads_taskfilewriter";
+        QRandomGenerator random(42);
+        int lastSeen = -1;
+        for (int round = 0; round < 200; ++round) {
+            QProcess process;
+            process.start(writer, QStringList());
+            QVERIFY(process.waitForStarted());
+            QTest::qWait(20 + int(random.bounded(60)));
+            ::kill(pid_t(process.processId()), SIGKILL);
+            QVERIFY(process.waitForFinished());
+            if (!QFileInfo::exists(path()))
+                continue;
+            QList<DownloadMusicTask> tasks;
+            QVERIFY2(DownloadMusicXmlManager::parseTasks(readFile(path()), &tasks), qPrintable(QString::number(round)));
+            QVERIFY(!QFileInfo::exists(path() + ".broken"));
+            QVERIFY(tasks.size() <= 4);
+            for (int i = 1; i < tasks.size(); ++i)
+                QCOMPARE(tasks.at(i).title.toInt(), tasks.at(i - 1).title.toInt() + 1);
+            if (!tasks.isEmpty()) {
+                QVERIFY(tasks.last().title.toInt() >= lastSeen);
+                lastSeen = tasks.last().title.toInt();
+                QCOMPARE(tasks.last().size, qint64(lastSeen) * 1000);
+            }
+        }
+        QVERIFY(lastSeen > 0);
+    }
+};
+
+HARMOVO_TEST_MAIN_CORE(TestTaskFile)
+#include "tst_taskfile.moc"

@@ -1,0 +1,126 @@
+// The per-song lyric offsets in LyricsOffset.xml: what is stored, what is
+// refused, and what survives a damaged file.
+
+#include "app/core/AppPaths.h"
+#include "app/lyrics/LyricsOffSet.h"
+#include "app/online/OnlineFiles.h"
+#include "tests/common/TestSupport.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// "root: name=text name=text …" of the parsed file; "not XML" when it does
+// not parse.
+QString parsedFile()
+{
+    QDomDocument doc;
+    if (!doc.setContent(readFile(LyricsOffSet::filePath())))
+        return QStringLiteral("not XML");
+    QStringList entries;
+    for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        entries << e.tagName() + QLatin1Char('=') + e.text();
+    return doc.documentElement().tagName() + QStringLiteral(": ") + entries.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class LyricsOffsetTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QDir(AppPaths::dataDir()).removeRecursively();
+        QVERIFY(AppPaths::ensureFolders());
+    }
+
+    void storesOneValuePerSong()
+    {
+        QCOMPARE(LyricsOffSet::GetLyricsOffset(QStringLiteral("7")), 0);
+        QVERIFY(!QFile::exists(LyricsOffSet::filePath()));
+
+        QVERIFY(LyricsOffSet::SetLyricsTimeOffset(QStringLiteral("7"), 500));
+        QVERIFY(LyricsOffSet::SetLyricsTimeOffset(QStringLiteral("7"), -300));
+        QCOMPARE(parsedFile(), QStringLiteral("offset: lyric7=-300"));
+        QCOMPARE(LyricsOffSet::GetLyricsOffset(QStringLiteral("7")), -300);
+
+        // Songs without an id share one element.
+        QVERIFY(LyricsOffSet::SetLyricsTimeOffset(QString(), 1500));
+        QCOMPARE(parsedFile(), QStringLiteral("offset: lyric7=-300 lyric=1500"));
+        QCOMPARE(LyricsOffSet::GetLyricsOffset(QString()), 1500);
+        QCOMPARE(LyricsOffSet::GetLyricsOffset(QStringLiteral("8")), 0);
+
+        const QByteArray bytes = readFile(LyricsOffSet::filePath());
+        QVERIFY(!bytes.startsWith("<?xml"));
+        QVERIFY(bytes.contains("\n <lyric7>"));
+    }
+
+    void anElementWithoutTextTakesTheValue()
+    {
+        QVERIFY(OnlineFiles::write(LyricsOffSet::filePath(), "<offset>\n <lyric7/>\n <lyric9>x</lyric9>\n</offset>\n"));
+        QCOMPARE(LyricsOffSet::GetLyricsOffset(QStringLiteral("9")), 0);
+        QVERIFY(LyricsOffSet::SetLyricsTimeOffset(QStringLiteral("7"), 250));
+        QCOMPARE(LyricsOffSet::GetLyricsOffset(QStringLiteral("7")), 250);
+        QCOMPARE(parsedFile(), QStringLiteral("offset: lyric7=250 lyric9=x"));
+    }
+
+    // An id that cannot be part of an element name would write a document no
+    // later read could parse, and the next write would drop every offset.
+    void idsThatNameNoElementAreRefused_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("blank") << "4 2";
+        QTest::newRow("colon") << "a:b";
+        QTest::newRow("slash") << "a/b";
+        QTest::newRow("markup") << "x><y";
+        QTest::newRow("non-ASCII") << QStringLiteral("歌");
+    }
+
+    void idsThatNameNoElementAreRefused()
+    {
+        QFETCH(QString, id);
+        QVERIFY(LyricsOffSet::SetLyricsTimeOffset(QStringLiteral("7"), 100));
+        const QByteArray before = readFile(LyricsOffSet::filePath());
+        QVERIFY(!LyricsOffSet::SetLyricsTimeOffset(id, 500));
+        QCOMPARE(LyricsOffSet::GetLyricsOffset(id), 0);
+        QCOMPARE(readFile(LyricsOffSet::filePath()), before);
+        QCOMPARE(LyricsOffSet::GetLyricsOffset(QStringLiteral("7")), 100);
+    }
+
+    void aDamagedFileIsKeptAside()
+    {
+        const QByteArray damaged("<offset>\n <lyric7>500</lyric7>\n <lyric8>-2");
+        QVERIFY(OnlineFiles::write(LyricsOffSet::filePath(), damaged));
+        QCOMPARE(LyricsOffSet::GetLyricsOffset(QStringLiteral("7")), 0);
+        QCOMPARE(readFile(LyricsOffSet::filePath()), damaged);
+
+        QVERIFY(LyricsOffSet::SetLyricsTimeOffset(QStringLiteral("9"), -100));
+        QCOMPARE(parsedFile(), QStringLiteral("offset: lyric9=-100"));
+        QCOMPARE(readFile(LyricsOffSet::filePath() + QStringLiteral(".broken")), damaged);
+    }
+
+    void anUnwritableFolderReportsFailure()
+    {
+        QVERIFY(LyricsOffSet::SetLyricsTimeOffset(QStringLiteral("7"), 100));
+        QFile::setPermissions(AppPaths::dataDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (QFile(AppPaths::dataDir() + QStringLiteral("probe")).open(QIODevice::WriteOnly))
+            QSKIP("the folder stays writable (running as root)");
+        const bool written = LyricsOffSet::SetLyricsTimeOffset(QStringLiteral("7"), 200);
+        QFile::setPermissions(AppPaths::dataDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(!written);
+        QCOMPARE(LyricsOffSet::GetLyricsOffset(QStringLiteral("7")), 100);
+    }
+};
+
+HARMOVO_TEST_MAIN_CORE(LyricsOffsetTest)
+#include "tst_lyricsoffset.moc"

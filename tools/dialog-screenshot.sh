@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Pictures of the program's dialogs from the staged build, for looking at
+# them: tools/dialog-screenshot.sh [out folder]. Runs under Xvfb when there
+# is no display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${HARMOVO_BUILD_DIR:-build}"
+out="${1:-$build/screenshots}"
+mkdir -p "$out"
+cmake --build "$build" -j8 --target harmovo-dialogshot harmovo-artwork-pictures >/dev/null
+shot="$build/tools/harmovo-dialogshot"
+run() {
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+        xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$shot" "$@"
+    else
+        "$shot" "$@"
+    fi
+}
+for window in offer progress uptodate; do
+    run --contents "$build/stage/Contents" --window "$window" --out "$out/update-$window.png"
+done
+ls -1 "$out"/update-*.png

@@ -1,0 +1,57 @@
+// Takes a picture of one of the program's dialogs as it shows it, with the
+// pictures of the staged bundle.
+//
+//   harmovo-dialogshot --contents build/stage/Contents --window offer --out offer.png
+//
+// Windows: offer, progress, uptodate (the update windows).
+
+#include "app/core/BundlePaths.h"
+#include "app/housekeeping/UpdateDialogs.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QPainter>
+#include <QPixmap>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("contents"), QStringLiteral("Contents/ of the bundle"), QStringLiteral("folder")});
+    parser.addOption({QStringLiteral("window"), QStringLiteral("offer, progress or uptodate"), QStringLiteral("name")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("file")});
+    parser.process(app);
+    BundlePaths::setContentsDirForTesting(parser.value(QStringLiteral("contents")));
+
+    const QString name = parser.value(QStringLiteral("window"));
+    std::unique_ptr<QWidget> window;
+    if (name == QLatin1String("offer")) {
+        window.reset(new AutoUpdateDlg(nullptr, QStringLiteral("<b>苇音音乐 2.1</b><br>歌词面板更清晰；下载更快。")));
+    } else if (name == QLatin1String("progress")) {
+        auto *progress = new UpdateProgressDlg(nullptr, QString());
+        progress->setMaximum(1000);
+        progress->setValue(420);
+        window.reset(progress);
+    } else if (name == QLatin1String("uptodate")) {
+        window.reset(new UpdateVersionMatchDlg(nullptr));
+    } else {
+        std::fprintf(stderr, "unknown window %s\n", qPrintable(name));
+        return 2;
+    }
+    window->show();
+    QTest::qWaitForWindowExposed(window.get());
+    QTest::qWait(100);
+    // On a checkerboard, so the translucent corners show.
+    QPixmap shot(window->size());
+    QPainter painter(&shot);
+    for (int y = 0; y < shot.height(); y += 16)
+        for (int x = 0; x < shot.width(); x += 16)
+            painter.fillRect(x, y, 16, 16, ((x + y) / 16) % 2 ? QColor(200, 200, 200) : QColor(240, 240, 240));
+    painter.drawPixmap(0, 0, window->grab());
+    painter.end();
+    return shot.save(parser.value(QStringLiteral("out"))) ? 0 : 1;
+}
