@@ -22,14 +22,15 @@ SongRecord SongRecord::fromTask(const DownloadMusicTask &task)
 
 CDownLoadViewModel::CDownLoadViewModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-int CDownLoadViewModel::rowCount(const QModelIndex &) const
+// A flat table: cells have no children, or views would recurse into them.
+int CDownLoadViewModel::rowCount(const QModelIndex &parent) const
 {
-    return m_records.size();
+    return parent.isValid() ? 0 : m_records.size();
 }
 
-int CDownLoadViewModel::columnCount(const QModelIndex &) const
+int CDownLoadViewModel::columnCount(const QModelIndex &parent) const
 {
-    return kColumns;
+    return parent.isValid() ? 0 : kColumns;
 }
 
 int CDownLoadViewModel::dlSpeed() const

@@ -299,6 +299,9 @@ void iHttpDownloadS::slotReplyFinished()
         fail(QStringLiteral("Error:NetworkError code:%1").arg(int(m_reply->error())));
 }
 
+// Forgets the current reply; one still running is abandoned. A reply that
+// has failed or finished is left to end on its own (aborting it again
+// would report its error twice).
 void iHttpDownloadS::releaseReply()
 {
     if (!m_reply)
@@ -306,7 +309,8 @@ void iHttpDownloadS::releaseReply()
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
+    if (reply->isRunning() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
     reply->deleteLater();
 }
 

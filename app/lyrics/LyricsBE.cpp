@@ -77,3 +77,16 @@ void LyricsBE::SlotVolumeSilent(bool mute)
 void LyricsBE::SlotCloseOrOpenLyricsWindow()
 {
 }
+
+void LyricsBE::SlotRateMsecs(int ms)
+{
+    emit SignalBERateMsecs(ms);
+}
+
+void LyricsBE::SlotSwapLyricsUI()
+{
+}
+
+void LyricsBE::SlotCloseLyricsWindow()
+{
+}

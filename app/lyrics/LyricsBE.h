@@ -30,6 +30,12 @@ public:
     // Looks the current song's lyrics up again; nothing without a title.
     void QueryCurLrc(bool);
 
+    // The lines shown, with the song's offset applied (the lyrics panel
+    // fetches them when told that new ones are ready).
+    QList<LRCSentenceNode> GetLRC() const { return sentences; }
+    // A seek asked for by the lyrics panel.
+    void SlotRateMsecs(int ms);
+
     MusicInfoNode curSongNode() const { return curSong; }
     int playStatus() const { return m_playStatus; }
 
@@ -39,6 +45,10 @@ public slots:
     void SlotVolumeSilent(bool mute);
     // Opens or closes the lyric window of the current kind; there is none yet.
     void SlotCloseOrOpenLyricsWindow();
+
+    // The lyrics panel's desktop-lyrics and close buttons.
+    void SlotSwapLyricsUI();
+    void SlotCloseLyricsWindow();
 
     void SlotBELyricSrc(QString path, QString songId);
     void SlotBENoLrc(QString reason, QString songId);

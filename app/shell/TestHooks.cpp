@@ -160,21 +160,6 @@ void run(QObject *controller, const QString &command)
         report(QStringLiteral("done windows"));
         return;
     }
-    if (command == QLatin1String("panels")) {
-        // The mini portal and the advert banner, where they are shown.
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            for (QWidget *child : window->findChildren<QWidget *>()) {
-                if (!child->isVisible())
-                    continue;
-                if (child->inherits("MiniPortBaseClass"))
-                    report(QStringLiteral("portal ") + describe(child));
-                else if (child->inherits("Advtsment"))
-                    report(QStringLiteral("banner ") + describe(child));
-            }
-        }
-        report(QStringLiteral("done panels"));
-        return;
-    }
     if (command == QLatin1String("events")) {
         reportEvents();
         report(QStringLiteral("done events"));
@@ -188,6 +173,21 @@ void run(QObject *controller, const QString &command)
         const QPoint at = QCursor::pos();
         report(QStringLiteral("pointer %1,%2").arg(at.x()).arg(at.y()));
         report(QStringLiteral("done pointer"));
+        return;
+    }
+    if (command == QLatin1String("panels")) {
+        // The mini portal and the advert banner, where they are shown.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            for (QWidget *child : window->findChildren<QWidget *>()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->inherits("MiniPortBaseClass"))
+                    report(QStringLiteral("portal ") + describe(child));
+                else if (child->inherits("Advtsment"))
+                    report(QStringLiteral("banner ") + describe(child));
+            }
+        }
+        report(QStringLiteral("done panels"));
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));

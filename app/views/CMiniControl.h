@@ -1,10 +1,11 @@
 #pragma once
 
 // The compact-mode list: the songs queued for playing, shown beside the
-// compact skin. Each row holds the song's number (or its play state), title
-// and duration and a delete button; failed songs are written in red. The
-// list never changes the play queue itself: a double-click asks it to play
-// the row, the delete button asks it to drop the row.
+// compact skin. Each row holds the song's number (or its play picture),
+// title and duration; failed songs are written in red and the row under
+// the pointer shows a delete button. The list never changes the play queue
+// itself: a double-click asks it to play the row, the delete button asks it
+// to drop the row.
 
 #include "app/core/MusicRecords.h"
 
@@ -12,7 +13,7 @@
 #include <QString>
 #include <QWidget>
 
-class QTableWidget;
+class CMiniTableView;
 
 class CMiniControl : public QWidget
 {
@@ -27,14 +28,18 @@ public:
     CMiniControl(QWidget *parent, const QList<QString> &rows);
 
     void setModelList(const QList<MusicInfoNode> &songs);
-    // 1 playing and 2 paused move the play mark to the row, 4 marks it
+    // 1 playing and 2 paused move the play picture to the row, 4 marks it
     // failed; any other state, or a row outside the list, changes nothing.
     void setPlayPauseState(int row, int state);
 
-    // What the rows show, for tests: number or state, title, duration.
+    CMiniTableView *view() const { return m_view; }
+
+    // What the rows show, for tests: the display texts, the play state
+    // ("0", "1" playing, "2" paused) and the red mark.
     int rowCount() const;
     QString cellText(int row, int column) const;
-    bool isFailed(int row) const { return m_failedRows.contains(row); }
+    QString playState(int row) const;
+    bool isFailed(int row) const;
 
 signals:
     void sigPlayRow(int row);
@@ -44,13 +49,5 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void setRows(const QList<QPair<QString, QString>> &rows);
-    void removeRow(int row);
-    void refresh();
-
-    QTableWidget *m_view;
-    // The row that plays or pauses, and its state; it follows removals.
-    int m_markedRow = -1;
-    int m_markedState = Stopped;
-    QList<int> m_failedRows;
+    CMiniTableView *m_view;
 };

@@ -31,6 +31,14 @@ QString buttonStyle(const QString &folder, const QString &stem)
         .arg(base);
 }
 
+// Layout steps give the same sheets again and again; each new sheet
+// re-polishes the widget.
+void setSheet(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 } // namespace
 
 CPlayListDelegateUi::CPlayListDelegateUi(int row, QString pictureFolder, QWidget *parent)
@@ -61,7 +69,7 @@ CPlayListDelegateUi::CPlayListDelegateUi(int row, QString pictureFolder, QWidget
     m_singer->resize(60, 25);
     m_time = new QLabel(this);
     m_time->resize(120, 20);
-    m_time->setStyleSheet(QStringLiteral("color:black;"));
+    setSheet(m_time, QStringLiteral("color:black;"));
 
     m_play = makeButton(QStringLiteral("播放"), QSize(25, 25));
     m_pause = makeButton(QStringLiteral("暂停"), QSize(25, 25));
@@ -225,16 +233,16 @@ QString CPlayListDelegateUi::getSongName() const { return m_compactTitle->text()
 void CPlayListDelegateUi::setBGPic(QString folder)
 {
     m_picFolder = folder;
-    m_expandedBg->setStyleSheet(QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected.png"))));
-    m_compactBg->setStyleSheet(
+    setSheet(m_expandedBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected.png"))));
+    setSheet(m_compactBg,
         QStringLiteral("border-image:url(%1) 10 10 10 10;").arg(picture(QStringLiteral("list_over.png"))));
-    m_play->setStyleSheet(buttonStyle(folder, QStringLiteral("play")));
-    m_pause->setStyleSheet(buttonStyle(folder, QStringLiteral("pause")));
-    m_del->setStyleSheet(buttonStyle(folder, QStringLiteral("del")));
-    m_orderRing->setStyleSheet(buttonStyle(folder, QStringLiteral("orderRing")));
-    m_search->setStyleSheet(buttonStyle(folder, QStringLiteral("search")));
-    m_addTo->setStyleSheet(buttonStyle(folder, QStringLiteral("addTo")));
-    m_moveTo->setStyleSheet(buttonStyle(folder, QStringLiteral("moveTo")));
+    setSheet(m_play, buttonStyle(folder, QStringLiteral("play")));
+    setSheet(m_pause, buttonStyle(folder, QStringLiteral("pause")));
+    setSheet(m_del, buttonStyle(folder, QStringLiteral("del")));
+    setSheet(m_orderRing, buttonStyle(folder, QStringLiteral("orderRing")));
+    setSheet(m_search, buttonStyle(folder, QStringLiteral("search")));
+    setSheet(m_addTo, buttonStyle(folder, QStringLiteral("addTo")));
+    setSheet(m_moveTo, buttonStyle(folder, QStringLiteral("moveTo")));
     if (m_compact) {
         restoreLayout();
     } else {
@@ -264,16 +272,16 @@ void CPlayListDelegateUi::restoreLayout()
 
     m_rowNum->show();
     m_compactTitle->show();
-    m_singer->setStyleSheet(QString());
+    setSheet(m_singer, QString());
     m_compactBg->show();
-    m_compactBg->setStyleSheet(QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_over.png"))));
+    setSheet(m_compactBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_over.png"))));
 
     for (QPushButton *button : actionButtons())
         button->raise();
     m_singer->raise();
     resize(width(), CompactHeight);
     m_singer->hide();
-    m_time->setStyleSheet(QStringLiteral("color:black;"));
+    setSheet(m_time, QStringLiteral("color:black;"));
 }
 
 void CPlayListDelegateUi::doubleClickedLayout()
@@ -285,14 +293,14 @@ void CPlayListDelegateUi::doubleClickedLayout()
     m_pause->hide();
 
     placeActionButtons(24);
-    m_expandedBg->setStyleSheet(
+    setSheet(m_expandedBg,
         QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected_over.png"))));
-    m_time->setStyleSheet(QStringLiteral("color:white;"));
+    setSheet(m_time, QStringLiteral("color:white;"));
 
     const int n = m_rowNum->width();
     m_expandedTitle->setGeometry(n + 2, 0, width() - n - 100, m_expandedTitle->height());
     m_singer->setGeometry(m_expandedTitle->x(), m_expandedTitle->height() - 3, 155, 15);
-    m_singer->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
+    setSheet(m_singer, QStringLiteral("color: rgb(255, 255, 255);"));
 
     m_expandedTitle->raise();
     m_expandedBg->show();
@@ -436,9 +444,9 @@ void CPlayListDelegateUi::mouseMoveEvent(QMouseEvent *event)
             QToolTip::showText(QCursor::pos(), button->toolTip(), button);
         }
     }
-    m_expandedBg->setStyleSheet(
+    setSheet(m_expandedBg,
         QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected_over.png"))));
-    m_compactBg->setStyleSheet(QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_over.png"))));
+    setSheet(m_compactBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_over.png"))));
     // The table under the widget follows the pointer too.
     QWidget::mouseMoveEvent(event);
 }
@@ -451,8 +459,8 @@ void CPlayListDelegateUi::enterEvent(QEvent *event)
 
 void CPlayListDelegateUi::leaveEvent(QEvent *event)
 {
-    m_expandedBg->setStyleSheet(QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected.png"))));
-    m_compactBg->setStyleSheet(
+    setSheet(m_expandedBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected.png"))));
+    setSheet(m_compactBg,
         QStringLiteral("border-image:url(%1) 10 10 10 10 ;").arg(picture(QStringLiteral("list_over.png"))));
     emit sendLeave(m_row);
     QWidget::leaveEvent(event);

@@ -52,10 +52,14 @@ void PlayListModel::addSongs(QList<MainLabelNode> rows)
 {
     if (rows.isEmpty())
         return;
-    beginResetModel();
-    appendRows(rows, rowCount() + 1);
+    // Reported as inserted rows, not as a reset: the views keep their row
+    // widgets, heights and spans, and a large list is not laid out again
+    // for every song added.
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + rows.size() - 1);
+    appendRows(rows, first + 1);
     resetRowNum();
-    endResetModel();
+    endInsertRows();
 }
 
 void PlayListModel::delAll()

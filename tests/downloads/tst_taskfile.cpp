@@ -230,8 +230,10 @@ private slots:
             process.start(writer, QStringList());
             QVERIFY(process.waitForStarted());
             QTest::qWait(20 + int(random.bounded(60)));
-            ::kill(pid_t(process.processId()), SIGKILL);
-            QVERIFY(process.waitForFinished());
+            // Never kill(0): the process may have ended on its own.
+            if (process.state() == QProcess::Running && process.processId() > 0)
+                ::kill(pid_t(process.processId()), SIGKILL);
+            process.waitForFinished();
             if (!QFileInfo::exists(path()))
                 continue;
             QList<DownloadMusicTask> tasks;

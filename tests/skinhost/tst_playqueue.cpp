@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include "app/views/CMiniTableView.h"
+#include "app/views/MiniDelegate.h"
 
 #include <memory>
 
@@ -444,7 +445,14 @@ private slots:
         CMiniControl *list = queue().miniList();
         QVERIFY(list);
         QCOMPARE(list->rowCount(), 3);
-        QCOMPARE(list->cellText(1, 0), QStringLiteral("▶"));
+        QCOMPARE(list->playState(1), QStringLiteral("1"));
+
+        // The queue's reports reach the list: a failure marks the row red
+        // and the next song's start moves the play picture there.
+        rig->playBE.PlayErr(5);
+        QVERIFY(list->isFailed(1));
+        QCOMPARE(list->playState(2), QStringLiteral("1"));
+        QCOMPARE(list->playState(1), QStringLiteral("0"));
         QCOMPARE(callsOf(rig->mini, QStringLiteral("SetExternalWidget")).size(), 1);
 
         // A compact skin loaded after a skin change gets the same list.
@@ -483,8 +491,12 @@ private slots:
         const QList<MB::MusicInfor> before = songs;
         playRow(playingRow);
         queue().SlotShowMiniListMenu();
-        auto *view = queue().miniList()->findChild<QTableWidget *>();
-        qobject_cast<QPushButton *>(view->cellWidget(removed, 3))->click();
+        // The delete button of the row under the pointer.
+        CMiniTableView *view = queue().miniList()->view();
+        emit view->entered(view->model()->index(removed, 2));
+        qobject_cast<CMiniDelegateUi *>(view->indexWidget(view->model()->index(removed, 2)))
+            ->deleteButton()->click();
+        QCOMPARE(queue().miniList()->rowCount(), count - 1);
 
         songs.removeAt(removed);
         QCOMPARE(localList().size(), count - 1);

@@ -278,6 +278,22 @@ void Brushwork::glyph(const QString &name, const QRectF &box, const QColor &c)
             strokeOnly();
             p.drawLine(at(0.36, y), at(0.88, y));
         }
+    } else if (name == QLatin1String("pin") || name == QLatin1String("pinned")) {
+        // A push pin; stuck in (filled head, short point) when pinned.
+        const bool in = name == QLatin1String("pinned");
+        if (in)
+            polygon({at(0.3, 0.18), at(0.7, 0.18), at(0.62, 0.5), at(0.38, 0.5)});
+        strokeOnly();
+        if (!in)
+            p.drawPolygon(QPolygonF({at(0.3, 0.14), at(0.7, 0.14), at(0.62, 0.46), at(0.38, 0.46)}));
+        p.drawLine(at(0.22, 0.5), at(0.78, 0.5));
+        p.drawLine(at(0.5, 0.5), at(0.5, in ? 0.74 : 0.9));
+    } else if (name == QLatin1String("desktop")) {
+        // A screen with a line of text on it.
+        strokeOnly();
+        p.drawRoundedRect(QRectF(at(0.1, 0.16), at(0.9, 0.7)), s * 0.06, s * 0.06);
+        p.drawLine(at(0.3, 0.86), at(0.7, 0.86));
+        p.drawLine(at(0.26, 0.43), at(0.74, 0.43));
     } else if (name == QLatin1String("check")) {
         strokeOnly();
         p.drawPolyline(QPolygonF({at(0.16, 0.52), at(0.4, 0.76), at(0.86, 0.24)}));
@@ -503,6 +519,23 @@ void paintInto(Brushwork &w, const Picture &picture)
     } else if (kind == QLatin1String("backdrop")) {
         // A piece of a window's body: plain panel colour, so pieces tile.
         w.painter().fillRect(all, w.colour(QStringLiteral("panel")));
+    } else if (kind == QLatin1String("glass")) {
+        // A translucent frame that floats over the desktop.
+        const qreal radius = qMin<qreal>(8, side / 6);
+        QColor edge = w.colour(QStringLiteral("edge"));
+        edge.setAlpha(230);
+        QColor fill = w.colour(QStringLiteral("panel"));
+        fill.setAlpha(215);
+        w.fillRounded(all, radius, edge);
+        w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, fill);
+    } else if (kind == QLatin1String("grip")) {
+        // Three diagonal strokes in the bottom-right corner: a resize grip.
+        QPen pen(w.colour(QStringLiteral("glyph")), qMax<qreal>(1, side / 10), Qt::SolidLine, Qt::RoundCap);
+        w.painter().setPen(pen);
+        for (int i = 1; i <= 3; ++i) {
+            const qreal d = all.width() * i / 4.0;
+            w.painter().drawLine(QPointF(all.right() - d, all.bottom() - 1), QPointF(all.right() - 1, all.bottom() - d * all.height() / all.width()));
+        }
     } else if (kind == QLatin1String("highlight")) {
         // A selected menu row: the accent, slightly rounded.
         w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), qMin<qreal>(3, side / 4), w.accentOfState());
@@ -512,15 +545,6 @@ void paintInto(Brushwork &w, const Picture &picture)
         const qreal radius = 8;
         w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
         w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("panel")));
-    } else if (kind == QLatin1String("label")) {
-        // A tab or banner: a rounded face in its state's colour with its text.
-        w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), qMin<qreal>(6, side * 0.25), w.faceColour());
-        QFont font(QStringLiteral("Noto Sans CJK SC"));
-        font.setPixelSize(qMax(9, int(all.height() * 0.42)));
-        font.setBold(true);
-        w.painter().setFont(font);
-        w.painter().setPen(w.colour(QStringLiteral("ink")));
-        w.painter().drawText(all, Qt::AlignCenter, picture.glyph);
     } else if (kind == QLatin1String("swatch") || kind == QLatin1String("swatch-chosen")) {
         const QRectF face = all.adjusted(0.5, 0.5, -0.5, -0.5);
         const qreal radius = qMax<qreal>(2, side * 0.22);
@@ -549,6 +573,15 @@ void paintInto(Brushwork &w, const Picture &picture)
         QColor glow = w.colour(QStringLiteral("accent"));
         glow.setAlpha(90);
         w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), side * 0.2, glow);
+    } else if (kind == QLatin1String("label")) {
+        // A tab or banner: a rounded face in its state's colour with its text.
+        w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), qMin<qreal>(6, side * 0.25), w.faceColour());
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(qMax(9, int(all.height() * 0.42)));
+        font.setBold(true);
+        w.painter().setFont(font);
+        w.painter().setPen(w.colour(QStringLiteral("ink")));
+        w.painter().drawText(all, Qt::AlignCenter, picture.glyph);
     } else if (kind == QLatin1String("cover")) {
         w.fillRounded(all, side * 0.1, w.colour(QStringLiteral("face")));
         const QRectF record = w.centredBox(0.78);

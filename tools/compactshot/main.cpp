@@ -1,7 +1,8 @@
 // Takes a picture of a compact skin as the program shows it: a frameless
 // top-level strip created by class name through the form loader from the
 // staged bundle, playing a sample song with lyrics, widened with its grip
-// when asked, with a stand-in play list below it, painted over a desktop.
+// when asked, with the compact-mode play list below it (the first song
+// playing, the pointer over the third), painted over a desktop.
 //
 //   harmovo-compactshot --contents build/stage/Contents --class CompactSkinB
 //                       --width 1100 --list --out shot.png
@@ -10,12 +11,13 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/shell/QuzoUiLoader.h"
+#include "app/views/CMiniControl.h"
+#include "app/views/CMiniTableView.h"
 #include "interfaces/QuzoPlayerUibaseClass.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -106,15 +108,27 @@ int main(int argc, char **argv)
     skin->SetCurrentTime(13500);
     pullGrip(skin, parser.value(width).toInt());
 
-    // A stand-in for the program's compact play list.
-    QListWidget playList;
-    playList.setWindowFlags(Qt::FramelessWindowHint);
-    playList.addItems({QStringLiteral("晴天 - 周杰伦"), QStringLiteral("稻香 - 周杰伦"),
-                       QStringLiteral("Morning Light - The Harbour"), QStringLiteral("七里香 - 周杰伦")});
-    playList.setCurrentRow(0);
+    // The compact-mode list as the play queue fills it.
+    auto *miniList = new CMiniControl(nullptr, QList<QString>());
+    QWidget &playList = *miniList;
+    QList<MusicInfoNode> queued;
+    const QStringList titles{QStringLiteral("晴天"), QStringLiteral("稻香"), QStringLiteral("Morning Light"),
+                             QStringLiteral("七里香"), QStringLiteral("Harbour Lights (Acoustic Version)")};
+    for (int i = 0; i < titles.size(); ++i) {
+        MusicInfoNode song;
+        song.Title = titles.at(i);
+        song.duration = 200000 + i * 17000;
+        song.error = i == 3;
+        queued << song;
+    }
+    miniList->setModelList(queued);
+    miniList->setPlayPauseState(0, CMiniControl::Playing);
     if (parser.isSet(list)) {
-        QObject::connect(skin, &QuzoPlayerUibaseClass::openViewList, &playList,
-                         [&] { skin->SetExternalWidget(&playList); });
+        QObject::connect(skin, &QuzoPlayerUibaseClass::openViewList, miniList, [&] {
+            skin->SetExternalWidget(miniList);
+            CMiniTableView *view = miniList->view();
+            emit view->entered(view->model()->index(2, 1));
+        });
         if (auto *button = skin->findChild<QPushButton *>(QStringLiteral("list_btn")))
             button->click();
     }
@@ -150,5 +164,6 @@ int main(int argc, char **argv)
     });
     const int status = app.exec();
     delete skin;
+    delete miniList;
     return status;
 }

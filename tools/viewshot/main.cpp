@@ -3,14 +3,16 @@
 //
 //   harmovo-viewshot --contents build/stage/Contents --view row-playing --out shot.png
 //
-// Views: row-compact, row-playing, row-playing-free.
+// Views: row-compact, row-playing, row-playing-free, table.
 
 #include "app/core/BundlePaths.h"
 #include "app/views/CPlayListDelegateUi.h"
+#include "app/views/CPlayListTableView.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QHeaderView>
 #include <QPainter>
 #include <QTimer>
 
@@ -36,6 +38,41 @@ std::unique_ptr<QWidget> rowWidget(bool playing, int listType)
     return row;
 }
 
+QList<MainLabelNode> sampleSongs(int count)
+{
+    const QStringList titles{QStringLiteral("晴天"), QStringLiteral("Morning Light"), QStringLiteral("稻香"),
+                             QStringLiteral("Harbour Lights (Acoustic Version)"), QStringLiteral("七里香")};
+    const QStringList artists{QStringLiteral("周杰伦"), QStringLiteral("The Harbour"), QStringLiteral("周杰伦"),
+                              QStringLiteral("Ana Ferreira"), QStringLiteral("周杰伦")};
+    QList<MainLabelNode> rows;
+    for (int i = 0; i < count; ++i) {
+        MainLabelNode node;
+        node.title = titles.at(i % titles.size());
+        node.artist = artists.at(i % artists.size());
+        node.duration = QStringLiteral("0%1:%2").arg(3 + i % 3).arg(10 + (i * 7) % 50);
+        rows << node;
+    }
+    return rows;
+}
+
+// A local-list table as the panel sets it up: 30 songs, row 5 playing,
+// row 7 unplayable.
+std::unique_ptr<QWidget> songTable()
+{
+    auto view = std::make_unique<CPlayListTableView>(nullptr, sampleSongs(30), CPlayListTableView::LocalList);
+    view->resize(312, 304);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setStyleSheet(QStringLiteral("QTableView{border:1px solid transparent;color:rgb(51,51,51);"
+                                       "selection-background-color:rgba(41,164,228,100);}"));
+    view->setBGPic(BundlePaths::thirdPartyDir());
+    view->initModel(sampleSongs(30), CPlayListTableView::LocalList);
+    view->setPlayState(7, CPlayListTableView::Unplayable);
+    view->setPlayState(5, CPlayListTableView::Playing);
+    return view;
+}
+
 using Maker = std::function<std::unique_ptr<QWidget>()>;
 
 const std::map<QString, Maker> &views()
@@ -44,6 +81,7 @@ const std::map<QString, Maker> &views()
         {QStringLiteral("row-compact"), [] { return rowWidget(false, 1); }},
         {QStringLiteral("row-playing"), [] { return rowWidget(true, 1); }},
         {QStringLiteral("row-playing-free"), [] { return rowWidget(true, 3); }},
+        {QStringLiteral("table"), songTable},
     };
     return table;
 }

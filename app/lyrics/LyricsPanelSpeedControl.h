@@ -1,0 +1,78 @@
+#pragma once
+
+// The lyrics panel's scroller. It turns the song's lines into two animation
+// groups that run side by side: one moves the line painter up so that the
+// sung line crosses the middle, the other widens the karaoke overlay over
+// the sung part of the line. Times are on the lyrics timeline, milliseconds
+// from the start of the first line. Dragging the lines picks a new time.
+
+#include "interfaces/LRCSentenceNode.h"
+
+#include <QList>
+#include <QPoint>
+#include <QSequentialAnimationGroup>
+#include <QWidget>
+
+class HighLightWidget;
+class LyrcisDsplayWidget;
+class QAbstractAnimation;
+class QFrame;
+class QLabel;
+
+class LyricsPanelSpeedControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LyricsPanelSpeedControl(QWidget *parent = nullptr);
+
+    void init(LyrcisDsplayWidget *display, HighLightWidget *highlight, QFrame *timeLine, QLabel *bottomLabel,
+              QLabel *messageLabel);
+    // Loads a song's lines; starts nothing.
+    void SetSpeed(QList<LRCSentenceNode> lines);
+    // Takes effect at the next line change.
+    void SetKaraOK(bool on);
+    void LyricsStartPlay();
+    void Pause();
+    // Empties both groups and the line painter.
+    void Clean();
+
+    int currentLine() const { return currentRow; }
+    const QSequentialAnimationGroup &linesGroup() const { return lineGroup; }
+    const QSequentialAnimationGroup &wipeGroup() const { return karaokeGroup; }
+
+public slots:
+    void SetTimeChange(int ms);
+
+signals:
+    // The end of a drag: the lyrics time under the centre line.
+    void TimeChange(int ms);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void currentSpeedChanged();
+
+private:
+    void SetLineLyrc();
+    int DragTime() const;
+    int pitch() const;
+    void placeOverlay();
+
+    QList<LRCSentenceNode> sentences;
+    QList<QAbstractAnimation *> posAnimations;
+    QSequentialAnimationGroup karaokeGroup;
+    QSequentialAnimationGroup lineGroup;
+    int currentRow = 0;
+    bool karaOK = false;
+    LyrcisDsplayWidget *displayWidget = nullptr;
+    HighLightWidget *highLightWidget = nullptr;
+    QLabel *bottomLabel = nullptr;
+    QFrame *timeLine = nullptr;
+    QLabel *messageLabel = nullptr;
+    QPoint lastMousePos;
+};

@@ -1,0 +1,612 @@
+#include "app/views/CPlayListTableView.h"
+
+#include "app/core/BundlePaths.h"
+#include "app/views/PlayListDelegate.h"
+#include "app/views/PlayListModel.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace {
+
+const QString kRowsFormat = QStringLiteral("application/x-qabstractitemmodeldatalist");
+const QString kUrlsFormat = QStringLiteral("text/uri-list");
+const int kLeaveDelayMs = 200;
+const int kArtistWidth = 80;
+const int kMinNumberWidth = 20;
+
+QList<QUrl> localFiles(const QList<QUrl> &urls)
+{
+    QList<QUrl> files;
+    for (const QUrl &url : urls)
+        if (url.isLocalFile())
+            files.append(url);
+    return files;
+}
+
+} // namespace
+
+CPlayListTableView::CPlayListTableView(QWidget *parent, QList<MainLabelNode> rows, int type)
+    : QTableView(parent)
+{
+    resize(298, 215);
+    horizontalHeader()->setSectionsMovable(true);
+    verticalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(RowHeight);
+    setVerticalScrollMode(ScrollPerItem);
+    setDragEnabled(true);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(ExtendedSelection);
+    setDragDropMode(DragDrop);
+    setFocusPolicy(Qt::NoFocus);
+    setAcceptDrops(true);
+    setShowGrid(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setAlternatingRowColors(true);
+    // The table scrolls itself during a drag it started.
+    setAutoScroll(false);
+
+    m_dropLine = new QLabel(this);
+    m_dropLine->setGeometry(0, 0, width(), 2);
+    m_dropLine->setStyleSheet(QStringLiteral("background-image:url(%1);")
+                                  .arg(BundlePaths::path(QStringLiteral("Resource/pottery/out/line.png"))));
+    m_dropLine->hide();
+
+    // (row menu): created here.
+
+    // (hover card): entered(QModelIndex) to the card, directly, before the row widget.
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            QOverload<QModelIndex>::of(&CPlayListTableView::slotDoubleClicked));
+    connect(this, &QAbstractItemView::entered, this, &CPlayListTableView::slotEnteredItem, Qt::QueuedConnection);
+
+    initModel(rows, type);
+
+    // (hover card): created here.
+
+    setStyleSheet(QStringLiteral("alternate-background-color:red;"));
+    connect(&m_leaveTimer, &QTimer::timeout, this, &CPlayListTableView::slotLeaveSet);
+}
+
+CPlayListTableView::~CPlayListTableView()
+{
+    // The model has no parent.
+    setModel(nullptr);
+    delete m_model;
+}
+
+// Contents.
+
+void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
+{
+    m_keepOpenRows.clear();
+    m_openRows.clear();
+    m_tallRows.clear();
+    m_playState = Stopped;
+    m_playingRow = -1;
+    m_listType = type;
+
+    // A queued entered() may still name the old model: it goes later, and
+    // the slots take only the row from an index.
+    PlayListModel *old = m_model;
+    m_model = new PlayListModel(rows, type, nullptr);
+    clearSpans();
+    setModel(m_model);
+    if (old)
+        old->deleteLater();
+    resetColumnWidth(size());
+
+    PlayListDelegate *oldDelegate = m_delegate;
+    m_delegate = new PlayListDelegate(QString(), QList<QString>(), this);
+    m_delegate->setBGPic(m_pictureDir);
+    // (row menu and hover card): sendEntered to sendSongInfo.
+    connect(m_delegate, &PlayListDelegate::sendOrderRing, this, &CPlayListTableView::sendOrderRing);
+    // (row menu): sendAddTo, sendMoveTo and sendDel to their slots.
+    connect(m_delegate, &PlayListDelegate::sendPlayPause, this, &CPlayListTableView::sendPlayPause);
+    connect(m_delegate, &PlayListDelegate::sendPlayPause, this,
+            QOverload<int, int>::of(&CPlayListTableView::slotDoubleClicked));
+    // (row menu): sendSearch to its slot.
+    connect(m_delegate, &PlayListDelegate::sendBigSize, this, &CPlayListTableView::slotChangeRowHeight);
+    connect(this, &CPlayListTableView::sigInfoState, m_delegate, &PlayListDelegate::sigInfoState);
+    connect(this, &CPlayListTableView::sigchangeTotalTime, m_delegate, &PlayListDelegate::sigTotalTime);
+    connect(this, &CPlayListTableView::sigResize, m_delegate, &PlayListDelegate::sigNewSize);
+    connect(this, &CPlayListTableView::sigSetWhichList, m_delegate, &PlayListDelegate::slotSetWhichList);
+    setItemDelegateForColumn(0, m_delegate);
+    if (oldDelegate)
+        oldDelegate->deleteLater();
+
+    resize(size());
+    emit sigSetWhichList(QString::number(type));
+}
+
+void CPlayListTableView::addSongs(QList<MainLabelNode> rows)
+{
+    const int firstNewRow = rowCount();
+    m_model->addSongs(rows);
+    resetColumnWidth(size(), firstNewRow);
+    if (m_playingRow >= 0) {
+        slotEnteredItem(m_model->index(m_playingRow, 0));
+        setTallRow(m_playingRow, PlayingRowHeight);
+    }
+    if (m_playState == Playing)
+        emit sigInfoState(m_playingRow, false);
+    else if (m_playState == Paused)
+        emit sigInfoState(m_playingRow, true);
+    viewport()->update();
+}
+
+void CPlayListTableView::modifySongTime(MainLabelNode node, int row)
+{
+    if (node.duration.trimmed().isEmpty() || row < 0)
+        return;
+    m_model->modifySongTime(node.duration, row);
+    emit sigchangeTotalTime(node.duration);
+}
+
+void CPlayListTableView::setErrorState(QList<int> rows)
+{
+    if (!rows.isEmpty())
+        m_model->setErrorSongs(rows);
+}
+
+void CPlayListTableView::clear()
+{
+    if (rowCount() > 0) {
+        m_model->delAll();
+        m_openRows.clear();
+        m_tallRows.clear();
+    }
+}
+
+int CPlayListTableView::rowCount() const
+{
+    return m_model ? m_model->rowCount() : 0;
+}
+
+int CPlayListTableView::columnCount() const
+{
+    return m_model ? m_model->columnCount() : 0;
+}
+
+int CPlayListTableView::getRowNumberWidth() const
+{
+    if (rowCount() == 0)
+        return 10;
+    QFont font(QStringLiteral("Arial Black"));
+    font.setPixelSize(21);
+    return QFontMetrics(font).horizontalAdvance(QString::number(rowCount()));
+}
+
+void CPlayListTableView::setBGPic(QString skinFolder)
+{
+    m_pictureDir = BundlePaths::thirdPartyDir();
+    if (m_delegate)
+        m_delegate->setBGPic(m_pictureDir);
+    if (skinFolder.trimmed().isEmpty())
+        return;
+    m_dropLine->setStyleSheet(
+        QStringLiteral("border-image:url(%1/Playlist/playlistframe/drag_line.png);").arg(skinFolder));
+    // (row menu): the menu takes the skin folder.
+    m_model->changePicPath(skinFolder);
+}
+
+// Column widths.
+
+bool CPlayListTableView::rowsOverflow() const
+{
+    const int rows = rowCount();
+    if (rows == 0)
+        return false;
+    const int extra = m_playingRow >= 0 ? PlayingRowHeight - RowHeight : 0;
+    return rows * RowHeight + extra > height();
+}
+
+void CPlayListTableView::resetColumnWidth(QSize size, int firstNewRow)
+{
+    if (!m_model)
+        return;
+    setColumnWidth(0, qMax(getRowNumberWidth(), kMinNumberWidth));
+    const int scrollBar = rowsOverflow() ? verticalScrollBar()->sizeHint().width() : 0;
+    const int duration = columnCount() - 1;
+    if (firstNewRow < 0) {
+        resizeColumnToContents(duration);
+    } else {
+        // Appended rows widen the duration column when they need it; the
+        // rows already there were measured before.
+        int width = columnWidth(duration);
+        for (int row = firstNewRow; row < rowCount(); ++row)
+            width = qMax(width, sizeHintForIndex(m_model->index(row, duration)).width());
+        setColumnWidth(duration, width);
+    }
+    if (columnCount() == 4) {
+        setColumnWidth(2, kArtistWidth);
+        setColumnWidth(1, size.width() - columnWidth(0) - columnWidth(2) - columnWidth(3) - scrollBar);
+    } else {
+        setColumnWidth(1, size.width() - columnWidth(0) - columnWidth(2) - scrollBar);
+    }
+    viewport()->update();
+}
+
+void CPlayListTableView::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    resetColumnWidth(event->size());
+    const bool overflow = rowCount() > 0 && rowCount() * RowHeight > height();
+    m_dropLine->resize(width() - (overflow ? verticalScrollBar()->sizeHint().width() : 0), m_dropLine->height());
+    emit sigResize(event->size());
+}
+
+// Row widgets.
+
+void CPlayListTableView::handTexts(int row)
+{
+    const auto cell = [this, row](int column) { return m_model->getItemData(row, column).toString(); };
+    if (columnCount() == 4) {
+        m_delegate->setSongName(cell(1));
+        m_delegate->setSingerName(cell(2));
+        m_delegate->setTotalTime(cell(3));
+        return;
+    }
+    const QString joined = cell(1);
+    const int at = joined.lastIndexOf(QStringLiteral(" ~ "));
+    m_delegate->setSongName(at < 0 ? joined : joined.left(at));
+    m_delegate->setSingerName(at < 0 ? joined : joined.mid(at + 3));
+    m_delegate->setTotalTime(cell(2));
+}
+
+void CPlayListTableView::setTallRow(int row, int height)
+{
+    setRowHeight(row, height);
+    if (height == RowHeight)
+        m_tallRows.remove(row);
+    else
+        m_tallRows.insert(row);
+}
+
+void CPlayListTableView::openRow(int row)
+{
+    if (columnSpan(row, 0) != columnCount())
+        setSpan(row, 0, 1, columnCount());
+    openPersistentEditor(m_model->index(row, 0));
+    m_openRows.insert(row);
+}
+
+void CPlayListTableView::collapseRow(int row)
+{
+    if (columnSpan(row, 0) > 1)
+        setSpan(row, 0, 1, 1);
+    closePersistentEditor(m_model->index(row, 0));
+    m_openRows.remove(row);
+}
+
+void CPlayListTableView::clearSpansExpect(const QList<int> &keep)
+{
+    if (rowCount() == 0 || keep.size() > rowCount())
+        return;
+    if (keep.isEmpty()) {
+        clearSpans();
+        for (int row : qAsConst(m_openRows))
+            closePersistentEditor(m_model->index(row, 0));
+        m_openRows.clear();
+        for (int row : m_tallRows.values())
+            setTallRow(row, RowHeight);
+        return;
+    }
+    for (int row : m_openRows.values())
+        if (!keep.contains(row))
+            collapseRow(row);
+}
+
+void CPlayListTableView::slotEnteredItem(QModelIndex index)
+{
+    const int row = index.row();
+    if (row < 0 || row >= rowCount())
+        return;
+    m_hoveredRow = row;
+    clearSpansExpect(m_keepOpenRows);
+    m_model->resetRowNum();
+    handTexts(row);
+    if (row != m_playingRow)
+        setTallRow(row, RowHeight);
+    m_model->hideOneRowNum(row);
+    openRow(row);
+    if (m_playingRow >= 0)
+        handTexts(m_playingRow);
+}
+
+void CPlayListTableView::mouseMoveEvent(QMouseEvent *event)
+{
+    QTableView::mouseMoveEvent(event);
+    const QPoint pos = event->pos();
+    if (rowAt(pos.y()) < 0) {
+        m_model->showOneRowNum(m_hoveredRow);
+        clearSpansExpect(m_keepOpenRows);
+        return;
+    }
+    int columnsEnd = columnWidth(0) + columnWidth(1) + columnWidth(2);
+    if (m_listType != FavouriteLists)
+        columnsEnd += columnWidth(3);
+    if (viewport()->rect().contains(pos) && pos.x() >= columnsEnd)
+        QToolTip::showText(event->globalPos(), QStringLiteral("定制产品"));
+}
+
+void CPlayListTableView::slotChangeRowHeight(int row, bool big)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    if (!big) {
+        setTallRow(row, RowHeight);
+        return;
+    }
+    if (row == m_playingRow)
+        return;
+    if (m_playingRow >= 0)
+        setTallRow(m_playingRow, RowHeight);
+    setTallRow(row, PlayingRowHeight);
+}
+
+void CPlayListTableView::enterEvent(QEvent *event)
+{
+    m_leaveTimer.stop();
+    QTableView::enterEvent(event);
+}
+
+void CPlayListTableView::leaveEvent(QEvent *event)
+{
+    m_leaveTimer.start(kLeaveDelayMs);
+    QTableView::leaveEvent(event);
+}
+
+void CPlayListTableView::slotLeaveSet()
+{
+    // (hover card): hidden here.
+    m_dropLine->hide();
+    m_model->resetRowNum();
+    clearSpansExpect(m_keepOpenRows);
+    m_leaveTimer.stop();
+}
+
+// The playing row.
+
+void CPlayListTableView::scrollToMiddle(int row)
+{
+    verticalScrollBar()->setValue(row - (height() / RowHeight + 1) / 2);
+}
+
+void CPlayListTableView::setPlayState(int row, int state)
+{
+    if (row == m_playingRow && state == m_playState)
+        return;
+    m_playState = state;
+    if (row < 0 || row >= rowCount())
+        return;
+    m_model->restoreSingleErrorSong(m_playingRow);
+
+    if (state == Playing || state == Paused) {
+        m_keepOpenRows.removeAll(m_playingRow);
+        if (!m_keepOpenRows.contains(row))
+            m_keepOpenRows.append(row);
+        clearSpansExpect(m_keepOpenRows);
+        if (row != m_playingRow) {
+            if (m_playingRow >= 0 && m_playingRow < rowCount()) {
+                collapseRow(m_playingRow);
+                setTallRow(m_playingRow, RowHeight);
+            }
+            m_playingRow = row;
+        }
+        if (rowHeight(row) != PlayingRowHeight)
+            slotEnteredItem(m_model->index(row, 0));
+        m_playingRow = row;
+        setTallRow(row, PlayingRowHeight);
+        emit sigInfoState(row, state == Paused);
+        scrollToMiddle(row);
+    } else if (state == Stopped || state == Unplayable) {
+        m_keepOpenRows.removeAll(m_playingRow);
+        clearSpansExpect(m_keepOpenRows);
+        collapseRow(row);
+        setTallRow(row, RowHeight);
+        m_model->showOneRowNum(row);
+        if (state == Unplayable) {
+            scrollToMiddle(row);
+            setErrorState({row});
+            m_model->showOneRowNum(row);
+            m_playingRow = -1;
+        }
+    }
+    viewport()->update();
+}
+
+void CPlayListTableView::slotDoubleClicked(QModelIndex index)
+{
+    const int row = index.row();
+    if (row == m_playingRow)
+        return;
+    // The play state moves the playing row: it collapses the old one.
+    m_keepOpenRows = {row};
+    setPlayState(row, Playing);
+}
+
+void CPlayListTableView::slotDoubleClicked(int row, int)
+{
+    m_keepOpenRows = {row};
+    setPlayState(row, Playing);
+}
+
+void CPlayListTableView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const int row = rowAt(event->pos().y());
+    if (row < 0) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (row != m_playingRow)
+        emit sendPlayPause(row, Playing);
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+// Selection.
+
+void CPlayListTableView::mousePressEvent(QMouseEvent *event)
+{
+
+    m_mousePressed = 1;
+    if (event->button() == Qt::RightButton)
+        QWidget::mousePressEvent(event);
+    else
+        QTableView::mousePressEvent(event);
+}
+
+void CPlayListTableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QList<int> before = getSelectedRows();
+    QTableView::mouseReleaseEvent(event);
+    m_mousePressed = -1;
+    if (event->button() == Qt::RightButton) {
+        // (row menu): the row menu or the add menu opens here.
+        emit sendSelectedItems(before);
+        return;
+    }
+    emit sendSelectedItems(getSelectedRows());
+}
+
+void CPlayListTableView::setSelectedRows(QList<int> rows)
+{
+    if (rows.isEmpty() || rowCount() == 0) {
+        clearSelection();
+        return;
+    }
+    std::sort(rows.begin(), rows.end());
+    QItemSelection selection;
+    const int lastColumn = columnCount() - 1;
+    int first = rows.first();
+    for (int i = 1; i <= rows.size(); ++i) {
+        if (i < rows.size() && rows.at(i) <= rows.at(i - 1) + 1)
+            continue;
+        const int last = rows.at(i - 1);
+        if (first >= 0 && last < rowCount())
+            selection.select(m_model->index(first, 0), m_model->index(last, lastColumn));
+        if (i < rows.size())
+            first = rows.at(i);
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+QList<int> CPlayListTableView::getSelectedRows() const
+{
+    if (!selectionModel())
+        return {};
+    QSet<int> rows;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.insert(row);
+    QList<int> sorted = rows.values();
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+// Drag and drop.
+
+bool CPlayListTableView::acceptsDrag(const QMimeData *data) const
+{
+    // Rows of a table come in Qt's own format; a file manager offers its
+    // URL list beside formats of its own, so the other formats do not count.
+    if (data->hasFormat(kRowsFormat))
+        return true;
+    if (m_listType == FreeListenList || !data->hasFormat(kUrlsFormat))
+        return false;
+    return !localFiles(data->urls()).isEmpty();
+}
+
+int CPlayListTableView::dropLineY(int row) const
+{
+    return viewport()->y() + (row < 0 ? 0 : rowViewportPosition(row));
+}
+
+void CPlayListTableView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!acceptsDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const int row = rowAt(event->pos().y());
+    m_dropLine->move(0, dropLineY(row));
+    m_dropLine->show();
+    m_dropLine->raise();
+    m_dragEnterRow = row;
+}
+
+void CPlayListTableView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!acceptsDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const int row = rowAt(event->pos().y());
+    if (row < 0 && rowCount() > 0) {
+        // Below the last row, whatever the scroll position and row heights.
+        const int last = rowCount() - 1;
+        m_dropLine->move(0, dropLineY(last) + rowHeight(last));
+    } else {
+        m_dropLine->move(0, dropLineY(row));
+    }
+    m_dropLine->show();
+    if (m_mousePressed == 1) {
+        const int y = viewport()->y() + event->pos().y();
+        if (y >= height() - 4)
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
+        else if (y <= 4)
+            verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
+    }
+}
+
+void CPlayListTableView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    // (hover card): hidden here.
+    m_dropLine->hide();
+    QTableView::dragLeaveEvent(event);
+}
+
+void CPlayListTableView::dropEvent(QDropEvent *event)
+{
+    m_dropLine->hide();
+    m_dropLine->move(0, 0);
+    int target = rowAt(event->pos().y());
+    const QMimeData *data = event->mimeData();
+    if (data->hasUrls() && !data->hasFormat(kRowsFormat)) {
+        const QList<QUrl> files = localFiles(data->urls());
+        if (m_listType == FreeListenList || files.isEmpty()) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        emit dropFromOther(files, target);
+        return;
+    }
+    if (!data->hasFormat(kRowsFormat)) {
+        event->ignore();
+        return;
+    }
+    // The model takes no rows; the back-end moves them.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    clearSpans();
+    if (m_dragEnterRow == -1)
+        return;
+    m_dragEnterRow = -1;
+    if (target == -1)
+        target = rowCount();
+    else if (target == rowCount() - 1 && viewport()->y() + event->pos().y() >= height() - 6)
+        target = rowCount();
+    emit sendDropFromTo(getSelectedRows(), target);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+// One song list of the playlist panel: the local list (type 1), the
+// favourite lists (type 2) or the free-listen list (type 3). It turns
+// double-clicks, selections, drags and drops into signals, keeps the row
+// that plays expanded under a permanent row widget and covers the row under
+// the pointer with a compact one.
+
+#include "app/core/MusicRecords.h"
+
+#include <QList>
+#include <QSet>
+#include <QTableView>
+#include <QTimer>
+#include <QUrl>
+
+class QLabel;
+class PlayListDelegate;
+class PlayListModel;
+
+class CPlayListTableView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    enum ListType { LocalList = 1, FavouriteLists = 2, FreeListenList = 3 };
+    enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Unplayable = 4 };
+
+    static const int RowHeight = 25;
+    static const int PlayingRowHeight = 44;
+
+    CPlayListTableView(QWidget *parent, QList<MainLabelNode> rows, int type);
+    ~CPlayListTableView() override;
+
+    void initModel(QList<MainLabelNode> rows, int type);
+    void addSongs(QList<MainLabelNode> rows);
+    void modifySongTime(MainLabelNode node, int row);
+    void setErrorState(QList<int> rows);
+    void clear();
+
+    int rowCount() const;
+    int columnCount() const;
+    int getRowNumberWidth() const;
+
+    void setPlayState(int row, int state);
+    void setSelectedRows(QList<int> rows);
+    QList<int> getSelectedRows() const;
+    void setBGPic(QString skinFolder);
+
+    int listType() const { return m_listType; }
+    int playingRow() const { return m_playingRow; }
+    PlayListModel *playListModel() const { return m_model; }
+    PlayListDelegate *playListDelegate() const { return m_delegate; }
+    QLabel *dropLine() const { return m_dropLine; }
+
+signals:
+    void sendPlayPause(int row, int type);
+    void sendSelectedItems(QList<int> rows);
+    void sendDropFromTo(QList<int> rows, int target);
+    void dropFromOther(QList<QUrl> urls, int row);
+    void sendOrderRing(int row);
+    void sigInfoState(int row, bool paused);
+    void sigchangeTotalTime(QString text);
+    void sigResize(QSize size);
+    void sigSetWhichList(QString type);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private slots:
+    void slotEnteredItem(QModelIndex index);
+    void slotDoubleClicked(QModelIndex index);
+    void slotDoubleClicked(int row, int type);
+    void slotChangeRowHeight(int row, bool big);
+    void slotLeaveSet();
+
+private:
+    // firstNewRow: after an append, only the rows from there are measured.
+    void resetColumnWidth(QSize size, int firstNewRow = -1);
+    bool rowsOverflow() const;
+    void handTexts(int row);
+    void clearSpansExpect(const QList<int> &keep);
+    void collapseRow(int row);
+    void openRow(int row);
+    void setTallRow(int row, int height);
+    void scrollToMiddle(int row);
+    bool acceptsDrag(const QMimeData *data) const;
+    int dropLineY(int row) const;
+
+    PlayListModel *m_model = nullptr;
+    PlayListDelegate *m_delegate = nullptr;
+    int m_listType = LocalList;
+    int m_playingRow = -1;
+    int m_playState = Stopped;
+    int m_hoveredRow = -1;
+    QList<int> m_keepOpenRows;
+    int m_dragEnterRow = -1;
+    int m_mousePressed = -1;
+    QLabel *m_dropLine;
+    QString m_pictureDir;
+    QTimer m_leaveTimer;
+
+    // Rows that carry a span and a row widget, and rows not 25 px high: the
+    // only rows a reset has to touch.
+    QSet<int> m_openRows;
+    QSet<int> m_tallRows;
+};

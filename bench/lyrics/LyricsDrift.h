@@ -1,0 +1,207 @@
+#pragma once
+
+// What the lyric windows' drift benchmarks share: a generated 3-minute song
+// playing through the real engine on the null output, its 60-line lyrics,
+// the once-a-second position pushes, and the sampling of the time a window
+// shows against the engine's position, phase by phase (playing, after a
+// pause and resume, after a seek, after a drag).
+
+#include "app/core/AppPaths.h"
+#include "app/core/engine/CBassPlayer.h"
+#include "interfaces/LRCSentenceNode.h"
+#include "tests/audio/AudioFixtures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace LyricsDrift {
+
+const int kSongMs = 180000;
+const int kLines = 60;
+const int kFirstLineMs = 1000;
+const int kLineMs = 2950;
+
+inline QList<LRCSentenceNode> sixtyLines()
+{
+    QList<LRCSentenceNode> lines;
+    for (int i = 0; i < kLines; ++i) {
+        LRCSentenceNode line;
+        line.index = i;
+        line.text = QStringLiteral("第%1行 the line of the song").arg(i + 1);
+        line.startMs = kFirstLineMs + kLineMs * i;
+        line.endMs = line.startMs + kLineMs;
+        line.durationMs = kLineMs;
+        lines << line;
+    }
+    return lines;
+}
+
+inline QString song(const QString &folder)
+{
+    AudioFixtures::Tone tone;
+    tone.seconds = kSongMs / 1000.0;
+    tone.kbps = 128;
+    return AudioFixtures::tone(folder, tone);
+}
+
+struct Stats
+{
+    double sum = 0;
+    double sumAbs = 0;
+    double maxAbs = 0;
+    int count = 0;
+
+    void add(double drift)
+    {
+        sum += drift;
+        sumAbs += std::fabs(drift);
+        maxAbs = std::max(maxAbs, std::fabs(drift));
+        ++count;
+    }
+};
+
+// Plays the song once: position pushes every second while it plays, a
+// pause at 60 s for 2 s, a seek from 100 s to 130 s and, when the window
+// offers one, a drag at 150 s. The window's hook calls sample() at every
+// animation step with the song time it shows.
+class Run
+{
+public:
+    // push(positionMs, status): how the position and status reach the window.
+    std::function<void(int, int)> push;
+    // drag(): the window's own seek by dragging; it returns the song time it
+    // asked for (the rig seeks the engine there), or -1 for none.
+    std::function<int()> drag;
+
+    std::map<std::string, Stats> phases;
+    int engineStepMs = 0; // the smallest move of the engine's position seen
+
+    void sample(int shownMs)
+    {
+        if (!m_playing)
+            return;
+        const int engineMs = m_engine.currentTime();
+        // After the last line the windows rest on it: nothing follows the song.
+        if (engineMs >= kFirstLineMs + kLines * kLineMs)
+            return;
+        if (m_lastEngineMs >= 0 && engineMs > m_lastEngineMs) {
+            const int step = engineMs - m_lastEngineMs;
+            engineStepMs = engineStepMs == 0 ? step : std::min(engineStepMs, step);
+        }
+        m_lastEngineMs = engineMs;
+        phases[m_phase].add(shownMs - engineMs);
+        // Large misses are printed, to tell the window's from the engine's.
+        if (std::abs(shownMs - engineMs) > 100 && m_misses++ < 5)
+            qWarning("drift: %s: shown %d, engine %d", m_phase.c_str(), shownMs, engineMs);
+    }
+
+    bool play(const QString &path)
+    {
+        CBassPlayer::InitBass();
+        QEventLoop loop;
+        QObject::connect(&m_engine, &PlayEngineBaseClass::finished, &loop, &QEventLoop::quit);
+        QTimer tick;
+        tick.setInterval(1000);
+        QObject::connect(&tick, &QTimer::timeout, [this] {
+            if (m_playing)
+                push(m_engine.currentTime(), 1);
+        });
+        m_engine.setSource(path);
+        m_engine.play();
+        m_playing = true;
+        push(0, 1);
+        tick.start();
+        QTimer::singleShot(60000, [this] {
+            m_engine.pause();
+            m_playing = false;
+            push(m_engine.currentTime(), 2);
+        });
+        QTimer::singleShot(62000, [this] {
+            m_phase = "after pause";
+            m_engine.play();
+            m_playing = true;
+            push(m_engine.currentTime(), 1);
+        });
+        QTimer::singleShot(98000, [this] {
+            m_phase = "after seek";
+            m_engine.setSeek(130000);
+            push(130000, 1);
+        });
+        QTimer::singleShot(118000, [this] {
+            if (!drag)
+                return;
+            const int to = drag();
+            if (to < 0)
+                return;
+            m_phase = "after drag";
+            m_engine.setSeek(to);
+            push(to, 1);
+        });
+        QTimer::singleShot(kSongMs + 10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_playing = false;
+        m_engine.stop();
+        return true;
+    }
+
+private:
+    CBassPlayer m_engine;
+    std::string m_phase = "playing";
+    bool m_playing = false;
+    int m_lastEngineMs = -1;
+    int m_misses = 0;
+};
+
+// The figures of a run as the benchmark's counters, phase by phase.
+inline void report(benchmark::State &state, const Run &run)
+{
+    for (const auto &phase : run.phases) {
+        const std::string name = phase.first;
+        const Stats &s = phase.second;
+        state.counters[name + " mean_ms"] = s.count ? s.sum / s.count : 0;
+        state.counters[name + " mean_abs_ms"] = s.count ? s.sumAbs / s.count : 0;
+        state.counters[name + " max_abs_ms"] = s.maxAbs;
+        state.counters[name + " samples"] = s.count;
+    }
+    state.counters["engine_step_ms"] = run.engineStepMs;
+}
+
+// The benchmarks' main: a private home, the null output, offscreen unless
+// a display is there.
+inline int benchMain(int argc, char **argv)
+{
+    QTemporaryDir home;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, QByteArray(home.path().toUtf8() + "/" + name));
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("HARMOVO_AUDIO_OUTPUT", "null");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppPaths::ensureFolders();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CBassPlayer::FreeBass();
+    return 0;
+}
+
+// The generated song's folder, kept between runs.
+inline QString fixtures()
+{
+    return QStringLiteral(HARMOVO_BENCH_FIXTURES);
+}
+
+} // namespace LyricsDrift

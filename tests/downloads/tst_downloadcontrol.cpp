@@ -1,0 +1,449 @@
+// The scheduler and the controller with real download threads against the
+// local service: three at once and the rest in turn, pause, continue,
+// restart and delete in any order, the exit that stores every task, and
+// the rows that reports and actions reach.
+
+#include "app/downloads/DownloadMusicControl.h"
+#include "app/downloads/DownloadMusicThreadManager.h"
+#include "app/downloads/DownloadMusicXmlManager.h"
+#include "tests/downloads/DownloadTestSupport.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
+
+#include <csignal>
+
+using namespace DownloadTest;
+using HarmovoService::Fault;
+using HarmovoService::TestService;
+
+namespace {
+
+QList<int> states(const DownloadMusicControl *control)
+{
+    QList<int> out;
+    for (const DownloadMusicTask &task : control->tasks())
+        out << task.state;
+    return out;
+}
+
+// Each held thread in the list of all once and in at most one other list;
+// at most three running.
+QString schedulerFault(const DownloadMusicThreadManager *scheduler)
+{
+    const auto all = scheduler->all();
+    if (scheduler->running().size() > DownloadMusicThreadManager::kRunningLimit)
+        return QStringLiteral("more than three running");
+    QSet<DownloadMusicThread *> seen;
+    for (const auto &list : {scheduler->running(), scheduler->paused(), scheduler->waiting()}) {
+        for (DownloadMusicThread *thread : list) {
+            if (!all.contains(thread))
+                return QStringLiteral("a listed thread is not held");
+            if (seen.contains(thread))
+                return QStringLiteral("a thread in two lists");
+            seen.insert(thread);
+        }
+    }
+    if (QSet<DownloadMusicThread *>(all.begin(), all.end()).size() != all.size())
+        return QStringLiteral("a thread held twice");
+    return QString();
+}
+
+struct UrlRecorder : QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+} // namespace
+
+class TestDownloadControl : public QObject
+{
+    Q_OBJECT
+
+    TestService m_service;
+    QString m_dir;
+    int m_serial = 0;
+    QHash<QString, QByteArray> m_songs; // file name -> bytes
+    DownloadMusicControl *m_control = nullptr;
+
+    // A task for a new song of `size` bytes, served under a path of its own.
+    DownloadMusicTask serve(qint64 size, const Fault &fault = Fault())
+    {
+        const int n = ++m_serial;
+        const std::string path = "/c/" + std::to_string(n) + ".mp3";
+        const QByteArray bytes = song(size, quint32(n));
+        m_service.serveBytes(path, bytes.toStdString(), "audio/mpeg");
+        m_service.setFault(path, fault);
+        DownloadMusicTask task;
+        task.url = QString::fromStdString(m_service.baseUrl() + path);
+        task.dir = m_dir;
+        task.filename = QStringLiteral("c%1.mp3").arg(n);
+        task.title = task.filename;
+        task.addtime = QStringLiteral("20261226101010123");
+        m_songs.insert(task.filename, bytes);
+        return task;
+    }
+
+    static Fault slow(qint64 bytesPerSecond)
+    {
+        Fault fault;
+        fault.throttleBytesPerSec = bytesPerSecond;
+        return fault;
+    }
+
+    int rowOf(const QString &filename) const
+    {
+        for (int row = 0; row < m_control->tasks().size(); ++row) {
+            if (m_control->tasks().at(row).filename == filename)
+                return row;
+        }
+        return -1;
+    }
+
+    QString statesText() const
+    {
+        QStringList out;
+        for (const DownloadMusicTask &task : m_control->tasks())
+            out << QStringLiteral("%1:%2/%3").arg(task.state).arg(task.downloaded).arg(task.size);
+        return out.join(' ');
+    }
+
+    bool songIsWhole(const DownloadMusicTask &task) const
+    {
+        return fileSha256(task.dir + "/" + task.filename) == sha256(m_songs.value(task.filename));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<DownloadMusicTask>("DownloadMusicTask");
+        QVERIFY(m_service.start());
+        m_dir = HarmovoTest::scratchDir(QStringLiteral("control"));
+        DownloadMusicControl::reportIntervalMs = 100;
+    }
+
+    void init()
+    {
+        DownloadMusicControl::ReleaseAllResource();
+        QFile::remove(DownloadMusicXmlManager::taskFilePath());
+        m_control = DownloadMusicControl::GetDownLoadMusicControlPtr();
+    }
+
+    void cleanup()
+    {
+        DownloadMusicControl::ReleaseAllResource();
+        m_control = nullptr;
+        m_service.clearFaults();
+        m_service.clearRequests();
+    }
+
+    void threeRunAndTheRestWaitTheirTurn()
+    {
+        QList<DownloadMusicTask> tasks{serve(1000)};
+        for (int i = 0; i < 4; ++i)
+            tasks << serve(B, slow(60000));
+        QSignalSpy added(m_control, &DownloadMusicControl::SignalAddTask);
+        m_control->AddNewTask(tasks);
+        QCOMPARE(added.count(), 5);
+        QCOMPARE(states(m_control), (QList<int>{1, 1, 1, 6, 6}));
+        // The first completes; the fourth takes its place, the fifth waits.
+        QTRY_COMPARE(states(m_control), (QList<int>{4, 1, 1, 1, 6}));
+        QVERIFY(songIsWhole(m_control->tasks().at(0)));
+
+        // Pausing a running task frees its place for the waiting one.
+        m_control->PauseTask({1});
+        QCOMPARE(m_control->tasks().at(1).speed, QStringLiteral("0"));
+        QTRY_COMPARE(states(m_control), (QList<int>{4, 2, 1, 1, 1}));
+        // Continued while three run, it waits, and a free place takes it.
+        m_control->ContinueTask({1});
+        QTRY_COMPARE(states(m_control), (QList<int>{4, 6, 1, 1, 1}));
+        // A running task continued keeps its place.
+        m_control->ContinueTask({2});
+        QTest::qWait(50);
+        QCOMPARE(states(m_control), (QList<int>{4, 6, 1, 1, 1}));
+        m_control->DelTask({3});
+        QCOMPARE(m_control->tasks().size(), 4);
+        QTRY_COMPARE(states(m_control), (QList<int>{4, 1, 1, 1}));
+        QVERIFY(schedulerFault(m_control->scheduler()).isEmpty());
+        QCOMPARE(m_control->scheduler()->heldCount(), 3);
+    }
+
+    void downloadThatCannotStartFreesItsPlace()
+    {
+        DownloadMusicTask bad = serve(1000);
+        bad.url = QStringLiteral("https://127.0.0.1/x.mp3");
+        DownloadMusicTask blocked = serve(1000);
+        blocked.sha = QStringLiteral("a:b:c");
+        m_control->AddNewTask({bad, blocked, serve(B, slow(60000)), serve(1000)});
+        QTRY_COMPARE(states(m_control), (QList<int>{5, 5, 1, 4}));
+        QCOMPARE(m_control->scheduler()->running().size(), 1);
+    }
+
+    void sameSongIntoTwoFoldersIsTwoTasks()
+    {
+        DownloadMusicTask first = serve(1000);
+        DownloadMusicTask second = first;
+        second.dir = HarmovoTest::scratchDir(QStringLiteral("control-other"));
+        m_control->AddNewTask({first, second});
+        QTRY_COMPARE(states(m_control), (QList<int>{4, 4}));
+        QVERIFY(m_control->tasks().at(0).id != m_control->tasks().at(1).id);
+        QVERIFY(songIsWhole(m_control->tasks().at(1)));
+    }
+
+    void restartOfAHeldTaskStartsAgain()
+    {
+        const DownloadMusicTask task = serve(B * 2, slow(600000));
+        m_control->AddNewTask({task});
+        QTRY_VERIFY(m_control->tasks().at(0).downloaded > 0);
+        m_control->RestartTask({0});
+        QCOMPARE(m_control->scheduler()->heldCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(states(m_control), QList<int>{4}, 15000);
+        QVERIFY(songIsWhole(m_control->tasks().at(0)));
+        const QStringList ranges = rangesAsked(m_service, "/c/" + std::to_string(m_serial) + ".mp3");
+        QCOMPARE(ranges.count(QStringLiteral("bytes=0-511999")), 2);
+        // Restarting a finished task downloads it again and replaces the file.
+        m_control->RestartTask({0});
+        QTRY_COMPARE(states(m_control), QList<int>{4});
+        QCOMPARE(rangesAsked(m_service, "/c/" + std::to_string(m_serial) + ".mp3").count(
+                     QStringLiteral("bytes=0-511999")), 3);
+    }
+
+    void randomActionsKeepTheSchedulerSound()
+    {
+        QRandomGenerator random(2026);
+        QSet<QString> deletedIds;
+        for (int step = 0; step < 200; ++step) {
+            const int rows = m_control->tasks().size();
+            const int action = rows == 0 ? 0 : int(random.bounded(6));
+            const int row = rows == 0 ? 0 : int(random.bounded(rows));
+            switch (action) {
+            case 0:
+                m_control->AddNewTask({serve(B / 2 + random.bounded(int(B * 2)), slow(2000000))});
+                break;
+            case 1: m_control->PauseTask({row}); break;
+            case 2: m_control->ContinueTask({row}); break;
+            case 3: {
+                const QString id = m_control->tasks().at(row).id;
+                m_control->DelTask({row});
+                if (!id.isEmpty())
+                    deletedIds.insert(id);
+                break;
+            }
+            case 4: m_control->RestartTask({row}); break;
+            default: QTest::qWait(int(random.bounded(150))); break; // let some complete
+            }
+            QCoreApplication::processEvents();
+            const QString fault = schedulerFault(m_control->scheduler());
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(fault)));
+            for (const QString &id : deletedIds)
+                QVERIFY2(!m_control->scheduler()->isHeld(id), qPrintable(QString::number(step)));
+        }
+        // Everything unfinished is continued; every song ends byte-exact.
+        m_service.clearFaults();
+        QTRY_VERIFY2_WITH_TIMEOUT(([&] {
+            QList<int> unfinished;
+            for (int row = 0; row < m_control->tasks().size(); ++row) {
+                const int state = m_control->tasks().at(row).state;
+                if (state != 4 && state != 1 && state != 6)
+                    unfinished << row;
+            }
+            m_control->ContinueTask(unfinished);
+            return states(m_control).count(4) == m_control->tasks().size();
+        }()), qPrintable(statesText()), 60000);
+        for (const DownloadMusicTask &task : m_control->tasks())
+            QVERIFY2(songIsWhole(task), qPrintable(task.filename));
+    }
+
+    void quitStoresUnfinishedTasksAsPaused()
+    {
+        // Stored first: one new (written before a crash) and one finished.
+        DownloadMusicXmlManager file;
+        DownloadMusicTask fresh = serve(1000);
+        DownloadMusicTask finished = serve(1000);
+        finished.state = 4;
+        finished.completetime = QStringLiteral("20261226111111111");
+        QVERIFY(file.addNewRecord(fresh));
+        QVERIFY(file.addNewRecord(finished));
+        m_control->UpdateData();
+        Fault hang;
+        hang.stallAfter = B / 2 + 1000;
+        QList<DownloadMusicTask> hung;
+        for (int i = 0; i < 4; ++i)
+            hung << serve(B * 2, hang);
+        m_control->AddNewTask(hung);
+        QTRY_COMPARE(states(m_control), (QList<int>{0, 4, 1, 1, 1, 6}));
+        QTRY_COMPARE(int(m_service.requests().size()), 3);
+        QElapsedTimer clock;
+        clock.start();
+        DownloadMusicControl::ReleaseAllResource();
+        QVERIFY(clock.elapsed() < 3000);
+        QList<int> stored;
+        for (const DownloadMusicTask &task : file.readRecord())
+            stored << task.state;
+        QCOMPARE(stored, (QList<int>{2, 4, 2, 2, 2, 2}));
+        for (const DownloadMusicTask &task : hung)
+            QVERIFY(qMax<qint64>(0, fileSize(task.dir + "/" + task.filename + ".tmp")) % B == 0);
+
+        m_service.clearRequests();
+        m_control = DownloadMusicControl::GetDownLoadMusicControlPtr();
+        QSignalSpy added(m_control, &DownloadMusicControl::SignalAddTask);
+        m_control->UpdateData();
+        QCOMPARE(added.count(), 6);
+        QCOMPARE(states(m_control), (QList<int>{2, 4, 2, 2, 2, 2}));
+        QTest::qWait(200);
+        QVERIFY(m_service.requests().empty());
+    }
+
+    void reportsReachTheTaskPresentRow()
+    {
+        const DownloadMusicTask gone = serve(B * 2, slow(400000));
+        const DownloadMusicTask kept = serve(1000);
+        const DownloadMusicTask watched = serve(B * 2, slow(400000));
+        m_control->AddNewTask({gone, kept, watched});
+        QSignalSpy updates(m_control, &DownloadMusicControl::SignalTaskStatusData);
+        QTRY_VERIFY(m_control->tasks().at(0).downloaded > 0);
+        m_control->DelTask({0});
+        updates.clear();
+        QTRY_COMPARE(states(m_control).value(1), 4); // watched: now row 1
+        QTest::qWait(300);
+        QVERIFY(!updates.isEmpty());
+        for (const QList<QVariant> &update : updates) {
+            const DownloadMusicTask task = update.at(1).value<DownloadMusicTask>();
+            QCOMPARE(update.at(0).toInt(), rowOf(task.filename));
+            QVERIFY(task.filename != gone.filename);
+        }
+        // Progress comes at most ten times a second per task.
+        QTRY_COMPARE_WITH_TIMEOUT(states(m_control).value(1), 4, 20000);
+        int progress = 0;
+        for (const QList<QVariant> &update : updates)
+            progress += update.at(1).value<DownloadMusicTask>().state == 1;
+        QVERIFY(progress >= 2);
+    }
+
+    // The program killed at any moment and started again: the task file
+    // always parses, and continuing ends every song byte-exact.
+    void killedAndStartedAgain()
+    {
+        const QString dir = HarmovoTest::scratchDir(QStringLiteral("killed"));
+        QByteArray bytes[3];
+        for (int i = 0; i < 3; ++i) {
+            bytes[i] = song(B * 3 + 1000 * i, quint32(100 + i));
+            const std::string path = "/k/" + std::to_string(i) + ".mp3";
+            m_service.serveBytes(path, bytes[i].toStdString(), "audio/mpeg");
+            m_service.setFault(path, slow(1000000));
+        }
+        DownloadMusicControl::ReleaseAllResource();
+        const QString probe = QCoreApplication::applicationDirPath() + "/downloads_controlprobe";
+        const QStringList args{QString::fromStdString(m_service.baseUrl()), dir, "3"};
+        QRandomGenerator random(77);
+        for (int round = 0; round < 8; ++round) {
+            QProcess process;
+            process.start(probe, args);
+            QVERIFY(process.waitForStarted());
+            QTest::qWait(100 + int(random.bounded(800)));
+            // Never kill(0): the process may have ended on its own.
+            if (process.state() == QProcess::Running && process.processId() > 0)
+                ::kill(pid_t(process.processId()), SIGKILL);
+            process.waitForFinished();
+            QFile file(DownloadMusicXmlManager::taskFilePath());
+            if (!file.exists())
+                continue;
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QList<DownloadMusicTask> stored;
+            QVERIFY2(DownloadMusicXmlManager::parseTasks(file.readAll(), &stored), qPrintable(QString::number(round)));
+        }
+        QProcess process;
+        process.start(probe, args);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("done"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(fileSha256(dir + QStringLiteral("/k%1.mp3").arg(i)), sha256(bytes[i]));
+    }
+
+    void quittingWhileThreeRun()
+    {
+        const QString dir = HarmovoTest::scratchDir(QStringLiteral("quitting"));
+        for (int i = 0; i < 4; ++i) {
+            const std::string path = "/k/" + std::to_string(i) + ".mp3";
+            m_service.serveBytes(path, song(B * 4, quint32(200 + i)).toStdString(), "audio/mpeg");
+            m_service.setFault(path, slow(700000));
+        }
+        DownloadMusicControl::ReleaseAllResource();
+        QProcess process;
+        process.start(QCoreApplication::applicationDirPath() + "/downloads_controlprobe",
+                      {QString::fromStdString(m_service.baseUrl()), dir, "4", "1200"});
+        QVERIFY(process.waitForFinished(20000));
+        const QByteArray errors = process.readAllStandardError();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("quit"));
+        QVERIFY2(!errors.contains("QThread"), errors.constData());
+        int partial = 0;
+        for (int i = 0; i < 4; ++i) {
+            const qint64 size = fileSize(dir + QStringLiteral("/k%1.mp3.tmp").arg(i));
+            if (size > 0) {
+                ++partial;
+                QCOMPARE(size % B, qint64(0));
+            }
+        }
+        QCOMPARE(partial, 3);
+        DownloadMusicXmlManager file;
+        QList<int> stored;
+        for (const DownloadMusicTask &task : file.readRecord())
+            stored << task.state;
+        QCOMPARE(stored, (QList<int>{2, 2, 2, 2}));
+    }
+
+    void tasksGoToTheLists()
+    {
+        m_control->AddNewTask({serve(1000), serve(1000)});
+        QSignalSpy play(m_control, &DownloadMusicControl::SignalPlayDownloadTaskToDefList);
+        QSignalSpy fav(m_control, &DownloadMusicControl::SignalAddDownloadTaskToFavList);
+        QSignalSpy fresh(m_control, &DownloadMusicControl::SignalAddDownloadTaskToNewList);
+        QSignalSpy def(m_control, &DownloadMusicControl::SignalAddDownloadTaskToDefList);
+        m_control->PlayTask({0, 99});
+        QCOMPARE(play.count(), 1);
+        const auto played = play.at(0).at(0).value<QList<DownloadMusicTask>>();
+        QCOMPARE(played.size(), 1);
+        QCOMPARE(played.at(0).filename, m_control->tasks().at(0).filename);
+        m_control->AddToFavPlayList({0}, QStringLiteral("Road"));
+        m_control->AddToNewPlayList({0});
+        QCOMPARE(fav.count() + fresh.count(), 0); // nobody logged in
+        QVERIFY(DownloadMusicControl::FavListNames().isEmpty());
+        m_control->AddToDefPlayList({1});
+        QCOMPARE(def.count(), 1);
+        m_control->SlotLoginStatus(true);
+        m_control->AddToFavPlayList({1, 0}, QStringLiteral("Road"));
+        QCOMPARE(fav.count(), 1);
+        QCOMPARE(fav.at(0).at(1).toString(), QStringLiteral("Road"));
+        QCOMPARE(fav.at(0).at(0).value<QList<DownloadMusicTask>>().at(0).filename,
+                 m_control->tasks().at(1).filename);
+    }
+
+    void openTaskFolder()
+    {
+        DownloadMusicTask task = serve(1000);
+        task.dir = HarmovoTest::scratchDir(QStringLiteral("a b#c"));
+        m_control->AddNewTask({task});
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        m_control->SlotOpenTaskDir(0);
+        m_control->SlotOpenTaskDir(5);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(recorder.urls.size(), 1);
+        QCOMPARE(recorder.urls.at(0).toLocalFile(), task.dir + "/");
+        QVERIFY(recorder.urls.at(0).toString(QUrl::FullyEncoded).contains("a%20b%23c"));
+        QVERIFY(recorder.urls.at(0).toString().startsWith("file:///"));
+        QVERIFY(!recorder.urls.at(0).toString().startsWith("file:////"));
+    }
+};
+
+HARMOVO_TEST_MAIN_CORE(TestDownloadControl)
+#include "tst_downloadcontrol.moc"

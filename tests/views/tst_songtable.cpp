@@ -1,0 +1,478 @@
+// The song tables: the model's display strings and marks, the playing row,
+// selection, and drags and drops fed with synthetic events.
+
+#include "app/core/BundlePaths.h"
+#include "app/views/CPlayListDelegateUi.h"
+#include "app/views/CPlayListTableView.h"
+#include "app/views/PlayListModel.h"
+#include "tests/common/TestSupport.h"
+#include "tests/views/SignalLog.h"
+
+#include <QAbstractItemModelTester>
+#include <QDragEnterEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+using HarmovoTest::SignalLog;
+
+namespace {
+
+MainLabelNode node(const QString &title, const QString &artist = QStringLiteral("Artist"),
+                   const QString &duration = QStringLiteral("03:00"))
+{
+    MainLabelNode n;
+    n.title = title;
+    n.artist = artist;
+    n.duration = duration;
+    return n;
+}
+
+QList<MainLabelNode> songs(int count)
+{
+    QList<MainLabelNode> rows;
+    for (int i = 0; i < count; ++i)
+        rows << node(QStringLiteral("Song %1").arg(i));
+    return rows;
+}
+
+QString cell(const QAbstractItemModel *model, int row, int column)
+{
+    return model->data(model->index(row, column), Qt::DisplayRole).toString();
+}
+
+CPlayListDelegateUi *rowWidget(CPlayListTableView &table, int row)
+{
+    return qobject_cast<CPlayListDelegateUi *>(table.indexWidget(table.model()->index(row, 0)));
+}
+
+// A table as the panel sets it up, shown, with its rows.
+struct ShownTable
+{
+    explicit ShownTable(int rows, int type = CPlayListTableView::LocalList, QSize size = QSize(312, 304))
+        : table(nullptr, songs(rows), type)
+    {
+        table.resize(size);
+        table.horizontalHeader()->hide();
+        table.verticalHeader()->hide();
+        table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table.setBGPic(QStringLiteral("pottery"));
+        table.initModel(songs(rows), type);
+        table.show();
+        QCoreApplication::processEvents();
+    }
+    CPlayListTableView table;
+};
+
+QMimeData *fileManagerData(const QList<QUrl> &urls)
+{
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    data->setText(urls.first().toString());
+    data->setData(QStringLiteral("x-special/gnome-icon-list"), QByteArray("icon"));
+    return data;
+}
+
+QMimeData *internalRows(CPlayListTableView &table, int row)
+{
+    return table.model()->mimeData({table.model()->index(row, 0)});
+}
+
+// Sends one drag event of the given type to the table's viewport; returns
+// whether the table took it.
+bool drag(CPlayListTableView &table, QEvent::Type type, QPoint pos, const QMimeData *data)
+{
+    QWidget *viewport = table.viewport();
+    bool accepted = false;
+    if (type == QEvent::DragEnter) {
+        QDragEnterEvent event(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+        accepted = event.isAccepted();
+    } else if (type == QEvent::DragMove) {
+        QDragMoveEvent event(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+        accepted = event.isAccepted();
+    } else if (type == QEvent::Drop) {
+        QDropEvent event(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+        accepted = event.isAccepted();
+    } else {
+        QDragLeaveEvent event;
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+    return accepted;
+}
+
+QPoint rowPoint(CPlayListTableView &table, int row)
+{
+    return QPoint(40, table.rowViewportPosition(row) + table.rowHeight(row) / 2);
+}
+
+} // namespace
+
+class SongTableTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<QList<int>>();
+        qRegisterMetaType<QList<QUrl>>();
+        BundlePaths::setContentsDirForTesting(qEnvironmentVariable("HARMOVO_STAGE_DIR"));
+    }
+
+    void init() { PlayListModel::clearErrorSongsForTesting(); }
+
+    // The model.
+
+    void theModelStaysConsistentWhileFed()
+    {
+        PlayListModel model(songs(2), CPlayListTableView::LocalList, nullptr);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.addSongs(songs(3));
+        model.modifySongTime(QStringLiteral("04:00"), 1);
+        model.setErrorSongs({1, 4});
+        model.restoreSingleErrorSong(1);
+        model.hideOneRowNum(2);
+        model.changePicPath(QStringLiteral("pottery"));
+        model.setListModel(songs(1), 1);
+        model.delAll();
+        model.setErrorSongs({0});
+        model.changePicPath(QStringLiteral("pottery"));
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(!model.getItemData(0, 0).isValid());
+    }
+
+    void favouriteRowsJoinTitleAndArtist_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("both") << "晴天" << "周杰伦" << "晴天 ~ 周杰伦";
+        QTest::newRow("outer blanks trimmed") << "  Song " << " Singer  " << "Song ~ Singer";
+        QTest::newRow("blank artist") << " Song " << "   " << "Song";
+        QTest::newRow("blank title") << "" << "Singer" << "Singer";
+        QTest::newRow("neither") << "" << "" << "";
+    }
+
+    void favouriteRowsJoinTitleAndArtist()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, artist);
+        QFETCH(QString, joined);
+        PlayListModel favourites({node(title, artist, QStringLiteral(" 03:00 "))}, 2, nullptr);
+        QCOMPARE(favourites.columnCount(), 3);
+        QCOMPARE(cell(&favourites, 0, 1), joined);
+        QCOMPARE(cell(&favourites, 0, 2), QStringLiteral(" 03:00 "));
+        // Four columns keep the texts as they stand.
+        PlayListModel local({node(title, artist, QStringLiteral(" 03:00 "))}, 1, nullptr);
+        QCOMPARE(local.columnCount(), 4);
+        QCOMPARE(cell(&local, 0, 1), title);
+        QCOMPARE(cell(&local, 0, 2), artist);
+        QCOMPARE(cell(&local, 0, 3), QStringLiteral(" 03:00 "));
+    }
+
+    void rowsAreNumberedAndMarked()
+    {
+        PlayListModel model(songs(2), 1, nullptr);
+        model.addSongs(songs(3));
+        QStringList numbers;
+        for (int row = 0; row < model.rowCount(); ++row)
+            numbers << cell(&model, row, 0);
+        QCOMPARE(numbers, (QStringList{"1", "2", "3", "4", "5"}));
+        model.hideOneRowNum(3);
+        QCOMPARE(cell(&model, 3, 0), QString());
+        model.resetRowNum();
+        QCOMPARE(cell(&model, 3, 0), QStringLiteral("4"));
+
+        // Durations: blanks and rows out of range change nothing.
+        model.modifySongTime(QStringLiteral("   "), 1);
+        model.modifySongTime(QStringLiteral("09:99"), -1);
+        model.modifySongTime(QStringLiteral("09:99"), 5);
+        QCOMPARE(cell(&model, 1, 3), QStringLiteral("03:00"));
+        model.modifySongTime(QStringLiteral("04:01"), 1);
+        QCOMPARE(cell(&model, 1, 3), QStringLiteral("04:01"));
+
+        // Unplayable marks are shared by every model, once each.
+        PlayListModel other(songs(6), 2, nullptr);
+        model.setErrorSongs({4, 4});
+        QCOMPARE(PlayListModel::errorSongs(), QVector<int>{4});
+        QCOMPARE(other.data(other.index(4, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(!other.data(other.index(3, 1), Qt::ForegroundRole).isValid());
+        QCOMPARE(model.data(model.index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(149, 207, 255, 40));
+        QCOMPARE(model.data(model.index(1, 1), Qt::BackgroundRole).value<QColor>(), QColor(41, 164, 228, 40));
+        other.setListModel(songs(6), 2);
+        QVERIFY(PlayListModel::errorSongs().isEmpty());
+
+        QCOMPARE(int(model.flags(model.index(0, 0))), 127);
+        QCOMPARE(int(model.flags(model.index(0, 2))), 125);
+        QCOMPARE(int(model.flags(QModelIndex())), 8);
+    }
+
+    // The playing row.
+
+    void playStatesExpandOneRow()
+    {
+        ShownTable shown(30);
+        CPlayListTableView &table = shown.table;
+        SignalLog log;
+        log.watch(&table);
+        table.setPlayState(5, 1);
+        table.setPlayState(5, 1);
+        QCOMPARE(log.take().filter(QStringLiteral("sigInfoState")), QStringList{"sigInfoState(5,false)"});
+        QCOMPARE(table.rowHeight(5), 44);
+        QVERIFY(rowWidget(table, 5));
+        QVERIFY(!rowWidget(table, 5)->isCompact());
+        QCOMPARE(table.columnSpan(5, 0), 4);
+
+        table.setPlayState(5, 2);
+        QCOMPARE(log.take().filter(QStringLiteral("sigInfoState")), QStringList{"sigInfoState(5,true)"});
+        QCOMPARE(table.rowHeight(5), 44);
+
+        // An unplayable row: red, numbered, no playing row any more.
+        table.setPlayState(7, 4);
+        QCOMPARE(table.playingRow(), -1);
+        QCOMPARE(table.model()->data(table.model()->index(7, 1), Qt::ForegroundRole).value<QColor>(),
+                 QColor(Qt::red));
+        QCOMPARE(cell(table.model(), 7, 0), QStringLiteral("8"));
+        QCOMPARE(table.rowHeight(7), 25);
+        QVERIFY(!rowWidget(table, 7));
+        QCOMPARE(table.verticalScrollBar()->value(), qMax(0, 7 - (table.height() / 25 + 1) / 2));
+
+        // A negative row changes nothing.
+        const int scroll = table.verticalScrollBar()->value();
+        table.setPlayState(-1, 4);
+        QCOMPARE(table.verticalScrollBar()->value(), scroll);
+        QCOMPARE(PlayListModel::errorSongs(), QVector<int>{7});
+        table.setPlayState(30, 1);
+        QCOMPARE(table.playingRow(), -1);
+    }
+
+    void thePlayingRowIsScrolledToTheMiddle()
+    {
+        ShownTable shown(100, CPlayListTableView::LocalList, QSize(312, 300));
+        shown.table.setPlayState(50, 1);
+        QCOMPARE(shown.table.verticalScrollBar()->value(), 44);
+    }
+
+    void aDoubleClickMovesThePlayingRow()
+    {
+        ShownTable shown(20);
+        CPlayListTableView &table = shown.table;
+        table.setPlayState(2, 1);
+        QSignalSpy play(&table, &CPlayListTableView::sendPlayPause);
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(table, 6));
+        QTest::mouseDClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(table, 6));
+        QCOMPARE(play.count(), 1);
+        QCOMPARE(play.at(0), (QList<QVariant>{6, 1}));
+        QCOMPARE(table.playingRow(), 6);
+        QCOMPARE(table.rowHeight(2), 25);
+        QVERIFY(!rowWidget(table, 2));
+        QCOMPARE(table.rowHeight(6), 44);
+        QVERIFY(rowWidget(table, 6));
+        // The back-end's answer, queued behind the click, changes nothing.
+        table.setPlayState(6, 1);
+        QCOMPARE(table.rowHeight(6), 44);
+    }
+
+    void favouriteRowsHandTitleAndSingerToTheirWidget()
+    {
+        CPlayListTableView table(nullptr, {node(QStringLiteral("A ~ B"), QStringLiteral("C")),
+                                           node(QStringLiteral("Plain"), QString())},
+                                 CPlayListTableView::FavouriteLists);
+        table.show();
+        table.setPlayState(0, 1);
+        QCOMPARE(rowWidget(table, 0)->getSongName(), QStringLiteral("A ~ B"));
+        QCOMPARE(rowWidget(table, 0)->getSingerName(), QStringLiteral("C"));
+        table.setPlayState(1, 1);
+        QCOMPARE(rowWidget(table, 1)->getSongName(), QStringLiteral("Plain"));
+        QCOMPARE(rowWidget(table, 1)->getSingerName(), QStringLiteral("Plain"));
+    }
+
+    void appendedRowsKeepThePlayingRow()
+    {
+        ShownTable shown(5);
+        CPlayListTableView &table = shown.table;
+        table.setPlayState(3, 2);
+        SignalLog log;
+        log.watch(&table);
+        table.addSongs(songs(4));
+        QCOMPARE(table.rowCount(), 9);
+        QCOMPARE(table.rowHeight(3), 44);
+        QVERIFY(rowWidget(table, 3));
+        QVERIFY(!rowWidget(table, 3)->isCompact());
+        QCOMPARE(log.take().filter(QStringLiteral("sigInfoState")), QStringList{"sigInfoState(3,true)"});
+    }
+
+    // Selection and columns.
+
+    void selectedRowsAreExactlyThoseGiven()
+    {
+        ShownTable shown(12);
+        shown.table.setSelectedRows({9, 2, 3, 7});
+        QCOMPARE(shown.table.getSelectedRows(), (QList<int>{2, 3, 7, 9}));
+        shown.table.setSelectedRows({1});
+        QCOMPARE(shown.table.getSelectedRows(), QList<int>{1});
+        shown.table.setSelectedRows({});
+        QVERIFY(shown.table.getSelectedRows().isEmpty());
+    }
+
+    void theNumberColumnFitsTheRowCount()
+    {
+        ShownTable few(3);
+        QCOMPARE(few.table.columnWidth(0), 20);
+        ShownTable many(1000);
+        QFont font(QStringLiteral("Arial Black"));
+        font.setPixelSize(21);
+        const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("1000"));
+        QCOMPARE(many.table.columnWidth(0), qMax(width, 20));
+        QCOMPARE(many.table.getRowNumberWidth(), width);
+    }
+
+    // Drag and drop.
+
+    void dragFormats_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QStringList>("dropped");
+        const QStringList none;
+        const QStringList local{"file:///music/a.mp3"};
+        for (int type : {1, 2, 3}) {
+            const bool urlsTaken = type != 3;
+            QTest::addRow("type %d file manager", type) << type << "file manager" << urlsTaken
+                                                        << (urlsTaken ? local : none);
+            QTest::addRow("type %d remote only", type) << type << "remote" << false << none;
+            QTest::addRow("type %d mixed", type) << type << "mixed" << urlsTaken << (urlsTaken ? local : none);
+            QTest::addRow("type %d internal rows", type) << type << "rows" << true << none;
+            QTest::addRow("type %d plain text", type) << type << "text" << false << none;
+        }
+    }
+
+    void dragFormats()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, data);
+        QFETCH(bool, accepted);
+        QFETCH(QStringList, dropped);
+        ShownTable shown(4, type);
+        CPlayListTableView &table = shown.table;
+        QScopedPointer<QMimeData> mime;
+        const QUrl file = QUrl::fromLocalFile(QStringLiteral("/music/a.mp3"));
+        const QUrl remote(QStringLiteral("http://example.com/b.mp3"));
+        if (data == "file manager")
+            mime.reset(fileManagerData({file}));
+        else if (data == "remote")
+            mime.reset(fileManagerData({remote}));
+        else if (data == "mixed")
+            mime.reset(fileManagerData({remote, file}));
+        else if (data == "rows")
+            mime.reset(internalRows(table, 1));
+        else {
+            mime.reset(new QMimeData);
+            mime->setText(QStringLiteral("words"));
+        }
+        QSignalSpy fromOther(&table, &CPlayListTableView::dropFromOther);
+        QCOMPARE(drag(table, QEvent::DragEnter, rowPoint(table, 2), mime.data()), accepted);
+        QCOMPARE(table.dropLine()->isVisible(), accepted);
+        if (!accepted)
+            return;
+        QVERIFY(drag(table, QEvent::DragMove, rowPoint(table, 2), mime.data()));
+        drag(table, QEvent::Drop, rowPoint(table, 2), mime.data());
+        QVERIFY(!table.dropLine()->isVisible());
+        if (dropped.isEmpty()) {
+            QCOMPARE(fromOther.count(), 0);
+            return;
+        }
+        QCOMPARE(fromOther.count(), 1);
+        QStringList urls;
+        for (const QUrl &url : fromOther.at(0).at(0).value<QList<QUrl>>())
+            urls << url.toString();
+        QCOMPARE(urls, dropped);
+        QCOMPARE(fromOther.at(0).at(1).toInt(), 2);
+    }
+
+    void rowsDroppedGiveTheirTarget()
+    {
+        ShownTable shown(5);
+        CPlayListTableView &table = shown.table;
+        QScopedPointer<QMimeData> rows(internalRows(table, 0));
+        QSignalSpy moved(&table, &CPlayListTableView::sendDropFromTo);
+        table.setSelectedRows({0});
+
+        const auto dropAt = [&](QPoint enter, QPoint at) {
+            drag(table, QEvent::DragEnter, enter, rows.data());
+            drag(table, QEvent::DragMove, at, rows.data());
+            drag(table, QEvent::Drop, at, rows.data());
+        };
+        dropAt(rowPoint(table, 0), rowPoint(table, 3));
+        dropAt(rowPoint(table, 0), QPoint(40, table.viewport()->height() - 20));  // below the rows
+        QCOMPARE(moved.count(), 2);
+        QCOMPARE(moved.at(0).at(0).value<QList<int>>(), QList<int>{0});
+        QCOMPARE(moved.at(0).at(1).toInt(), 3);
+        QCOMPARE(moved.at(1).at(1).toInt(), 5);
+
+        // Rows that came back in below the rows send nothing.
+        dropAt(QPoint(40, table.viewport()->height() - 20), rowPoint(table, 2));
+        QCOMPARE(moved.count(), 2);
+    }
+
+    void theLastRowNearTheBottomMeansAfterIt()
+    {
+        // Five rows fill the table but for a few pixels.
+        ShownTable shown(5, CPlayListTableView::LocalList, QSize(312, 5 * 25 + 4));
+        CPlayListTableView &table = shown.table;
+        QScopedPointer<QMimeData> rows(internalRows(table, 0));
+        QSignalSpy moved(&table, &CPlayListTableView::sendDropFromTo);
+        const QPoint nearBottom(40, table.height() - table.viewport()->y() - 5);
+        QCOMPARE(table.rowAt(nearBottom.y()), 4);
+        drag(table, QEvent::DragEnter, rowPoint(table, 1), rows.data());
+        drag(table, QEvent::Drop, nearBottom, rows.data());
+        drag(table, QEvent::DragEnter, rowPoint(table, 1), rows.data());
+        drag(table, QEvent::Drop, QPoint(40, table.rowViewportPosition(4) + 2), rows.data());
+        QCOMPARE(moved.count(), 2);
+        QCOMPARE(moved.at(0).at(1).toInt(), 5);
+        QCOMPARE(moved.at(1).at(1).toInt(), 4);
+    }
+
+    void onlyADragStartedHereScrolls()
+    {
+        ShownTable shown(60);
+        CPlayListTableView &table = shown.table;
+        QScopedPointer<QMimeData> rows(internalRows(table, 0));
+        const QPoint bottom(40, table.height() - table.viewport()->y() - 2);
+        drag(table, QEvent::DragEnter, rowPoint(table, 1), rows.data());
+        drag(table, QEvent::DragMove, bottom, rows.data());
+        QCOMPARE(table.verticalScrollBar()->value(), 0);
+        drag(table, QEvent::DragLeave, bottom, rows.data());
+
+        QTest::mousePress(table.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(table, 1));
+        drag(table, QEvent::DragEnter, rowPoint(table, 1), rows.data());
+        drag(table, QEvent::DragMove, bottom, rows.data());
+        drag(table, QEvent::DragMove, bottom, rows.data());
+        QCOMPARE(table.verticalScrollBar()->value(), 2);
+    }
+
+    void aQueuedEnteredAfterANewModelIsHarmless()
+    {
+        ShownTable shown(10);
+        CPlayListTableView &table = shown.table;
+        const QModelIndex old = table.model()->index(8, 0);
+        emit table.entered(old);
+        table.initModel(songs(3), CPlayListTableView::LocalList);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!rowWidget(table, 2));
+        emit table.entered(table.model()->index(1, 0));
+        QCoreApplication::processEvents();
+        QVERIFY(rowWidget(table, 1));
+        QVERIFY(rowWidget(table, 1)->isCompact());
+    }
+};
+
+HARMOVO_TEST_MAIN(SongTableTest)
+#include "tst_songtable.moc"
