@@ -9,11 +9,25 @@
 #include <QWebFrame>
 #include <QWebHistory>
 
+namespace {
+
+// The plug-in widget when the plug-in folder offers it; a missing plug-in
+// is no fault here, and asking the form loader for it would warn.
+template <class Interface>
+Interface *createIfOffered(const QString &className)
+{
+    if (!QuzoUiLoader::offers(className))
+        return nullptr;
+    return QuzoUiLoader::create<Interface>(className, nullptr);
+}
+
+} // namespace
+
 MiniportUiLoader::MiniportUiLoader(QObject *parent)
     : QObject(parent)
 {
     m_loader = QuzoUiLoader::loader();
-    m_frame = QuzoUiLoader::create<MiniPortBaseClass>(QStringLiteral("PortalFrame1"), nullptr);
+    m_frame = createIfOffered<MiniPortBaseClass>(QStringLiteral("PortalFrame1"));
     if (!m_frame)
         return;
     m_view = new CWebView(m_frame);
@@ -31,7 +45,7 @@ MiniportUiLoader::MiniportUiLoader(QObject *parent)
 DownLoadBaseClass *MiniportUiLoader::loadDownLoadModle()
 {
     if (!m_panel) {
-        m_panel = QuzoUiLoader::create<DownLoadBaseClass>(QStringLiteral("FetchFrame1"), nullptr);
+        m_panel = createIfOffered<DownLoadBaseClass>(QStringLiteral("FetchFrame1"));
         if (m_panel)
             initDownload();
     }

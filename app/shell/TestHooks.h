@@ -15,7 +15,8 @@
 //                             "windows" reports every visible top-level
 //                             window and the skins shown inside them,
 //                             "panels" the mini portal and the advert banner
-//                             shown inside them, "pointer" the mouse cursor's
+//                             shown inside them and the download panel,
+//                             "pointer" the mouse cursor's
 //                             position, and "events" the usage events recorded
 //                             so far ("event <kind> [<value> …]") and "stalls"
 //                             "stalls <ms>", the longest lateness of a 10 ms
