@@ -208,6 +208,9 @@ void run(QObject *controller, const QString &command)
         // The mini portal and the advert banner, where they are shown.
         for (QWidget *window : QApplication::topLevelWidgets()) {
             for (QWidget *child : window->findChildren<QWidget *>()) {
+                // The download panel waits hidden until its tab is chosen.
+                if (child->inherits("DownLoadBaseClass"))
+                    report(QStringLiteral("downloads ") + describe(child));
                 if (!child->isVisible())
                     continue;
                 if (child->inherits("MiniPortBaseClass"))

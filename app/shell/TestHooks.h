@@ -19,10 +19,11 @@
 //                             "windows" reports every visible top-level
 //                             window and the skins shown inside them,
 //                             "panels" the mini portal and the advert banner
-//                             shown inside them, "pointer" the mouse cursor's
-//                             position, "click <window class>/<button name>"
-//                             clicks that button of a visible window, and
-//                             "events" the usage events recorded so far
+//                             shown inside them and the download panel,
+//                             "pointer" the mouse cursor's position,
+//                             "click <window class>/<button name>" clicks that
+//                             button of a visible window, and "events" the
+//                             usage events recorded so far
 //                             ("event <kind> [<value> …]") and "stalls"
 //                             "stalls <ms>", the longest lateness of a 10 ms
 //                             timer since the previous "stalls" (the first

@@ -9,6 +9,8 @@
 #include "app/dialogs/CloseWindow.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/downloads/DownloadMusicControl.h"
+#include "app/downloads/PageDownloadLink.h"
+#include "app/online/CWebPage.h"
 #include "app/housekeeping/CMacUpdateDialog.h"
 #include "app/housekeeping/LogManager.h"
 #include "app/lyrics/DeskLyrics.h"
@@ -203,6 +205,9 @@ void XeluPlayerMainWindow::LoadSettings()
 void XeluPlayerMainWindow::initBEClass()
 {
     m_pListControler = CListControler::GetCtrlInstance();
+    // The shared page, made by the list controller, queues the songs its
+    // pages download and passes the login state to the download manager.
+    PageDownloadLink::attach(CWebPage::sharedPage());
     m_pBumpManager = new BumpMmanager(window());
     m_pBumpManager->AddViewWidget(window());
     m_pMusicPlayBE = new MusicPlayBE(this);

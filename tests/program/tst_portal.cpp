@@ -23,7 +23,8 @@ QStringList panels(ProgramProcess &program)
     program.command(QStringLiteral("panels"));
     QStringList result;
     for (const QString &line : program.reports().mid(from)) {
-        if (line.startsWith(QLatin1String("portal ")) || line.startsWith(QLatin1String("banner ")))
+        if (line.startsWith(QLatin1String("portal ")) || line.startsWith(QLatin1String("banner "))
+            || line.startsWith(QLatin1String("downloads ")))
             result << line;
     }
     return result;
@@ -105,6 +106,20 @@ private slots:
         QVERIFY(program.quit());
     }
 
+    void withoutThePanelPlugInTheDownloadsTabStaysEmpty()
+    {
+        ProgramHome home;
+        const QString copy = ProgramProcess::bundleWithout(home.path() + QStringLiteral("/bundle"),
+                                                           QStringLiteral("libFetchFrame1.so"));
+        ProgramProcess program(home, QStringList(), m_env, copy);
+        QVERIFY(program.startAndWaitReady());
+        QVERIFY(!panel(program, "portal").isEmpty());
+        QVERIFY(panel(program, "downloads").isEmpty());
+        QVERIFY(program.quit());
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
+    }
+
     void withoutThePortalPlugInTheProgramRuns()
     {
         ProgramHome home;
@@ -118,6 +133,7 @@ private slots:
         QVERIFY(program.command(QStringLiteral("SlotMiniApplication")));
         QVERIFY(program.quit());
         QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
     }
 };
 
