@@ -27,6 +27,7 @@
 #include "app/shell/SkinManager.h"
 #include "app/shell/UIControlShare.h"
 #include "interfaces/MiniPortBaseClass.h"
+#include "interfaces/settinginterface.h"
 #include "ui_XeluPlayerMainWindow.h"
 
 #include <QApplication>
@@ -498,6 +499,8 @@ void XeluPlayerMainWindow::ShowMiniUI()
 void XeluPlayerMainWindow::HideOtherWindow()
 {
     emit hideShowMiniPort(false);
+    if (QWidget *settings = m_pSettingBe->SettingWidget())
+        settings->hide();
     // The lyrics panel closes here (lyrics).
 }
 

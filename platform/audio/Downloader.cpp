@@ -1,6 +1,7 @@
 #include "platform/audio/Downloader.h"
 
 #include "platform/audio/ByteSource.h"
+#include "platform/audio/ThreadName.h"
 
 extern "C" {
 #include <libavformat/avio.h>
@@ -94,6 +95,7 @@ void startDownload(const DownloadRequest &request, std::shared_ptr<NetBuffer> bu
         ++g_live;
     }
     std::thread([request, buffer, gate]() {
+        nameThisThread("harmovo-fetch");
         run(request, buffer, gate);
         std::lock_guard<std::mutex> lock(g_liveMutex);
         --g_live;

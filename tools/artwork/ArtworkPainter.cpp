@@ -573,6 +573,32 @@ void paintInto(Brushwork &w, const Picture &picture)
         QColor glow = w.colour(QStringLiteral("accent"));
         glow.setAlpha(90);
         w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), side * 0.2, glow);
+    } else if (kind == QLatin1String("colour-panel")) {
+        // The skin colour panel's face: the window, the captions of the
+        // transparency slider and the skin choice, and one sample chip of
+        // each skin beside its mark (the marks stand at x 13 and 84, y 131).
+        w.fillRounded(all, 8, w.colour(QStringLiteral("edge")));
+        w.fillRounded(all.adjusted(1, 1, -1, -1), 7, w.colour(QStringLiteral("panel")));
+        QPainter &p = w.painter();
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(w.colour(QStringLiteral("ink")));
+        p.drawText(QRectF(13, 54, 131, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("透明度"));
+        p.drawText(QRectF(13, 104, 131, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("皮肤"));
+        const struct { qreal x; QColor face; QColor accent; const char *name; } skins[] = {
+            {34, QColor(0xb5, 0x69, 0x4a), QColor(0xf2, 0xc0, 0x78), "陶土"},
+            {105, QColor(0x2e, 0x31, 0x36), QColor(0x5f, 0xb8, 0xae), "深灰"},
+        };
+        for (const auto &skin : skins) {
+            const QRectF chip(skin.x, 126, 36, 26);
+            w.fillRounded(chip, 4, w.colour(QStringLiteral("edge")));
+            w.fillRounded(chip.adjusted(1, 1, -1, -1), 3, skin.face);
+            p.fillRect(QRectF(chip.left() + 5, chip.bottom() - 8, chip.width() - 10, 3), skin.accent);
+            p.setPen(w.colour(QStringLiteral("ink")));
+            p.drawText(QRectF(chip.left(), 158, chip.width(), 18), Qt::AlignCenter,
+                       QString::fromUtf8(skin.name));
+        }
     } else if (kind == QLatin1String("label")) {
         // A tab or banner: a rounded face in its state's colour with its text.
         w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), qMin<qreal>(6, side * 0.25), w.faceColour());

@@ -1,13 +1,13 @@
 #include "Ui/plug-in/PrefsPane1/ConventionPage.h"
 
 #include "Ui/plug-in/PrefsPane1/PageParts.h"
+#include "Ui/plug-in/PrefsPane1/SettingsPictures.h"
 #include "platform/autostart/Autostart.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,7 +73,7 @@ void ConventionPage::showEvent(QShowEvent *event)
 
 void ConventionPage::setSettingsForUi()
 {
-    const QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    const QSettings settings = settingsStore();
     m_startAtLogin->setChecked(settings.value(kStart, false).toBool());
     if (settings.value(kQuit, false).toBool())
         m_quit->setChecked(true);
@@ -87,7 +87,7 @@ void ConventionPage::setSettingsForUi()
 void ConventionPage::saveSettings()
 {
     {
-        QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+        QSettings settings = settingsStore();
         settings.setValue(kAutoChange, m_autoChange->isChecked());
         settings.setValue(kAutoSwap, m_autoSwap->isChecked());
         settings.setValue(kNoReminder, m_noReminder->isChecked());

@@ -7,7 +7,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,7 +47,7 @@ HotKeyPage::HotKeyPage(QWidget *parent)
 
 void HotKeyPage::setSettingsForUi()
 {
-    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    QSettings settings = settingsStore();
     for (int i = 0; i < HotKeys::ShortcutCount; ++i) {
         const auto which = static_cast<HotKeys::Shortcut>(i);
         m_edits[i]->setKeySequence(HotKeys::fromStored(settings.value(HotKeys::settingsKey(which),
@@ -59,7 +58,7 @@ void HotKeyPage::setSettingsForUi()
 
 void HotKeyPage::saveSettings()
 {
-    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    QSettings settings = settingsStore();
     for (int i = 0; i < HotKeys::ShortcutCount; ++i) {
         const auto which = static_cast<HotKeys::Shortcut>(i);
         settings.setValue(HotKeys::settingsKey(which), m_edits[i]->getKeySequence());

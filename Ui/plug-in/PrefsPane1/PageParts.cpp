@@ -22,7 +22,7 @@ QHBoxLayout *heading(const QString &text, int pointSize, bool bold, const QColor
     auto *title = new QLabel(text);
     title->setStyleSheet(textStyle(pointSize, colour, bold));
     auto *line = new QLabel;
-    line->setPixmap(QPixmap(PICPATH + QStringLiteral("setting_line.png")));
+    line->setPixmap(QPixmap(settingsPicture("setting_line.png")));
     line->setMinimumWidth(1);
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->addWidget(title);
@@ -45,9 +45,7 @@ QPushButton *restoreButton(QWidget *parent)
     button->setObjectName(QStringLiteral("restoreButton"));
     button->setFixedSize(RESTOREWIDTH, RESTOREHIGHT);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(pictureButtonStyle(QStringLiteral("setting_restore_nor.png"),
-                                             QStringLiteral("setting_restore_hover.png"),
-                                             QStringLiteral("setting_restore_click.png")));
+    button->setStyleSheet(restoreButtonStyle(QStringLiteral(PICPATH)));
     return button;
 }
 

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,14 +50,14 @@ SWUpgradePage::SWUpgradePage(QWidget *parent)
 
 void SWUpgradePage::setSettingsForUi()
 {
-    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    QSettings settings = settingsStore();
     settings.beginGroup(QStringLiteral("BE_MAIN"));
     m_autoUpdate->setChecked(settings.value(QStringLiteral("IsAutoUpdate"), true).toBool());
 }
 
 void SWUpgradePage::saveSettings()
 {
-    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    QSettings settings = settingsStore();
     settings.beginGroup(QStringLiteral("BE_MAIN"));
     settings.setValue(QStringLiteral("IsAutoUpdate"), m_autoUpdate->isChecked());
 }

@@ -1,12 +1,13 @@
 #include "Ui/plug-in/PrefsPane1/SaveSetting.h"
 
+#include "Ui/plug-in/PrefsPane1/SettingsPictures.h"
+
 #include "app/core/AppPaths.h"
 #include "ui_SaveSetting.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
 
@@ -56,7 +57,7 @@ void SaveSetting::setSettingsForUi()
     const QString folder = defaultFolder();
     QDir().mkpath(folder);
 
-    const QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    const QSettings settings = settingsStore();
     // "/" is stored as an empty text; like the download manager, read it as
     // the default folder rather than as no folder.
     const QString stored = settings.value(kSaveDir, folder).toString();
@@ -79,7 +80,7 @@ void SaveSetting::saveSettings()
     QString text = ui->pathEdit->text();
     if (text.endsWith(QLatin1Char('/')))
         text.chop(1);
-    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    QSettings settings = settingsStore();
     settings.setValue(kSaveDir, text);
     settings.setValue(kDefault, ui->checkBox->isChecked());
     settings.setValue(kSingerDir, ui->checkBox_2->isChecked());

@@ -1,7 +1,9 @@
 #include "Ui/plug-in/PrefsPane1/SettingContentItems.h"
 
 #include "Ui/plug-in/PrefsPane1/ConventionPage.h"
+#include "Ui/plug-in/PrefsPane1/DeskLRCPage.h"
 #include "Ui/plug-in/PrefsPane1/HotKeyPage.h"
+#include "Ui/plug-in/PrefsPane1/LyricPanePage.h"
 #include "Ui/plug-in/PrefsPane1/SWUpgradePage.h"
 #include "Ui/plug-in/PrefsPane1/SaveSetting.h"
 #include "Ui/plug-in/PrefsPane1/SettingsLayout.h"
@@ -105,7 +107,8 @@ CLyricsSettingContentItem::CLyricsSettingContentItem(QWidget *window)
                                 QRect(PANELLYRICSPOSX, PANELLYRICSPOSY, PANELLYRICSWIDTH, PANELLYRICSHIGTH));
     connect(desk, SIGNAL(released()), this, SLOT(changeDeskLyricStatus()));
     connect(panel, SIGNAL(released()), this, SLOT(changePanLyricStatus()));
-    // The desktop-lyrics and lyric-panel pages go here (lyric pages).
+    addPage(new DeskLRCPage);
+    addPage(new LyricPanePage);
     setPageShow(DeskLyrics);
 }
 

@@ -3,10 +3,9 @@
 // Where the settings window puts its controls, and how its picture buttons
 // are drawn. Positions are in the parent's coordinates.
 
-#include <QString>
+#include "Ui/plug-in/PrefsPane1/SettingsPictures.h"
 
-// The prefix of every picture of the plug-in (compiled-in resources).
-inline const QString PICPATH = QStringLiteral(":Settings/");
+#include <QString>
 
 constexpr int BACKGROUNDWIDTH = 320;
 constexpr int BACKGROUNDHIGHT = 555;
@@ -81,5 +80,5 @@ inline QString pictureButtonStyle(const QString &normal, const QString &over, co
     return QStringLiteral("QPushButton{border-image:url(%1%2);%5}"
                           "QPushButton:hover{border-image:url(%1%3);}"
                           "QPushButton:pressed{border-image:url(%1%4);}")
-        .arg(PICPATH, normal, over, pressed, noBorder ? QStringLiteral("border:none;") : QString());
+        .arg(QStringLiteral(PICPATH), normal, over, pressed, noBorder ? QStringLiteral("border:none;") : QString());
 }

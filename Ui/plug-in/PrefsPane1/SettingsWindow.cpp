@@ -20,7 +20,7 @@ constexpr int kDragBandBottom = BASEUIPOSY;
 
 SettingsWindow::SettingsWindow(QWidget *parent)
     : settinginterface(parent)
-    , m_picPath(PICPATH)
+    , m_picPath(QStringLiteral(PICPATH))
 {
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
