@@ -28,17 +28,20 @@ void SettingContentItem::saveSettings()
         m_savers[shown]();
 }
 
-QPushButton *SettingContentItem::addTab(const QString &stem, const QRect &geometry)
+QPushButton *SettingContentItem::addTab(const TabPictures &pictures, const QRect &geometry, const char *objectName)
 {
     auto *button = new QPushButton(this);
+    button->setObjectName(QLatin1String(objectName));
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::NoFocus);
-    m_tabs.append({button, stem});
+    m_tabs.append({button, pictures});
     return button;
 }
 
 void SettingContentItem::addPage(QWidget *page, std::function<void()> save)
 {
+    if (page->objectName().isEmpty())
+        page->setObjectName(QLatin1String(page->metaObject()->className()));
     m_pages->addWidget(page);
     m_savers.append(std::move(save));
 }
@@ -57,10 +60,9 @@ void SettingContentItem::selectTab(int id)
 void SettingContentItem::ChangeStatus(int id)
 {
     for (int i = 0; i < m_tabs.size(); ++i) {
-        const QString &stem = m_tabs[i].stem;
-        m_tabs[i].button->setStyleSheet(pictureButtonStyle(
-            stem + QStringLiteral("_nor.png"), stem + QStringLiteral("_over.png"),
-            stem + (i == id ? QStringLiteral("_after.png") : QStringLiteral("_click.png"))));
+        const TabPictures &pictures = m_tabs[i].pictures;
+        m_tabs[i].button->setStyleSheet(pictureButtonStyle(QLatin1String(pictures.normal), QLatin1String(pictures.over),
+                                                           QLatin1String(i == id ? pictures.after : pictures.click)));
     }
 }
 
@@ -75,14 +77,18 @@ CBaseSettingContentItem::CBaseSettingContentItem(QWidget *window)
     : SettingContentItem(window)
 {
     // Tab ids follow the page order, not the order on screen.
-    QPushButton *general = addTab(QStringLiteral("setting_menu_1"),
-                                  QRect(CONVENTIONPOSX, CONVENTIONPOSY, CONVENTIONWIDTH, CONVENTIONHIGHT));
-    QPushButton *update = addTab(QStringLiteral("setting_menu_2"),
-                                 QRect(SOFTUPGRADEPOSX, SOFTUPGRADEPOSY, SOFTWAREUPGWIDTH, SOFTWAREUPGHIGHT));
-    QPushButton *hotKeys = addTab(QStringLiteral("setting_menu_3"),
-                                  QRect(HOTKEYPOSX, HOTKEYPOSY, HOTKEYWIDTH, HOTKEYHIGHT));
-    QPushButton *system = addTab(QStringLiteral("setting_menu_4"),
-                                 QRect(SYSTEMRELATEPOSX, SYSTEMRELATEPOSY, SYSTEMRELATEWIDTH, SYSTEMRELATEHIGHT));
+    QPushButton *general = addTab({"setting_menu_1_nor.png", "setting_menu_1_over.png",
+                                   "setting_menu_1_click.png", "setting_menu_1_after.png"},
+                                  QRect(CONVENTIONPOSX, CONVENTIONPOSY, CONVENTIONWIDTH, CONVENTIONHIGHT), "generalTab");
+    QPushButton *update = addTab({"setting_menu_2_nor.png", "setting_menu_2_over.png",
+                                  "setting_menu_2_click.png", "setting_menu_2_after.png"},
+                                 QRect(SOFTUPGRADEPOSX, SOFTUPGRADEPOSY, SOFTWAREUPGWIDTH, SOFTWAREUPGHIGHT), "updateTab");
+    QPushButton *hotKeys = addTab({"setting_menu_3_nor.png", "setting_menu_3_over.png",
+                                   "setting_menu_3_click.png", "setting_menu_3_after.png"},
+                                  QRect(HOTKEYPOSX, HOTKEYPOSY, HOTKEYWIDTH, HOTKEYHIGHT), "hotKeyTab");
+    QPushButton *system = addTab({"setting_menu_4_nor.png", "setting_menu_4_over.png",
+                                  "setting_menu_4_click.png", "setting_menu_4_after.png"},
+                                 QRect(SYSTEMRELATEPOSX, SYSTEMRELATEPOSY, SYSTEMRELATEWIDTH, SYSTEMRELATEHIGHT), "systemTab");
     system->hide();
     connect(general, SIGNAL(clicked()), this, SLOT(changConventionStatus()));
     connect(update, SIGNAL(clicked()), this, SLOT(changSfUpgradeStatus()));
@@ -101,10 +107,12 @@ CBaseSettingContentItem::CBaseSettingContentItem(QWidget *window)
 CLyricsSettingContentItem::CLyricsSettingContentItem(QWidget *window)
     : SettingContentItem(window)
 {
-    QPushButton *desk = addTab(QStringLiteral("setting_menu_6"),
-                               QRect(DESKLYRICSPOSX, DESKLYRICSPOSY, DESKLYRICSWIDTH, DESKLYRICSHIGTH));
-    QPushButton *panel = addTab(QStringLiteral("setting_menu_5"),
-                                QRect(PANELLYRICSPOSX, PANELLYRICSPOSY, PANELLYRICSWIDTH, PANELLYRICSHIGTH));
+    QPushButton *desk = addTab({"setting_menu_6_nor.png", "setting_menu_6_over.png",
+                                "setting_menu_6_click.png", "setting_menu_6_after.png"},
+                               QRect(DESKLYRICSPOSX, DESKLYRICSPOSY, DESKLYRICSWIDTH, DESKLYRICSHIGTH), "deskLyricsTab");
+    QPushButton *panel = addTab({"setting_menu_5_nor.png", "setting_menu_5_over.png",
+                                 "setting_menu_5_click.png", "setting_menu_5_after.png"},
+                                QRect(PANELLYRICSPOSX, PANELLYRICSPOSY, PANELLYRICSWIDTH, PANELLYRICSHIGTH), "lyricPanelTab");
     connect(desk, SIGNAL(released()), this, SLOT(changeDeskLyricStatus()));
     connect(panel, SIGNAL(released()), this, SLOT(changePanLyricStatus()));
     addPage(new DeskLRCPage);

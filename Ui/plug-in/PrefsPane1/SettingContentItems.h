@@ -26,10 +26,18 @@ public:
     void saveSettings();
 
 protected:
-    // A tab of the strip, by id, drawn from the pictures stem + "_nor.png",
-    // "_over.png" and, pressed, "_after.png" while it is the current tab or
-    // "_click.png" otherwise.
-    QPushButton *addTab(const QString &stem, const QRect &geometry);
+    // The pictures of a tab: normal, under the pointer, and pressed, which
+    // is "after" while it is the current tab and "click" otherwise.
+    struct TabPictures
+    {
+        const char *normal;
+        const char *over;
+        const char *click;
+        const char *after;
+    };
+
+    // The next tab of the strip (ids count from 0).
+    QPushButton *addTab(const TabPictures &pictures, const QRect &geometry, const char *objectName);
 
     template <class Page>
     void addPage(Page *page)
@@ -51,7 +59,7 @@ private:
     struct Tab
     {
         QPushButton *button;
-        QString stem;
+        TabPictures pictures;
     };
     QVector<Tab> m_tabs;
     QVector<std::function<void()>> m_savers;

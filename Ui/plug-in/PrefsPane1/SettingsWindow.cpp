@@ -67,20 +67,22 @@ void SettingsWindow::InitToolsbar()
     {
         const char *objectName;
         int x, y;
-        const char *stem;
+        const char *normal, *over, *pressed;
     } buttons[] = {
-        {"baseButton", BASEBUTTONPOSX, BASEBUTTONPOSY, "setting_button_1"},
-        {"lyricsButton", LYRICSBUTTONPOSX, LYRICSBUTTONPOSY, "setting_button_2"},
-        {"favButton", FAVITEBUTTONPOSX, FAVITEBUTTONPOSY, "setting_button_3"},
+        {"baseButton", BASEBUTTONPOSX, BASEBUTTONPOSY,
+         "setting_button_1_nor.png", "setting_button_1_over.png", "setting_button_1_click.png"},
+        {"lyricsButton", LYRICSBUTTONPOSX, LYRICSBUTTONPOSY,
+         "setting_button_2_nor.png", "setting_button_2_over.png", "setting_button_2_click.png"},
+        {"favButton", FAVITEBUTTONPOSX, FAVITEBUTTONPOSY,
+         "setting_button_3_nor.png", "setting_button_3_over.png", "setting_button_3_click.png"},
     };
     for (int i = 0; i < 3; ++i) {
         auto *button = new QPushButton(this);
-        const QString stem = QLatin1String(buttons[i].stem);
         button->setObjectName(QLatin1String(buttons[i].objectName));
         button->setGeometry(buttons[i].x, buttons[i].y, TOOLSBUTTONWIDTH, TOOLSBUTTIONHIGHT);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(pictureButtonStyle(stem + QStringLiteral("_nor.png"), stem + QStringLiteral("_over.png"),
-                                                 stem + QStringLiteral("_click.png"), true));
+        button->setStyleSheet(pictureButtonStyle(QLatin1String(buttons[i].normal), QLatin1String(buttons[i].over),
+                                                 QLatin1String(buttons[i].pressed), true));
         m_categoryButtons[i] = button;
     }
 }
