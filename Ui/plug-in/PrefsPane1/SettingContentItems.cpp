@@ -28,13 +28,13 @@ void SettingContentItem::saveSettings()
         m_savers[shown]();
 }
 
-QPushButton *SettingContentItem::addTab(const TabPictures &pictures, const QRect &geometry, const char *objectName)
+QPushButton *SettingContentItem::addTab(const TabSpec &tab)
 {
     auto *button = new QPushButton(this);
-    button->setObjectName(QLatin1String(objectName));
-    button->setGeometry(geometry);
+    button->setObjectName(QLatin1String(tab.objectName));
+    button->setGeometry(tab.geometry);
     button->setFocusPolicy(Qt::NoFocus);
-    m_tabs.append({button, pictures});
+    m_tabs.append({button, tab.pictures});
     return button;
 }
 
@@ -77,23 +77,19 @@ CBaseSettingContentItem::CBaseSettingContentItem(QWidget *window)
     : SettingContentItem(window)
 {
     // Tab ids follow the page order, not the order on screen.
-    QPushButton *general = addTab({"setting_menu_1_nor.png", "setting_menu_1_over.png",
-                                   "setting_menu_1_click.png", "setting_menu_1_after.png"},
-                                  QRect(CONVENTIONPOSX, CONVENTIONPOSY, CONVENTIONWIDTH, CONVENTIONHIGHT), "generalTab");
-    QPushButton *update = addTab({"setting_menu_2_nor.png", "setting_menu_2_over.png",
-                                  "setting_menu_2_click.png", "setting_menu_2_after.png"},
-                                 QRect(SOFTUPGRADEPOSX, SOFTUPGRADEPOSY, SOFTWAREUPGWIDTH, SOFTWAREUPGHIGHT), "updateTab");
-    QPushButton *hotKeys = addTab({"setting_menu_3_nor.png", "setting_menu_3_over.png",
-                                   "setting_menu_3_click.png", "setting_menu_3_after.png"},
-                                  QRect(HOTKEYPOSX, HOTKEYPOSY, HOTKEYWIDTH, HOTKEYHIGHT), "hotKeyTab");
-    QPushButton *system = addTab({"setting_menu_4_nor.png", "setting_menu_4_over.png",
-                                  "setting_menu_4_click.png", "setting_menu_4_after.png"},
-                                 QRect(SYSTEMRELATEPOSX, SYSTEMRELATEPOSY, SYSTEMRELATEWIDTH, SYSTEMRELATEHIGHT), "systemTab");
-    system->hide();
-    connect(general, SIGNAL(clicked()), this, SLOT(changConventionStatus()));
-    connect(update, SIGNAL(clicked()), this, SLOT(changSfUpgradeStatus()));
-    connect(hotKeys, SIGNAL(clicked()), this, SLOT(changHotKeyStatus()));
-    connect(system, SIGNAL(clicked()), this, SLOT(changSystemStatus()));
+    static const TabSpec tabs[TabCount] = {
+        {{"setting_menu_1_nor.png", "setting_menu_1_over.png", "setting_menu_1_click.png", "setting_menu_1_after.png"},
+         {CONVENTIONPOSX, CONVENTIONPOSY, CONVENTIONWIDTH, CONVENTIONHIGHT}, "generalTab", SLOT(changConventionStatus())},
+        {{"setting_menu_2_nor.png", "setting_menu_2_over.png", "setting_menu_2_click.png", "setting_menu_2_after.png"},
+         {SOFTUPGRADEPOSX, SOFTUPGRADEPOSY, SOFTWAREUPGWIDTH, SOFTWAREUPGHIGHT}, "updateTab", SLOT(changSfUpgradeStatus())},
+        {{"setting_menu_3_nor.png", "setting_menu_3_over.png", "setting_menu_3_click.png", "setting_menu_3_after.png"},
+         {HOTKEYPOSX, HOTKEYPOSY, HOTKEYWIDTH, HOTKEYHIGHT}, "hotKeyTab", SLOT(changHotKeyStatus())},
+        {{"setting_menu_4_nor.png", "setting_menu_4_over.png", "setting_menu_4_click.png", "setting_menu_4_after.png"},
+         {SYSTEMRELATEPOSX, SYSTEMRELATEPOSY, SYSTEMRELATEWIDTH, SYSTEMRELATEHIGHT}, "systemTab", SLOT(changSystemStatus())},
+    };
+    for (const TabSpec &tab : tabs)
+        connect(addTab(tab), SIGNAL(clicked()), this, tab.slot);
+    tabButton(System)->hide();
 
     auto *updatePage = new SWUpgradePage;
     addPage(new ConventionPage);
@@ -107,14 +103,14 @@ CBaseSettingContentItem::CBaseSettingContentItem(QWidget *window)
 CLyricsSettingContentItem::CLyricsSettingContentItem(QWidget *window)
     : SettingContentItem(window)
 {
-    QPushButton *desk = addTab({"setting_menu_6_nor.png", "setting_menu_6_over.png",
-                                "setting_menu_6_click.png", "setting_menu_6_after.png"},
-                               QRect(DESKLYRICSPOSX, DESKLYRICSPOSY, DESKLYRICSWIDTH, DESKLYRICSHIGTH), "deskLyricsTab");
-    QPushButton *panel = addTab({"setting_menu_5_nor.png", "setting_menu_5_over.png",
-                                 "setting_menu_5_click.png", "setting_menu_5_after.png"},
-                                QRect(PANELLYRICSPOSX, PANELLYRICSPOSY, PANELLYRICSWIDTH, PANELLYRICSHIGTH), "lyricPanelTab");
-    connect(desk, SIGNAL(released()), this, SLOT(changeDeskLyricStatus()));
-    connect(panel, SIGNAL(released()), this, SLOT(changePanLyricStatus()));
+    static const TabSpec tabs[TabCount] = {
+        {{"setting_menu_6_nor.png", "setting_menu_6_over.png", "setting_menu_6_click.png", "setting_menu_6_after.png"},
+         {DESKLYRICSPOSX, DESKLYRICSPOSY, DESKLYRICSWIDTH, DESKLYRICSHIGTH}, "deskLyricsTab", SLOT(changeDeskLyricStatus())},
+        {{"setting_menu_5_nor.png", "setting_menu_5_over.png", "setting_menu_5_click.png", "setting_menu_5_after.png"},
+         {PANELLYRICSPOSX, PANELLYRICSPOSY, PANELLYRICSWIDTH, PANELLYRICSHIGTH}, "lyricPanelTab", SLOT(changePanLyricStatus())},
+    };
+    for (const TabSpec &tab : tabs)
+        connect(addTab(tab), SIGNAL(released()), this, tab.slot);
     addPage(new DeskLRCPage);
     addPage(new LyricPanePage);
     setPageShow(DeskLyrics);

@@ -4,6 +4,7 @@
 // category's tab strip; the page area it owns is a sibling of the strip in
 // the window, placed directly below it.
 
+#include <QRect>
 #include <QVector>
 #include <QWidget>
 
@@ -36,8 +37,17 @@ protected:
         const char *after;
     };
 
+    struct TabSpec
+    {
+        TabPictures pictures;
+        QRect geometry;
+        const char *objectName;
+        const char *slot; // its selection slot
+    };
+
     // The next tab of the strip (ids count from 0).
-    QPushButton *addTab(const TabPictures &pictures, const QRect &geometry, const char *objectName);
+    QPushButton *addTab(const TabSpec &tab);
+    QPushButton *tabButton(int id) const { return m_tabs[id].button; }
 
     template <class Page>
     void addPage(Page *page)
@@ -56,12 +66,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    struct Tab
+    struct TabButton
     {
         QPushButton *button;
         TabPictures pictures;
     };
-    QVector<Tab> m_tabs;
+    QVector<TabButton> m_tabs;
     QVector<std::function<void()>> m_savers;
     QStackedWidget *m_pages;
     int m_current = 0;
