@@ -3,12 +3,15 @@
 #   tools/program-screenshot.sh [out folder] [skin folder]
 # Starts the local service with the sample content and the staged program in
 # a private home with the sample songs on its local list, then writes
-# main-playing.png (the main window while a song plays) and compact.png (the
-# compact player, reached by the main menu's "迷你模式" row) and main-menu.png
-# (the main menu opened by a right-click, with its file panel) to
+# main-playing.png (the main window while a song plays, with the mini
+# portal's start page beside the player and the advert banner under it),
+# compact.png (the compact player, reached by the main menu's "迷你模式"
+# row), main-menu.png (the main menu opened by a right-click, with its file
+# panel) and main-offline.png (the main window again with the service
+# stopped: the portal's network-error page) to
 # build/screenshots/ (or the folder given). With the skin
 # folder "deepgray" the second skin set is shown, into main-playing-deepgray.png
-# and compact-deepgray.png. Drives the program through its test hooks
+# compact-deepgray.png and main-offline-deepgray.png. Drives the program through its test hooks
 # (HARMOVO_TEST_COMMANDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -148,6 +151,15 @@ sleep 1
 compact=CompactSkinB
 [ "$skin" = pottery ] || compact=BaseToolBar
 grab "$compact" "$out/compact$suffix.png"
+# The service goes away; back in the main window the portal reloads and
+# shows its network-error page.
+kill "$service" 2>/dev/null || true
+wait "$service" 2>/dev/null || true
+from="$(lines)"
+echo SlotMiniApplication >&3
+wait_for "done SlotMiniApplication" "$from"
+sleep 2
+grab QuzoPlyer "$out/main-offline$suffix.png"
 echo "SlotDeskTrayOption:351" >&3
 wait "$player" || true
 player=""

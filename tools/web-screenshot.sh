@@ -3,8 +3,9 @@
 # service, for looking at them:
 #   tools/web-screenshot.sh [out folder]
 # Writes mv-window.png (the music-video window opened from a search page)
-# and mv-window-page.png (that search page). Runs under Xvfb when there is
-# no display, else offscreen.
+# and mv-window-page.png (that search page), under Xvfb when there is no
+# display; and start-page.png (the portal's start page in the program's
+# view, its embedded clip playing), drawn offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
@@ -22,4 +23,7 @@ run() {
     fi
 }
 run --mv "$out/mv-window.png"
-ls -1 "$out"/mv-window*.png
+clip="$build/screenshots/clip.mp3"
+[ -f "$clip" ] || ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=20" -b:a 128k "$clip"
+QT_QPA_PLATFORM=offscreen HARMOVO_AUDIO_OUTPUT=null "$shot" --start "$out/start-page.png" "$PWD/$clip"
+ls -1 "$out"/mv-window*.png "$out"/start-page.png

@@ -1,9 +1,11 @@
 #pragma once
 
 // The one shared page of the service's pages (portal, search results,
-// ring-tone pages). It offers the bridge to the frames of the service's
-// hosts as "Vantor", relays what the pages ask of the program and tells
-// the pages when the user logs in or out.
+// ring-tone pages). It loads the portal's start page, offers the bridge to
+// the frames of the service's hosts as "Vantor", plays embedded audio clips
+// in its own players, reports when the service becomes unreachable and
+// reachable again, sends links that ask for a new window to the browser,
+// and tells the pages when the user logs in or out.
 
 #include "app/online/JSObject.h"
 #include "app/online/WebMusicInfor.h"
@@ -11,8 +13,13 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QWebFrame>
 #include <QWebPage>
+
+class PlayerPlugin;
+class QNetworkAccessManager;
+class QNetworkReply;
 
 class CWebPage : public QWebPage
 {
@@ -20,8 +27,22 @@ class CWebPage : public QWebPage
 public:
     // The shared page; null until its first user creates it.
     static CWebPage *s_webPage;
+    // The shared page, created on first use.
+    static CWebPage *sharedPage();
 
+    // The portal's start page: the portal host + "/miniportal2/default/index.html".
+    static QString s_defaultUrlAddress();
+
+    // Loads the start page.
     explicit CWebPage(QWebPage *parent = nullptr);
+
+    void Load(const QUrl &url);
+    // Loads the current frame's address into the main frame.
+    void WebRefresh();
+    // The home page of a style: the portal host + style + "/HomePage/index.html".
+    void SetStyle(const QString &style);
+    // The home page of the style, else the start page.
+    QString GetUrl() const;
 
     // After a login: when all four are non-empty they become the user data
     // the pages read; in every case the pages hear that the state changed.
@@ -37,8 +58,17 @@ public:
     QVariantMap UserInfo() const { return m_jsObject.userInfo(); }
 
     JSObject *bridge() { return &m_jsObject; }
+    PlayerPlugin *playerFactory() const { return m_factory; }
     // The frame that most recently began a document (null once it is gone).
     QWebFrame *lastFrame() const { return m_lastFrame; }
+
+    // Gives the page another network access, whose replies the watch then
+    // judges (tests fail chosen requests with it).
+    void setPageNetworkManager(QNetworkAccessManager *manager);
+
+    // Whether a failed reply means the service cannot be reached: host not
+    // found, connection refused, or a time-out.
+    static bool isUnreachable(const QNetworkReply *reply);
 
 signals:
     void AddSong(WEBBASE::MusicInfor song);
@@ -46,12 +76,26 @@ signals:
     void WebLogin();
     void WebLogout();
     void SignalShowPage(QString name);
+    // The service stopped or started answering; the main frame's requested URL.
+    void NetwkErr(QUrl url);
+    void NetwkOK(QUrl url);
+
+protected:
+    bool acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest &request, NavigationType type) override;
+    QWebPage *createWindow(WebWindowType type) override;
 
 private slots:
     void FrameCreated(QWebFrame *frame);
     void NotifyEachFrame();
+    void Slot_finished(QNetworkReply *reply);
 
 private:
+    QString m_homeUrl;
     JSObject m_jsObject;
     QPointer<QWebFrame> m_lastFrame;
+    PlayerPlugin *m_factory = nullptr;
+    QNetworkAccessManager *m_network = nullptr;
+    // The address of the latest new-window request, until a window is asked for.
+    QUrl m_newWindowUrl;
+    bool m_reachable = true;
 };

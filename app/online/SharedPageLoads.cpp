@@ -7,19 +7,8 @@
 
 #include <QWebFrame>
 
-namespace {
-
-CWebPage *sharedPage()
-{
-    if (!CWebPage::s_webPage)
-        CWebPage::s_webPage = new CWebPage(nullptr);
-    return CWebPage::s_webPage;
-}
-
-} // namespace
-
 SearchMusic::SearchMusic()
-    : m_page(sharedPage())
+    : m_page(CWebPage::sharedPage())
 {
 }
 
@@ -31,7 +20,7 @@ void SearchMusic::loadSearchPage(const QString &word, const QString &type)
 }
 
 ColorRing::ColorRing()
-    : m_page(sharedPage())
+    : m_page(CWebPage::sharedPage())
 {
 }
 

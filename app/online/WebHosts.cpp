@@ -13,6 +13,12 @@ QString &portalOverride()
     return host;
 }
 
+QString &advertOverride()
+{
+    static QString host;
+    return host;
+}
+
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
     const QString scheme = a.scheme().toLower();
@@ -33,6 +39,17 @@ QString WebHosts::portalHost()
 void WebHosts::setPortalHostForTesting(const QString &host)
 {
     portalOverride() = host;
+}
+
+QString WebHosts::advertHost()
+{
+    const QString &forced = advertOverride();
+    return forced.isEmpty() ? InstallationConfig::instance().advertHost() : forced;
+}
+
+void WebHosts::setAdvertHostForTesting(const QString &host)
+{
+    advertOverride() = host;
 }
 
 bool WebHosts::isServiceUrl(const QUrl &url)

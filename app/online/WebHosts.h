@@ -17,6 +17,9 @@ public:
     // test has set another.
     static QString portalHost();
     static void setPortalHostForTesting(const QString &host);
+    // The advert host of the banner, likewise.
+    static QString advertHost();
+    static void setAdvertHostForTesting(const QString &host);
 
     // Whether url has the scheme, host and port of "HOST" or the portal host.
     static bool isServiceUrl(const QUrl &url);

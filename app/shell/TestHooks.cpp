@@ -2,6 +2,7 @@
 
 #include "app/housekeeping/LogManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -67,15 +68,26 @@ public:
             if (dialog && shown) {
                 line += QStringLiteral(" title \"%1\"").arg(dialog->windowTitle());
                 if (auto *box = qobject_cast<QMessageBox *>(dialog))
-                    line += QStringLiteral(" text \"%1\"").arg(box->text());
+                    line += QStringLiteral(" text \"%1\"")
+                                .arg(box->text().isEmpty() ? box->informativeText() : box->text());
             }
             report(line);
         }
         if (dialog && shown && m_dismiss) {
             QPointer<QDialog> guard(dialog);
             QTimer::singleShot(0, dialog, [guard] {
-                if (guard)
-                    guard->reject();
+                if (!guard)
+                    return;
+                const QString answer = qEnvironmentVariable("HARMOVO_TEST_ANSWER");
+                if (auto *box = qobject_cast<QMessageBox *>(guard.data())) {
+                    for (QAbstractButton *button : box->buttons()) {
+                        if (!answer.isEmpty() && button->text() == answer) {
+                            button->click();
+                            return;
+                        }
+                    }
+                }
+                guard->reject();
             });
         }
         return false;
@@ -160,6 +172,22 @@ void run(QObject *controller, const QString &command)
         report(QStringLiteral("done windows"));
         return;
     }
+    if (command.startsWith(QLatin1String("click "))) {
+        const QString target = command.mid(6);
+        const QString windowClass = target.section(QLatin1Char('/'), 0, 0);
+        const QString buttonName = target.section(QLatin1Char('/'), 1);
+        bool clicked = false;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (clicked || !window->isVisible() || !window->inherits(windowClass.toLatin1().constData()))
+                continue;
+            if (auto *button = window->findChild<QAbstractButton *>(buttonName)) {
+                button->click();
+                clicked = true;
+            }
+        }
+        report((clicked ? QStringLiteral("done ") : QStringLiteral("no button ")) + command);
+        return;
+    }
     if (command == QLatin1String("events")) {
         reportEvents();
         report(QStringLiteral("done events"));
@@ -173,6 +201,21 @@ void run(QObject *controller, const QString &command)
         const QPoint at = QCursor::pos();
         report(QStringLiteral("pointer %1,%2").arg(at.x()).arg(at.y()));
         report(QStringLiteral("done pointer"));
+        return;
+    }
+    if (command == QLatin1String("panels")) {
+        // The mini portal and the advert banner, where they are shown.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            for (QWidget *child : window->findChildren<QWidget *>()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->inherits("MiniPortBaseClass"))
+                    report(QStringLiteral("portal ") + describe(child));
+                else if (child->inherits("Advtsment"))
+                    report(QStringLiteral("banner ") + describe(child));
+            }
+        }
+        report(QStringLiteral("done panels"));
         return;
     }
     const int colon = command.indexOf(QLatin1Char(':'));

@@ -1,5 +1,8 @@
 #include "app/shell/XeluPlayerMainWindow.h"
 
+#include "app/online/Advtsment.h"
+#include "app/shell/MiniportUiLoader.h"
+
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
 #include "app/core/playerbe/MusicPlayBE.h"
@@ -138,7 +141,9 @@ XeluPlayerMainWindow::~XeluPlayerMainWindow()
     ui = nullptr;
     delete m_pDeskTray;
     m_pDeskTray = nullptr;
-    // The advert banner goes here (online pages).
+    if (m_pAdvtsment)
+        m_pAdvtsment->deleteLater();
+    m_pAdvtsment = nullptr;
     delete m_pMainMenu;
     m_pMainMenu = nullptr;
     delete m_pGlobalRightMenu;
@@ -225,14 +230,26 @@ void XeluPlayerMainWindow::initBEClass()
 void XeluPlayerMainWindow::initUIClass()
 {
     m_pDeskTray = new DeskTray(this);
-    // The portal host and the mini portal are created here and handed to the
-    // play queue and the playlist back-end (mini portal).
+    // The mini portal; without its plug-in the program runs without one.
+    m_pMiniportUiCtrl = new MiniportUiCongtrol(this);
+    m_pMiniPort = m_pMiniportUiCtrl->loadUi(QStringLiteral("testName"), nullptr);
+    if (m_pMiniPort) {
+        m_pMiniPort->setParent(window());
+        m_pMiniPort->show();
+        connect(m_pMiniPort, SIGNAL(sendClose()), this, SLOT(SlotCloseWebWindow()));
+        m_pUIControlShare->SetWebWindowPointer(m_pMiniPort);
+        m_pMainLabelBE->SetWebWindowPointer(m_pMiniPort);
+    }
     // The playlist panel is created here (playlist views).
     m_pSkinManager = new SkinManager(m_pMusicPlayUiControl, window());
     connect(m_pMusicPlayUiControl, SIGNAL(SkinShow()), m_pSkinManager, SLOT(ShowSkinWidget()));
     connect(m_pSkinManager, SIGNAL(SkinChange(int)), this, SLOT(SkinChange(int)));
+    if (m_pMiniPort)
+        m_pSkinManager->AddEffectWidget(m_pMiniPort);
     InitGlobalMenu();
-    // The advert banner is created here (online pages).
+    // The advert banner waits hidden, without a parent, until its page has loaded.
+    m_pAdvtsment = new Advtsment(nullptr);
+    m_pAdvtsment->hide();
     m_pDockMenu = new DockMenu(this);
     m_pMusicPlayBE->SetDockMenu(m_pDockMenu);
     InitMainMenu();
@@ -402,7 +419,7 @@ void XeluPlayerMainWindow::initSignalSlots()
     connect(m_pMusicPlayUiControl, SIGNAL(openViewList()), m_pUIControlShare, SLOT(SlotShowMiniListMenu()));
     connect(m_pMusicPlayBE, SIGNAL(SignalBEOpenMainMenu()), this, SLOT(SlotOpenMainMenu()));
     connect(m_pMusicPlayBE, SIGNAL(SignalOpenSetting()), m_pSettingBe, SLOT(ShowSettingWindow()));
-    // The advert banner's loaded page is connected here (online pages).
+    connect(m_pAdvtsment, SIGNAL(SignalLoadFlashFinish()), this, SLOT(SlotLoadFlashFinished()));
     if (m_pMiniPort)
         connect(m_pMiniPort, SIGNAL(SignalActiveWidow()), this, SLOT(SlotActiveWindow()));
 }
@@ -591,7 +608,8 @@ void XeluPlayerMainWindow::SlotMiniApplication()
             m_bPortalFirstOpen = false;
         }
         outer->show();
-        // The advert banner reloads here (online pages).
+        if (m_pAdvtsment)
+            m_pAdvtsment->reloadAD();
         m_pMiniSkin->hide();
         m_pMusicPlayUiControl->InitUiInfo(MusicPlayUiControl::FullSizeSkin);
     }
@@ -809,7 +827,21 @@ void XeluPlayerMainWindow::SkinChange(int number)
 
 void XeluPlayerMainWindow::SlotLoadFlashFinished()
 {
-    // The advert banner takes its place here (online pages).
+    if (!m_pAdvtsment)
+        return;
+    // Taking the banner in hides it: it is shown again.
+    if (m_pAdvtsment->parent() != this)
+        m_pAdvtsment->setParent(this);
+    placeAdvert();
+    m_pAdvtsment->show();
+    m_pAdvtsment->raise();
+    // The banner goes under the playlist panel here (playlist views).
+}
+
+void XeluPlayerMainWindow::placeAdvert()
+{
+    if (m_pAdvtsment && m_pAdvtsment->parent() == this)
+        m_pAdvtsment->move(int((width() - m_pAdvtsment->width() - 3) * 0.5), height() - 61);
 }
 
 // ---------------------------------------------------------------------------
@@ -852,7 +884,7 @@ void XeluPlayerMainWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_pFullSkin)
         m_pFullSkin->resize(width(), m_pFullSkin->height());
-    // The advert banner keeps its place here (online pages).
+    placeAdvert();
     QSettings(kOrganisation, kApplication).setValue(QStringLiteral("XeluPlayerMainWindow/size"), size());
     // With the second skin set the playlist panel follows the size here
     // (playlist views).

@@ -22,6 +22,8 @@ class LogManager;
 class LoginCtroller;
 class LyricsBE;
 class MainLabelBE;
+class MiniportUiCongtrol;
+class Advtsment;
 class MiniPortBaseClass;
 class MusicPlayBE;
 class MusicPlayUiControl;
@@ -114,6 +116,8 @@ private:
 
     // The outer window is widened to show the portal beside the player.
     bool isPortalOpen() const;
+    // The advert banner's place: centred, 61 pixels above the bottom.
+    void placeAdvert();
     void logoutReset();
     void startUpdateCheck(bool interactive);
 
@@ -138,7 +142,9 @@ private:
     UIControlShare *m_pUIControlShare = nullptr;
     CListControler *m_pListControler = nullptr;
     SkinManager *m_pSkinManager = nullptr;
+    MiniportUiCongtrol *m_pMiniportUiCtrl = nullptr;
     MiniPortBaseClass *m_pMiniPort = nullptr;
+    Advtsment *m_pAdvtsment = nullptr;
     QWidget *m_pMiniSkin = nullptr;
     QWidget *m_pFullSkin = nullptr;
     MusicPlayUiControl *m_pMusicPlayUiControl = nullptr;

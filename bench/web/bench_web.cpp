@@ -11,6 +11,7 @@
 #include "app/online/CWebPage.h"
 #include "app/online/MVDataControl.h"
 #include "app/online/WebHosts.h"
+#include "tests/online/OnlineTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QEventLoop>
 #include <QWebFrame>
+#include <QWebPage>
 
 namespace {
 
@@ -122,8 +125,62 @@ void BM_BareDecipherCalls(benchmark::State &state)
     }
 }
 
+// A page of 20 service frames with 10 pictures each, from the local service.
+HarmovoService::TestService &framesService()
+{
+    static HarmovoService::TestService *service = [] {
+        auto *s = new HarmovoService::TestService;
+        s->start();
+        const QByteArray png = OnlineTest::pngBytes();
+        std::string top = "<html><body>";
+        for (int f = 0; f < 20; ++f) {
+            std::string frame = "<html><body>";
+            for (int i = 0; i < 10; ++i) {
+                const std::string picture = "/p/" + std::to_string(f) + "_" + std::to_string(i) + ".png";
+                s->serveBytes(picture, png.toStdString(), "image/png");
+                frame += "<img src='" + picture + "'>";
+            }
+            s->serveBytes("/f" + std::to_string(f) + ".html", frame + "</body></html>", "text/html");
+            top += "<iframe src='/f" + std::to_string(f) + ".html'></iframe>";
+        }
+        s->serveBytes("/frames.html", top + "</body></html>", "text/html");
+        WebHosts::setPortalHostForTesting(QString::fromStdString(s->baseUrl()));
+        return s;
+    }();
+    return *service;
+}
+
+void loadFrames(QWebPage &page)
+{
+    QEventLoop loop;
+    QObject::connect(&page, &QWebPage::loadFinished, &loop, &QEventLoop::quit);
+    // Every round loads the same page anew, past the memory cache.
+    page.mainFrame()->load(QUrl(QString::fromStdString(framesService().baseUrl()) + "/frames.html"));
+    loop.exec();
+}
+
+void BM_FramesInTheSharedPage(benchmark::State &state)
+{
+    framesService();
+    CWebPage page;
+    loadFrames(page);
+    for (auto _ : state)
+        loadFrames(page);
+}
+
+void BM_FramesInAPlainPage(benchmark::State &state)
+{
+    framesService();
+    QWebPage page;
+    loadFrames(page);
+    for (auto _ : state)
+        loadFrames(page);
+}
+
 } // namespace
 
+BENCHMARK(BM_FramesInTheSharedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramesInAPlainPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryThroughTheBridge)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryOneParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddSongThroughTheBridge)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "platform/audio/Downloader.h"
 
 #include "platform/audio/ByteSource.h"
+#include "platform/audio/ThreadName.h"
 
 #include "platform/audio/CodecModule.h"
 
@@ -33,6 +34,7 @@ void startDownload(const DownloadRequest &request, std::shared_ptr<NetBuffer> bu
         ++g_live;
     }
     std::thread([request, buffer, gate]() {
+        nameThisThread("harmovo-fetch");
         if (const CodecEntry *codec = codecModule())
             codec->download(request, buffer, gate);
         else

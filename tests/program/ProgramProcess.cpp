@@ -201,3 +201,37 @@ void ProgramProcess::kill()
     m_process.waitForFinished(5000);
     collect();
 }
+
+// A bundle that mirrors the staged one through links, without one plug-in.
+// The program itself is copied: it finds its bundle from its own path.
+QString ProgramProcess::bundleWithout(const QString &folder, const QString &plugin)
+{
+    const QString stage = qEnvironmentVariable("HARMOVO_STAGE_DIR");
+    const QString contents = folder + QStringLiteral("/Contents");
+    QDir().mkpath(contents + QStringLiteral("/bin"));
+    QFile::copy(stage + QStringLiteral("/bin/harmovo"), contents + QStringLiteral("/bin/harmovo"));
+    QFile::setPermissions(contents + QStringLiteral("/bin/harmovo"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Links every entry of from into to, descending along the path that
+    // leads to the plug-in folder.
+    const QStringList descend = {QStringLiteral("Resources"), QStringLiteral("3rd"), QStringLiteral("dylib"),
+                                 QStringLiteral("plugin")};
+    QString from = stage, to = contents;
+    for (int depth = 0; depth <= descend.size(); ++depth) {
+        for (const QString &entry : QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (entry == QLatin1String("bin") && depth == 0)
+                continue;
+            if (depth < descend.size() && entry == descend[depth])
+                continue;
+            if (depth == descend.size() && entry == plugin)
+                continue;
+            QFile::link(from + QLatin1Char('/') + entry, to + QLatin1Char('/') + entry);
+        }
+        if (depth == descend.size())
+            break;
+        from += QLatin1Char('/') + descend[depth];
+        to += QLatin1Char('/') + descend[depth];
+        QDir().mkpath(to);
+    }
+    return contents + QStringLiteral("/bin/harmovo");
+}

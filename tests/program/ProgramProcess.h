@@ -45,6 +45,10 @@ public:
     ~ProgramProcess();
 
     static QString programPath();
+    // A bundle in folder that mirrors the staged one through links, without
+    // one plug-in; returns its program (a copy: the program finds its
+    // bundle from its own path).
+    static QString bundleWithout(const QString &folder, const QString &plugin);
 
     // Starts the program and waits until its event loop runs.
     bool startAndWaitReady(int timeoutMs = 20000);

@@ -174,4 +174,67 @@ Reply ServiceProtocol::answerMvPage(const RequestRecord &rec)
     return htmlReply(htmlPage(title, script, body, "showVideo()"));
 }
 
+// The login state as the pages show it: the user's name from the bridge,
+// refreshed whenever the program says it changed.
+static const char *const kLoginScript =
+    "var loginChanges=0;\n"
+    "function userName(){var b=bridge();if(!b){return '';}var u=b.QUZO_GetLoginUserInfo();"
+    "return u&&u.UserName?u.UserName:'';}\n"
+    "function showUser(){var n=userName();document.getElementById('user').innerHTML='';"
+    "document.getElementById('user').appendChild(document.createTextNode(n?n:'未登录'));}\n"
+    "function OnSoftLoginStatChanged(){++loginChanges;showUser();}\n";
+
+Reply ServiceProtocol::answerStartPage(const RequestRecord &)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::string base = m_service.baseUrl();
+    const std::string script = std::string(kLoginScript)
+        + "function login(){var b=bridge();if(b){b.QUZO_BeginLogin();}}\n"
+          "function logout(){var b=bridge();if(b){b.QUZO_Logout();showUser();}}\n"
+          "function openWindow(){window.open(" + jsString(base + "/miniportal2/default/popup.html") + ");}\n";
+    std::string body =
+        "<h1>曲库</h1>\n<p>用户: <b id=\"user\">未登录</b> "
+        "<a id=\"login\" href=\"javascript:login()\">登录</a> <a id=\"logout\" href=\"javascript:logout()\">退出</a></p>\n";
+    if (!m_songs.empty())
+        body += "<p id=\"clip\"><object id=\"player\" type=\"audio/x-pn-realaudio-plugin\" data=\""
+            + escape(m_songs.front().src) + "\" width=\"172\" height=\"55\"></object> "
+            + escape(m_songs.front().title) + "</p>\n";
+    body += songListHtml(m_songs);
+    body += "<p><a id=\"blank\" target=\"_blank\" href=\"" + escape(base) + "/miniportal2/default/more.html\">更多</a> "
+            "<a id=\"popup\" href=\"javascript:openWindow()\">新窗口</a></p>\n"
+            "<iframe name=\"user\" src=\"" + std::string(Paths::userFrame) + "\" width=\"300\" height=\"40\" "
+            "frameborder=\"0\"></iframe>\n";
+    return htmlReply(htmlPage("Harmovo 曲库", script, body, "showUser()"));
+}
+
+Reply ServiceProtocol::answerUserFrame(const RequestRecord &)
+{
+    return htmlReply(htmlPage("用户", kLoginScript, "<p>欢迎 <b id=\"user\">未登录</b></p>\n", "showUser()"));
+}
+
+// The advert banner: 300 x 60 with one link. The second banner is the one
+// that the advert information file names.
+Reply ServiceProtocol::answerBanner(const RequestRecord &rec)
+{
+    const bool second = rec.path == Paths::secondBanner;
+    const std::string link = m_service.baseUrl() + "/miniportal2/default/more.html";
+    Reply reply = htmlReply(
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>ad</title><style>"
+        "body{margin:0;width:300px;height:60px;overflow:hidden;font-family:sans-serif;"
+        "background:linear-gradient(90deg,#7d3f28,#c77b59);color:#fff6ec}"
+        "a{display:block;width:300px;height:60px;line-height:60px;text-align:center;color:#fff6ec;"
+        "text-decoration:none;font-size:18px;font-weight:bold}</style></head><body>"
+        "<a id=\"ad\" href=\"" + escape(link) + "\">" + std::string(second ? "苇音音乐 · 新歌" : "苇音音乐 · 每日推荐")
+        + "</a></body></html>\n");
+    return reply;
+}
+
+// Words separated by white space; the second holds "url=" mid-way.
+Reply ServiceProtocol::answerAdInfo(const RequestRecord &)
+{
+    Reply reply;
+    reply.body = "[advert]\nbanner_adurl=" + m_service.baseUrl() + Paths::secondBanner + "\nshown=3\n";
+    return reply;
+}
+
 } // namespace HarmovoService

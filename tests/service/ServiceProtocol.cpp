@@ -12,6 +12,11 @@ const char *const freeListen = "/miniportal2/anyListenAction!obtainAnyListen.act
 const char *const searchPage = "/miniportal2/pcsearchAction!searchMainResult.action";
 const char *const ringPage = "/miniportal2/ringAction!detail.action";
 const char *const mvPage = "/miniportal2/mv/play.html";
+const char *const startPage = "/miniportal2/default/index.html";
+const char *const userFrame = "/miniportal2/default/user.html";
+const char *const bannerPage = "/clientad/ad/adflash.htm";
+const char *const adInfo = "/clientad/adinfo.ini";
+const char *const secondBanner = "/clientad/ad/second.htm";
 } // namespace Paths
 
 ServiceProtocol::ServiceProtocol(TestService &service)
@@ -26,6 +31,11 @@ ServiceProtocol::ServiceProtocol(TestService &service)
     install("GET", Paths::searchPage, &ServiceProtocol::answerSearchPage);
     install("GET", Paths::ringPage, &ServiceProtocol::answerRingPage);
     install("GET", Paths::mvPage, &ServiceProtocol::answerMvPage);
+    install("GET", Paths::startPage, &ServiceProtocol::answerStartPage);
+    install("GET", Paths::userFrame, &ServiceProtocol::answerUserFrame);
+    install("GET", Paths::bannerPage, &ServiceProtocol::answerBanner);
+    install("GET", Paths::secondBanner, &ServiceProtocol::answerBanner);
+    install("GET", Paths::adInfo, &ServiceProtocol::answerAdInfo);
 }
 
 void ServiceProtocol::install(const std::string &method, const std::string &path,

@@ -2,8 +2,8 @@
 
 // The requests of the online service that the client makes, answered by
 // the local service: login, favourites upload and download, lyrics, artist
-// pictures, the free-listen list, and the service's pages (search,
-// ring-tone, music video), which call the program's JavaScript bridge
+// pictures, the free-listen list, the service's pages (the portal's start
+// page, search, ring-tone, music video) and the advert banner, which call the program's JavaScript bridge
 // "Vantor" with the songs of the pool. Each endpoint answers from the state
 // set here; a test may instead fix one endpoint's reply (status, type,
 // body), and TestService::setFault adds delay, hang or close per path.
@@ -27,6 +27,11 @@ extern const char *const freeListen;
 extern const char *const searchPage;
 extern const char *const ringPage;
 extern const char *const mvPage;
+extern const char *const startPage;
+extern const char *const userFrame;
+extern const char *const bannerPage;
+extern const char *const adInfo;
+extern const char *const secondBanner;
 } // namespace Paths
 
 struct Account
@@ -105,6 +110,10 @@ private:
     Reply answerSearchPage(const RequestRecord &rec);
     Reply answerRingPage(const RequestRecord &rec);
     Reply answerMvPage(const RequestRecord &rec);
+    Reply answerStartPage(const RequestRecord &rec);
+    Reply answerUserFrame(const RequestRecord &rec);
+    Reply answerBanner(const RequestRecord &rec);
+    Reply answerAdInfo(const RequestRecord &rec);
     // The list of songs with their add, play and music-video calls.
     std::string songListHtml(const std::vector<Song> &songs) const;
 

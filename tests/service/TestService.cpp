@@ -252,6 +252,7 @@ struct TestService::Impl
     std::vector<DirectoryEntry> directories;
     std::map<std::pair<std::string, std::string>, Handler> handlers;
     std::vector<RequestRecord> log;
+    std::string logFile;             // one line per request is appended here
 
     std::unique_ptr<Server> server;
     std::thread thread;
@@ -443,6 +444,10 @@ struct TestService::Impl
         {
             std::lock_guard<std::mutex> lock(mutex);
             log.push_back(rec);
+            if (!logFile.empty()) {
+                std::ofstream out(logFile, std::ios::app);
+                out << rec.method << ' ' << rec.target << '\n';
+            }
         }
         const Fault fault = faultFor(req.path);
         Connection *connection = t_connection;
@@ -711,6 +716,12 @@ void TestService::clearFaults()
     std::lock_guard<std::mutex> lock(d->mutex);
     d->faults.clear();
     d->faultCounts.clear();
+}
+
+void TestService::setLogFile(const std::string &path)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->logFile = path;
 }
 
 std::vector<RequestRecord> TestService::requests() const

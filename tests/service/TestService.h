@@ -94,6 +94,8 @@ public:
     void clearFaults();
 
     std::vector<RequestRecord> requests() const;
+    // Appends "METHOD target" for every request to the file (empty: none).
+    void setLogFile(const std::string &path);
     void clearRequests();
 
 private:

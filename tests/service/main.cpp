@@ -29,9 +29,9 @@ namespace {
 void usage(const char *program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--port N] [--root DIR] [--account NAME:PASSWORD]\n"
+                 "usage: %s [--port N] [--root DIR] [--account NAME:PASSWORD] [--log FILE]\n"
                  "Serves DIR (default: the current folder) on http://127.0.0.1:N (default 18080, the shipped service address);\n"
-                 "the account defaults to demo:demo.\n",
+                 "the account defaults to demo:demo; --log appends one line per request (method and target).\n",
                  program);
 }
 
@@ -83,6 +83,7 @@ int main(int argc, char **argv)
     int port = 18080; // the shipped installation's service address
     std::string root = ".";
     std::string account = "demo:demo";
+    std::string logFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -97,6 +98,8 @@ int main(int argc, char **argv)
             root = argv[++i];
         } else if (arg == "--account" && i + 1 < argc) {
             account = argv[++i];
+        } else if (arg == "--log" && i + 1 < argc) {
+            logFile = argv[++i];
         } else {
             usage(argv[0]);
             return arg == "--help" || arg == "-h" ? 0 : 2;
@@ -118,6 +121,7 @@ int main(int argc, char **argv)
     HarmovoService::TestService service;
     HarmovoService::ServiceProtocol protocol(service);
     service.serveDirectory("/", root);
+    service.setLogFile(logFile);
     if (!service.start(port)) {
         std::fprintf(stderr, "harmovo-service: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

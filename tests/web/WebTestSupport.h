@@ -5,6 +5,7 @@
 
 #include "tests/online/OnlineTestSupport.h"
 
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -85,5 +86,23 @@ inline QWebFrame *childFrame(QWebFrame *parent, const QString &name)
     }
     return nullptr;
 }
+
+// Receives what the program hands to the system browser.
+class Browser : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+
+    // Every http, https and file address goes here from now on.
+    void capture()
+    {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
 
 } // namespace WebTest

@@ -2,11 +2,19 @@
 // served by the local service in-process, for looking at them.
 //   harmovo-webshot --mv <out.png>   a search page, then the music-video
 //                                     window opened from it
-// Writes <out> (the window) and <out>-page.png (the page it came from).
+//                                     (writes <out>, the window, and
+//                                     <out>-page.png, the page it came from)
+//   harmovo-webshot --start <out.png> <clip>
+//                                     the portal's start page in the
+//                                     program's view, logged in, its
+//                                     embedded clip playing
 
 #include "app/core/AppPaths.h"
 #include "app/core/BundlePaths.h"
 #include "app/online/CWebPage.h"
+#include "app/online/CWebView.h"
+#include "app/online/MiniportPlayer.h"
+#include "app/online/WebHosts.h"
 #include "app/online/MVDialog.h"
 #include "app/online/MvPage.h"
 #include "app/online/SearchMusic.h"
@@ -14,6 +22,9 @@
 #include "tests/web/WebTestSupport.h"
 
 #include <QApplication>
+#include <QPushButton>
+
+#include "ui_MiniportPlayer.h"
 #include <QWebView>
 
 #include <cstdio>
@@ -51,6 +62,27 @@ int musicVideo(const QString &out)
     return window->grab().save(out) ? 0 : fail("cannot write the picture");
 }
 
+int startPage(const QString &out, const QString &clip)
+{
+    WebTest::PageService service;
+    if (!service.startWithSongs(4))
+        return fail("the local service does not start");
+    service.server.serveFile("/song1.mp3", clip.toStdString(), "audio/mpeg");
+    WebHosts::setPortalHostForTesting(QString::fromStdString(service.server.baseUrl()));
+    CWebView view;
+    view.resize(526, 460);
+    view.show();
+    if (!WebTest::waitForLoad(view.getWebPage()->mainFrame()))
+        return fail("the start page does not load");
+    view.getWebPage()->SetLoginInfo("demo", QStringLiteral("演示用户"), "cipher", "<login/>");
+    MiniportPlayer *player = view.findChild<MiniportPlayer *>();
+    if (!player)
+        return fail("the clip has no player");
+    QTest::mouseClick(player->form()->play_btn, Qt::LeftButton);
+    QTest::qWait(1500);
+    return view.grab().save(out) ? 0 : fail("cannot write the picture");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,6 +98,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("--mv"))
         return musicVideo(args.at(2));
-    std::fprintf(stderr, "usage: harmovo-webshot --mv <out.png>\n");
+    if (args.size() == 4 && args.at(1) == QLatin1String("--start"))
+        return startPage(args.at(2), args.at(3));
+    std::fprintf(stderr, "usage: harmovo-webshot --mv <out.png> | --start <out.png> <clip>\n");
     return 2;
 }

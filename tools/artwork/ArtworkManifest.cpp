@@ -31,12 +31,13 @@ const QStringList &kinds()
         QStringLiteral("fill"),    QStringLiteral("cap-left"), QStringLiteral("cap-right"),
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
-        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("glass"), QStringLiteral("grip"),
-        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("highlight"),
-        QStringLiteral("hairline"),
+        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("glass"),
+        QStringLiteral("grip"),    QStringLiteral("highlight"), QStringLiteral("hairline"),
         QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
+        QStringLiteral("card"),    QStringLiteral("caption"),
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
-        QStringLiteral("bar-frame"), QStringLiteral("hover-frame"),
+        QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
+        QStringLiteral("colour-panel"),
     };
     return list;
 }
@@ -55,7 +56,7 @@ const QStringList &glyphs()
         QStringLiteral("logo"),     QStringLiteral("check"),   QStringLiteral("right"),
         QStringLiteral("up"),       QStringLiteral("down"),
         QStringLiteral("plus"),    QStringLiteral("move"),
-        QStringLiteral("bell"),
+        QStringLiteral("bell"),     QStringLiteral("user"),    QStringLiteral("warn"),
         QStringLiteral("lock"),     QStringLiteral("panel-back"), QStringLiteral("back-half"),
         QStringLiteral("forward-half"), QStringLiteral("larger"), QStringLiteral("smaller"),
         QStringLiteral("karaoke"),  QStringLiteral("purple"),  QStringLiteral("pink"),
@@ -97,7 +98,7 @@ bool isSafePath(const QString &path)
 // icon "dicon").
 bool isPictureName(const QString &path)
 {
-    return path.endsWith(QLatin1String(".png"))
+    return path.endsWith(QLatin1String(".png")) || path.endsWith(QLatin1String(".jpg"))
         || !path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.'));
 }
 
@@ -228,8 +229,10 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
         if (!kinds().contains(words[2]))
             return fail(error, lineNumber, QStringLiteral("unknown kind ") + words[2]);
         const QStringList glyphList = words.size() == 4 ? words[3].split(QLatin1Char(',')) : QStringList();
+        // A label's or a caption's "glyph" is the text it shows.
+        const bool isText = words[2] == QLatin1String("label") || words[2] == QLatin1String("caption");
         for (const QString &glyph : glyphList) {
-            if (!glyphs().contains(glyph))
+            if (!isText && !glyphs().contains(glyph))
                 return fail(error, lineNumber, QStringLiteral("unknown glyph ") + glyph);
         }
 

@@ -10,7 +10,7 @@
 
 #include <QBuffer>
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -35,12 +35,20 @@ bool writeFile(const QString &fileName, const QByteArray &bytes, QString *error)
     return true;
 }
 
-QByteArray png(const QImage &image)
+QByteArray png(const QImage &image, const char *format = "PNG")
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // JPEG has no transparency: the picture goes onto white first.
+    if (qstrcmp(format, "JPEG") == 0) {
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter(&flat).drawImage(0, 0, image);
+        flat.save(&buffer, format, 92);
+    } else {
+        image.save(&buffer, format);
+    }
     return bytes;
 }
 
@@ -128,7 +136,11 @@ int failWith(const QString &message)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Labels draw text, which needs the font database of a GUI application;
+    // the build has no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser options;
     options.addOption({QStringLiteral("manifest"), QStringLiteral("The manifest."), QStringLiteral("file")});
     options.addOption({QStringLiteral("stage"), QStringLiteral("The staged Contents folder."), QStringLiteral("folder")});
@@ -161,7 +173,7 @@ int main(int argc, char **argv)
         const QString target = picture.destination == Artwork::Picture::Stage
             ? stage + QLatin1Char('/') + picture.relativePath()
             : resources + QLatin1Char('/') + picture.root + QLatin1Char('/') + picture.path;
-        if (!writeFile(target, png(image), &error))
+        if (!writeFile(target, png(image, target.endsWith(QLatin1String(".jpg")) ? "JPEG" : "PNG"), &error))
             return failWith(error);
     }
     const QStringList groups = manifest.resourceGroups();

@@ -1,0 +1,125 @@
+// The staged program with the local service as service, portal and advert
+// host: the mini portal beside the player with the start page, and the
+// advert banner under it.
+
+#include "tests/common/TestSupport.h"
+#include "tests/program/ProgramProcess.h"
+#include "tests/service/ServiceProtocol.h"
+#include "tests/service/TestService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace Paths = HarmovoService::Paths;
+
+namespace {
+
+// "portal MiniPortFrame …" and "banner Advtsment …" for what is shown.
+QStringList panels(ProgramProcess &program)
+{
+    const int from = program.reports().size();
+    program.command(QStringLiteral("panels"));
+    QStringList result;
+    for (const QString &line : program.reports().mid(from)) {
+        if (line.startsWith(QLatin1String("portal ")) || line.startsWith(QLatin1String("banner ")))
+            result << line;
+    }
+    return result;
+}
+
+QString panel(ProgramProcess &program, const QString &kind)
+{
+    return panels(program).filter(QRegularExpression(QLatin1Char('^') + kind + QLatin1Char(' '))).value(0);
+}
+
+} // namespace
+
+class TestPortal : public QObject
+{
+    Q_OBJECT
+
+    HarmovoService::TestService m_server;
+    HarmovoService::ServiceProtocol m_protocol{m_server};
+    QProcessEnvironment m_env;
+
+    int requestsTo(const char *path)
+    {
+        int n = 0;
+        for (const auto &rec : m_server.requests())
+            n += rec.path == path;
+        return n;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        // Every host of the installation is the local service.
+        const QString installation = HarmovoTest::scratchDir("installation") + QStringLiteral("/installation.ini");
+        QFile source(HarmovoTest::fixturesDir() + QStringLiteral("/installation.ini"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(source.readAll());
+        text.replace(QStringLiteral("http://127.0.0.1:18081"), QString::fromStdString(m_server.baseUrl()));
+        QFile target(installation);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write(text.toUtf8());
+        target.close();
+        m_env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installation);
+    }
+
+    void init() { m_server.clearRequests(); }
+
+    void portalAndBannerAtStartAndAfterCompactMode()
+    {
+        ProgramHome home;
+        ProgramProcess program(home, QStringList(), m_env);
+        QVERIFY(program.startAndWaitReady());
+        QTRY_VERIFY_WITH_TIMEOUT(requestsTo(Paths::startPage) == 1 && requestsTo(Paths::bannerPage) == 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel(program, "banner").isEmpty(), 10000);
+        const QString portal = panel(program, "portal");
+        QVERIFY2(!portal.isEmpty(), qPrintable(panels(program).join('\n')));
+        // Beside the player, and the banner centred 61 pixels above its bottom.
+        QCOMPARE(ProgramProcess::geometryOf(portal), QRect(320, 0, 526, 586));
+        QCOMPARE(ProgramProcess::geometryOf(panel(program, "banner")), QRect(8, 484, 300, 60));
+
+        QVERIFY(program.command(QStringLiteral("SlotMiniApplication")));
+        QVERIFY(program.command(QStringLiteral("SlotMiniApplication")));
+        QTRY_VERIFY_WITH_TIMEOUT(requestsTo(Paths::startPage) == 2 && requestsTo(Paths::bannerPage) == 2, 15000);
+        QVERIFY(!panel(program, "portal").isEmpty());
+        QVERIFY(program.quit());
+        QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
+    }
+
+    void aSkinChangeKeepsThePortalShown()
+    {
+        ProgramHome home;
+        ProgramProcess program(home, QStringList(), m_env);
+        QVERIFY(program.startAndWaitReady());
+        QVERIFY(program.command(QStringLiteral("SlotCloseOrOpenWebWindow")));
+        QVERIFY(program.command(QStringLiteral("SkinChange:1")));
+        QVERIFY(!panel(program, "portal").isEmpty());
+        const QString outer = program.windows().filter(QStringLiteral("window QuzoPlyer")).value(0);
+        QCOMPARE(ProgramProcess::geometryOf(outer).width(), 850);
+        QVERIFY(program.quit());
+    }
+
+    void withoutThePortalPlugInTheProgramRuns()
+    {
+        ProgramHome home;
+        const QString copy = ProgramProcess::bundleWithout(home.path() + QStringLiteral("/bundle"),
+                                                           QStringLiteral("libPortalFrame1.so"));
+        ProgramProcess program(home, QStringList(), m_env, copy);
+        QVERIFY(program.startAndWaitReady());
+        QVERIFY(panel(program, "portal").isEmpty());
+        QVERIFY(program.command(QStringLiteral("SlotCloseOrOpenWebWindow")));
+        QVERIFY(program.command(QStringLiteral("SlotMiniApplication")));
+        QVERIFY(program.command(QStringLiteral("SlotMiniApplication")));
+        QVERIFY(program.quit());
+        QCOMPARE(program.exitCode(), 0);
+    }
+};
+
+HARMOVO_TEST_MAIN_CORE(TestPortal)
+#include "tst_portal.moc"
