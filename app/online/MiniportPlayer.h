@@ -43,7 +43,7 @@ public:
     static const QRect processrect;
     static const int kKnobWidth = 12;
     static const int kKnobTravel = 140;
-    static const int kVoiceWidth = 56;
+    static constexpr int kVoiceWidth = 56;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
