@@ -9,6 +9,8 @@
 #include "app/core/MusicRecords.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/playlists/ListFileWriter.h"
+#include "app/playlists/ListPreload.h"
+#include "app/playlists/PlayListPaths.h"
 #include "app/shell/AppVersion.h"
 #include "app/shell/AwesomeApplication.h"
 #include "app/shell/QuzoPlyer.h"
@@ -91,6 +93,8 @@ int main(int argc, char **argv)
 
     // The usage-log uploader is created here (usage log).
 
+    // The local list is read while the windows are built.
+    ListPreload::start(PlayListPaths::localListPath());
     auto outer = std::make_unique<QuzoPlyer>();
     app.SetMainWindowPointer(outer.get());
     outer->setWindowIcon(QIcon(QPixmap(BundlePaths::path(QStringLiteral("Resource/ICONharmovo.png")))));
