@@ -3,7 +3,6 @@
 #include "app/core/AppPaths.h"
 
 #include <QDir>
-#include <QMutexLocker>
 #include <QSqlQuery>
 #include <QTimerEvent>
 #include <QVariant>
@@ -138,13 +137,13 @@ void LogDataBase::createTable()
         rows.enqueue(record);
     }
     session.commit();
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_queue = rows;
 }
 
 int LogDataBase::queueLength() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_queue.size();
 }
 
@@ -173,7 +172,7 @@ bool LogDataBase::addRecord(const LogData &record)
 {
     int length;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.enqueue(record);
         length = m_queue.size();
     }
@@ -186,7 +185,7 @@ bool LogDataBase::addRecord(const QList<LogData> &records)
 {
     int length;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         for (const LogData &record : records)
             m_queue.enqueue(record);
         length = m_queue.size();
@@ -197,10 +196,16 @@ bool LogDataBase::addRecord(const QList<LogData> &records)
     return stored;
 }
 
+// An element-wise copy: the worker's copy shares no list block with the
+// queue, which the GUI thread then grows or shrinks in place.
 bool LogDataBase::readRecord(QQueue<LogData> &copy) const
 {
-    QMutexLocker lock(&m_mutex);
-    copy = m_queue;
+    QQueue<LogData> fresh;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    fresh.reserve(m_queue.size());
+    for (const LogData &record : m_queue)
+        fresh.append(record);
+    copy.swap(fresh);
     return true;
 }
 
@@ -220,7 +225,7 @@ bool LogDataBase::delAllItem()
 
 bool LogDataBase::delSendData(const int &count)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const int before = m_queue.size();
     if (count < 0 || count > before)
         return false;

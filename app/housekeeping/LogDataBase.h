@@ -8,7 +8,7 @@
 
 #include "app/housekeeping/LogData.h"
 
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QQueue>
 #include <QSqlDatabase>
@@ -60,7 +60,7 @@ private:
     QSqlDatabase m_db;
     QString m_path;
     QQueue<LogData> m_queue;
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     int m_timerId = 0;
 
     static LogDataBase *instance;
