@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the playlist views from the staged build, for looking at them.
 #   tools/view-screenshot.sh [out folder]
-# Writes row-compact.png, row-playing.png, row-playing-free.png and
-# table.png. Runs
+# Writes row-compact.png, row-playing.png, row-playing-free.png, table.png,
+# table-card.png (the song card beside the table), login-prompt.png,
+# no-song-prompt.png and login-warning.png. Runs
 # under Xvfb when there is no display, else offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +20,7 @@ run() {
         QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$shot" "$@"
     fi
 }
-views=(row-compact row-playing row-playing-free table)
+views=(row-compact row-playing row-playing-free table table-card login-prompt no-song-prompt login-warning)
 for view in "${views[@]}"; do
     run --contents "$build/stage/Contents" --view "$view" --out "$out/$view.png"
 done

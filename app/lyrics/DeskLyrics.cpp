@@ -310,3 +310,38 @@ void DeskLyrics::InitInfo()
     lyricsLoaded = false;
     SetStatus(2);
 }
+
+void DeskLyrics::respPlayPause(int)
+{
+}
+
+void DeskLyrics::respVolumeChanged(double)
+{
+}
+
+void DeskLyrics::respSetSilence(bool)
+{
+}
+
+void DeskLyrics::LockWidget(bool lock)
+{
+    locked = lock;
+    setAttribute(Qt::WA_TransparentForMouseEvents, lock);
+}
+
+void DeskLyrics::OpenCloseKaraOK()
+{
+    const bool on = !LyricSettings::value(*settings, QStringLiteral("UI_DeskLyrics/KaraOK")).toBool();
+    firstLine->SetKaraOKFlag(on);
+    if (secondLine)
+        secondLine->SetKaraOKFlag(on);
+    settings->setValue(QStringLiteral("UI_DeskLyrics/KaraOK"), on);
+}
+
+void DeskLyrics::CloseWindowShadow()
+{
+}
+
+void DeskLyrics::SetSkin(QString)
+{
+}

@@ -41,6 +41,18 @@ public:
 
     void UpdateColor();
 
+    // The toolbar's part (the desktop-lyrics window's own issue completes
+    // these): play state, volume and mute for the toolbar, the lock, the
+    // karaoke switch, the window shadow and the skin.
+    void respPlayPause(int status);
+    void respVolumeChanged(double volume);
+    void respSetSilence(bool mute);
+    void LockWidget(bool lock);
+    void OpenCloseKaraOK();
+    void CloseWindowShadow();
+    void SetSkin(QString skin);
+    bool isLocked() const { return locked; }
+
     LyricsShowWidet *upperLine() const { return firstLine; }
     LyricsShowWidet *lowerLine() const { return secondLine; }
     QTimer *sentenceTimerObject() const { return sentenceTimer; }
@@ -52,6 +64,11 @@ public:
 
 public slots:
     void SetColor(int scheme);
+
+signals:
+    void EditLyricsTime(int deltaMs);
+    void sendCommand(int code);
+    void sendCurrentVolumn(qreal volume);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -69,6 +86,7 @@ private:
     void resetLines();
 
     int currentIndex = 0;
+    bool locked = false;
     LyricsShowWidet *firstLine = nullptr;
     LyricsShowWidet *secondLine = nullptr;
     QList<LRCSentenceNode> sentences;

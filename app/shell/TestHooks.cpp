@@ -2,6 +2,7 @@
 
 #include "app/housekeeping/LogDataBase.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -67,15 +68,26 @@ public:
             if (dialog && shown) {
                 line += QStringLiteral(" title \"%1\"").arg(dialog->windowTitle());
                 if (auto *box = qobject_cast<QMessageBox *>(dialog))
-                    line += QStringLiteral(" text \"%1\"").arg(box->text());
+                    line += QStringLiteral(" text \"%1\"")
+                                .arg(box->text().isEmpty() ? box->informativeText() : box->text());
             }
             report(line);
         }
         if (dialog && shown && m_dismiss) {
             QPointer<QDialog> guard(dialog);
             QTimer::singleShot(0, dialog, [guard] {
-                if (guard)
-                    guard->reject();
+                if (!guard)
+                    return;
+                const QString answer = qEnvironmentVariable("HARMOVO_TEST_ANSWER");
+                if (auto *box = qobject_cast<QMessageBox *>(guard.data())) {
+                    for (QAbstractButton *button : box->buttons()) {
+                        if (!answer.isEmpty() && button->text() == answer) {
+                            button->click();
+                            return;
+                        }
+                    }
+                }
+                guard->reject();
             });
         }
         return false;
@@ -144,8 +156,9 @@ private:
 
 // "windows" lists the visible top-level windows, "events" the usage events,
 // "stalls" the longest stall of the GUI thread since the last "stalls";
-// anything else is
-// "<slot>", "<slot>:<int>" or "<slot>:<text>".
+// anything else is "<slot>", "<slot>:<int>", "<slot>:true|false" or
+// "<slot>:<text>", of the controller window or, prefixed "LyricsBE::", of
+// the lyrics back-end.
 void run(QObject *controller, const QString &command)
 {
     if (command == QLatin1String("windows")) {
@@ -160,6 +173,22 @@ void run(QObject *controller, const QString &command)
             }
         }
         report(QStringLiteral("done windows"));
+        return;
+    }
+    if (command.startsWith(QLatin1String("click "))) {
+        const QString target = command.mid(6);
+        const QString windowClass = target.section(QLatin1Char('/'), 0, 0);
+        const QString buttonName = target.section(QLatin1Char('/'), 1);
+        bool clicked = false;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (clicked || !window->isVisible() || !window->inherits(windowClass.toLatin1().constData()))
+                continue;
+            if (auto *button = window->findChild<QAbstractButton *>(buttonName)) {
+                button->click();
+                clicked = true;
+            }
+        }
+        report((clicked ? QStringLiteral("done ") : QStringLiteral("no button ")) + command);
         return;
     }
     if (command == QLatin1String("events")) {
@@ -181,6 +210,9 @@ void run(QObject *controller, const QString &command)
         // The mini portal and the advert banner, where they are shown.
         for (QWidget *window : QApplication::topLevelWidgets()) {
             for (QWidget *child : window->findChildren<QWidget *>()) {
+                // The download panel waits hidden until its tab is chosen.
+                if (child->inherits("DownLoadBaseClass"))
+                    report(QStringLiteral("downloads ") + describe(child));
                 if (!child->isVisible())
                     continue;
                 if (child->inherits("MiniPortBaseClass"))
@@ -192,18 +224,37 @@ void run(QObject *controller, const QString &command)
         report(QStringLiteral("done panels"));
         return;
     }
-    const int colon = command.indexOf(QLatin1Char(':'));
-    const QByteArray slot = command.left(colon).toLatin1();
-    const QString argument = colon < 0 ? QString() : command.mid(colon + 1);
+    // "LyricsBE::<slot>" runs a slot of the lyrics back-end instead.
+    QObject *target = controller;
+    QString call = command;
+    const QString lyricsPrefix = QStringLiteral("LyricsBE::");
+    if (call.startsWith(lyricsPrefix)) {
+        call = call.mid(lyricsPrefix.size());
+        target = nullptr;
+        for (QObject *child : controller->children()) {
+            if (qstrcmp(child->metaObject()->className(), "LyricsBE") == 0)
+                target = child;
+        }
+        if (!target) {
+            report(QStringLiteral("no slot ") + command);
+            return;
+        }
+    }
+    const int colon = call.indexOf(QLatin1Char(':'));
+    const QByteArray slot = call.left(colon).toLatin1();
+    const QString argument = colon < 0 ? QString() : call.mid(colon + 1);
     bool isNumber = false;
     const int number = argument.toInt(&isNumber);
+    const bool isBool = argument == QLatin1String("true") || argument == QLatin1String("false");
     bool ok;
     if (colon < 0)
-        ok = QMetaObject::invokeMethod(controller, slot.constData());
+        ok = QMetaObject::invokeMethod(target, slot.constData());
     else if (isNumber)
-        ok = QMetaObject::invokeMethod(controller, slot.constData(), Q_ARG(int, number));
+        ok = QMetaObject::invokeMethod(target, slot.constData(), Q_ARG(int, number));
+    else if (isBool)
+        ok = QMetaObject::invokeMethod(target, slot.constData(), Q_ARG(bool, argument == QLatin1String("true")));
     else
-        ok = QMetaObject::invokeMethod(controller, slot.constData(), Q_ARG(QString, argument));
+        ok = QMetaObject::invokeMethod(target, slot.constData(), Q_ARG(QString, argument));
     report((ok ? QStringLiteral("done ") : QStringLiteral("no slot ")) + command);
 }
 

@@ -10,6 +10,8 @@
 #include "app/dialogs/PromptProvider.h"
 #include "app/housekeeping/LogCenter.h"
 #include "app/playlists/ListFileWriter.h"
+#include "app/playlists/ListPreload.h"
+#include "app/playlists/PlayListPaths.h"
 #include "app/shell/AppVersion.h"
 #include "app/shell/AwesomeApplication.h"
 #include "app/shell/QuzoPlyer.h"
@@ -94,6 +96,8 @@ int main(int argc, char **argv)
     // store, which the controller window's recorder then fills.
     LogCenter uploader;
 
+    // The local list is read while the windows are built.
+    ListPreload::start(PlayListPaths::localListPath());
     auto outer = std::make_unique<QuzoPlyer>();
     app.SetMainWindowPointer(outer.get());
     outer->setWindowIcon(QIcon(QPixmap(BundlePaths::path(QStringLiteral("Resource/ICONharmovo.png")))));

@@ -1,10 +1,14 @@
 #include "app/views/CPlayListTableView.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/dialogs/CLoginWarningPrompt.h"
+#include "app/dialogs/TipInfo.h"
+#include "app/menus/ListRightMenu.h"
 #include "app/views/PlayListDelegate.h"
 #include "app/views/PlayListModel.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -62,16 +66,21 @@ CPlayListTableView::CPlayListTableView(QWidget *parent, QList<MainLabelNode> row
                                   .arg(BundlePaths::path(QStringLiteral("Resource/pottery/out/line.png"))));
     m_dropLine->hide();
 
-    // (row menu): created here.
+    createMenu();
 
-    // (hover card): entered(QModelIndex) to the card, directly, before the row widget.
+    // The card first, directly; the row widget later, queued.
+    connect(this, &QAbstractItemView::entered, this, &CPlayListTableView::slotTipInfo);
     connect(this, &QAbstractItemView::doubleClicked, this,
             QOverload<QModelIndex>::of(&CPlayListTableView::slotDoubleClicked));
     connect(this, &QAbstractItemView::entered, this, &CPlayListTableView::slotEnteredItem, Qt::QueuedConnection);
 
     initModel(rows, type);
 
-    // (hover card): created here.
+    m_tipInfo = new TipInfo(nullptr);
+    m_tipInfo->move(0, 0);
+    // No shadow around the round card; set before it first shows.
+    m_tipInfo->setWindowFlags(m_tipInfo->windowFlags() | Qt::NoDropShadowWindowHint);
+    m_tipInfo->hide();
 
     setStyleSheet(QStringLiteral("alternate-background-color:red;"));
     connect(&m_leaveTimer, &QTimer::timeout, this, &CPlayListTableView::slotLeaveSet);
@@ -79,6 +88,8 @@ CPlayListTableView::CPlayListTableView(QWidget *parent, QList<MainLabelNode> row
 
 CPlayListTableView::~CPlayListTableView()
 {
+    delete m_tipInfo;
+    delete m_loginPrompt;
     // The model has no parent.
     setModel(nullptr);
     delete m_model;
@@ -108,13 +119,15 @@ void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
     PlayListDelegate *oldDelegate = m_delegate;
     m_delegate = new PlayListDelegate(QString(), QList<QString>(), this);
     m_delegate->setBGPic(m_pictureDir);
-    // (row menu and hover card): sendEntered to sendSongInfo.
+    connect(m_delegate, &PlayListDelegate::sendEntered, this, &CPlayListTableView::sendSongInfo);
     connect(m_delegate, &PlayListDelegate::sendOrderRing, this, &CPlayListTableView::sendOrderRing);
-    // (row menu): sendAddTo, sendMoveTo and sendDel to their slots.
+    connect(m_delegate, &PlayListDelegate::sendAddTo, this, &CPlayListTableView::slotAddTo);
+    connect(m_delegate, &PlayListDelegate::sendMoveTo, this, &CPlayListTableView::slotMoveTo);
+    connect(m_delegate, &PlayListDelegate::sendDel, this, &CPlayListTableView::slotDel);
     connect(m_delegate, &PlayListDelegate::sendPlayPause, this, &CPlayListTableView::sendPlayPause);
     connect(m_delegate, &PlayListDelegate::sendPlayPause, this,
             QOverload<int, int>::of(&CPlayListTableView::slotDoubleClicked));
-    // (row menu): sendSearch to its slot.
+    connect(m_delegate, &PlayListDelegate::sendSearch, this, &CPlayListTableView::slotSearch);
     connect(m_delegate, &PlayListDelegate::sendBigSize, this, &CPlayListTableView::slotChangeRowHeight);
     connect(this, &CPlayListTableView::sigInfoState, m_delegate, &PlayListDelegate::sigInfoState);
     connect(this, &CPlayListTableView::sigchangeTotalTime, m_delegate, &PlayListDelegate::sigTotalTime);
@@ -195,7 +208,7 @@ void CPlayListTableView::setBGPic(QString skinFolder)
         return;
     m_dropLine->setStyleSheet(
         QStringLiteral("border-image:url(%1/Playlist/playlistframe/drag_line.png);").arg(skinFolder));
-    // (row menu): the menu takes the skin folder.
+    m_menu->setBGPic(skinFolder);
     m_model->changePicPath(skinFolder);
 }
 
@@ -368,7 +381,7 @@ void CPlayListTableView::leaveEvent(QEvent *event)
 
 void CPlayListTableView::slotLeaveSet()
 {
-    // (hover card): hidden here.
+    setHideTipInfo();
     m_dropLine->hide();
     m_model->resetRowNum();
     clearSpansExpect(m_keepOpenRows);
@@ -471,7 +484,22 @@ void CPlayListTableView::mouseReleaseEvent(QMouseEvent *event)
     QTableView::mouseReleaseEvent(event);
     m_mousePressed = -1;
     if (event->button() == Qt::RightButton) {
-        // (row menu): the row menu or the add menu opens here.
+        const int row = rowAt(event->pos().y());
+        if (row >= 0) {
+            if (before.size() <= 1) {
+                m_menu->setMainItemEnable(QStringLiteral("rmorderring"), true);
+            } else {
+                m_menu->setMainItemEnable(QStringLiteral("rmorderring"), false);
+                m_menu->setMainItemEnable(QStringLiteral("rmopendirectory"), false);
+                if (!before.contains(row))
+                    selectRow(row);
+            }
+            m_menu->setMenuShow(QCursor::pos());
+            m_menu->updateMoveToAddToMenu(m_favoriteNames);
+            emit sendUnableItem();
+        } else if (m_listType != FreeListenList) {
+            m_menu->setAddMenuShow(QCursor::pos());
+        }
         emit sendSelectedItems(before);
         return;
     }
@@ -572,7 +600,7 @@ void CPlayListTableView::dragMoveEvent(QDragMoveEvent *event)
 
 void CPlayListTableView::dragLeaveEvent(QDragLeaveEvent *event)
 {
-    // (hover card): hidden here.
+    setHideTipInfo();
     m_dropLine->hide();
     QTableView::dragLeaveEvent(event);
 }
@@ -609,4 +637,227 @@ void CPlayListTableView::dropEvent(QDropEvent *event)
     else if (target == rowCount() - 1 && viewport()->y() + event->pos().y() >= height() - 6)
         target = rowCount();
     emit sendDropFromTo(getSelectedRows(), target);
+}
+
+// The row menu.
+
+void CPlayListTableView::createMenu()
+{
+    m_menu = new ListRightMenu(this);
+    m_menu->setParent(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    m_menu->move(0, 0);
+    m_menu->hideAllMenu();
+    m_menu->setBGPic(QString());
+    connect(m_menu, &ListRightMenu::sendMainMenuCommand, this, &CPlayListTableView::slotMainMenuCommand);
+    connect(m_menu, &ListRightMenu::sendAddTo, this, &CPlayListTableView::slotAddToCommand);
+    connect(m_menu, &ListRightMenu::sendMoveTo, this, &CPlayListTableView::slotMoveToCommand);
+    connect(m_menu, &ListRightMenu::sendSearch, this, &CPlayListTableView::sendCommand);
+    connect(m_menu, &ListRightMenu::sendRBAddCommand, this, &CPlayListTableView::sendCommand);
+}
+
+void CPlayListTableView::respMyFavoriteList(QList<QString> names)
+{
+    m_favoriteNames = names;
+    m_menu->updateMoveToAddToMenu(names);
+}
+
+void CPlayListTableView::setMainMenuItemEnable(QString key, bool visible)
+{
+    const QString id = key.trimmed();
+    if (id == QLatin1String("rmopendirectory"))
+        m_menu->setMainItemEnable(2, visible);
+    else if (id == QLatin1String("rmaddto"))
+        m_menu->setMainItemEnable(4, visible);
+    else if (id == QLatin1String("rmmoveto"))
+        m_menu->setMainItemEnable(5, visible);
+}
+
+void CPlayListTableView::setMoveAddToItemEnable(int index, bool enabled)
+{
+    m_menu->setMoveAddItemEnable(index, enabled);
+}
+
+void CPlayListTableView::setAddMenuLogInState(bool loggedIn)
+{
+    m_menu->setUpDownLoadItemEnabled(loggedIn);
+}
+
+void CPlayListTableView::restoreLayout()
+{
+    m_menu->restoreLayout();
+}
+
+void CPlayListTableView::respNoSongAdd()
+{
+    m_menu->setAddMenuShow(QCursor::pos());
+}
+
+void CPlayListTableView::slotMainMenuCommand(QString caption)
+{
+    m_menu->hideAllMenu();
+    const QList<int> selected = getSelectedRows();
+    if (caption == QStringLiteral("播放")) {
+        if (!selected.isEmpty())
+            emit sendPlayPause(selected.first(), Playing);
+    } else if (caption == QStringLiteral("删除")) {
+        emit sendDelete(selected, 40);
+    } else {
+        emit sendCommand(caption);
+    }
+}
+
+void CPlayListTableView::slotSearch(int row)
+{
+    emit sendCurrentRow(row);
+    m_menu->respEnteredSearch();
+}
+
+void CPlayListTableView::slotDel(int row)
+{
+    emit sendDelete({row}, 40);
+}
+
+// Add to and move to.
+
+void CPlayListTableView::slotAddTo(int row)
+{
+    if (!m_networkState) {
+        showLoginPrompt();
+        return;
+    }
+    m_addToRow = row;
+    // Answered at once: the panels list the current names.
+    emit sendMyFavoriteList(row);
+    emit sendUnableItem();
+    m_menu->respEnteredAddTo();
+}
+
+void CPlayListTableView::slotMoveTo(int row)
+{
+    if (!m_networkState) {
+        showLoginPrompt();
+        return;
+    }
+    if (m_listType == FreeListenList)
+        return;
+    m_moveToRow = row;
+    emit sendMyFavoriteList(row);
+    emit sendUnableItem();
+    m_menu->respEnteredMoveTo();
+}
+
+void CPlayListTableView::slotAddToCommand(int target)
+{
+    m_menu->hideAllMenu();
+    const QList<int> selected = getSelectedRows();
+    if (!selected.isEmpty())
+        emit sendAddTo(selected, target);
+    else if (m_addToRow != -1)
+        emit sendAddTo({m_addToRow}, target);
+    m_addToRow = -1;
+}
+
+void CPlayListTableView::slotMoveToCommand(int target)
+{
+    m_menu->hideAllMenu();
+    const QList<int> selected = getSelectedRows();
+    if (!selected.isEmpty())
+        emit sendMoveTo(selected, target);
+    else if (m_moveToRow != -1)
+        emit sendMoveTo({m_moveToRow}, target);
+    m_moveToRow = -1;
+}
+
+// The log-in-first prompt.
+
+void CPlayListTableView::closeLoginPrompt()
+{
+    if (!m_loginPrompt)
+        return;
+    CLoginWarningPrompt *prompt = m_loginPrompt;
+    m_loginPrompt = nullptr;
+    prompt->disconnect(this);
+    prompt->hide();
+    // Its signal may be running: it goes when control is back in the loop.
+    prompt->deleteLater();
+}
+
+CLoginWarningPrompt *CPlayListTableView::loginPrompt() const
+{
+    return m_loginPrompt;
+}
+
+void CPlayListTableView::showLoginPrompt()
+{
+    closeLoginPrompt();
+    m_loginPrompt = new CLoginWarningPrompt(nullptr);
+    connect(m_loginPrompt, &CLoginWarningPrompt::sigLogin, this, &CPlayListTableView::slotLoginPrompt);
+    const QPoint pointer = QCursor::pos();
+    m_loginPrompt->move(pointer.x() - m_loginPrompt->width(), pointer.y());
+    m_loginPrompt->show();
+}
+
+void CPlayListTableView::slotLoginPrompt(bool login)
+{
+    closeLoginPrompt();
+    if (login)
+        emit sigLogin();
+}
+
+// The hover card.
+
+void CPlayListTableView::slotTipInfo(QModelIndex index)
+{
+    const int row = index.row();
+    if (row >= rowCount() && rowCount() >= 2) {
+        setHideTipInfo();
+        return;
+    }
+    m_menu->setSearchItemsAllEnabled(true);
+    // The back-end answers before the emit returns, through respSetTipInfo.
+    emit sendSongInfo(row);
+
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    int x = topLeft.x() - this->x() - m_tipInfo->width() + 6;
+    if (x < 0)
+        x = topLeft.x() + width();
+    const int y = QCursor::pos().y() - m_tipInfo->height() / 2;
+    m_tipInfo->move(x, y);
+    if (y > topLeft.y() + this->y() + height())
+        m_tipInfo->hide();
+}
+
+void CPlayListTableView::respSetTipInfo(MainLabelNode node)
+{
+    const QString blank = QStringLiteral(" ");
+    const auto orBlank = [&](QString &text, int searchItem) {
+        if (!text.isEmpty())
+            return;
+        text = blank;
+        if (searchItem >= 0)
+            m_menu->setSearchItemEnable(searchItem, false);
+    };
+    orBlank(node.title, 0);
+    orBlank(node.artist, 1);
+    orBlank(node.album, 2);
+    orBlank(node.addTime, -1);
+    orBlank(node.sourceLabel, -1);
+    if (node.sourceCode == MainLabelNode::LocalSong)
+        m_menu->setMainItemEnable(QStringLiteral("rmopendirectory"), true);
+    else if (node.sourceCode == MainLabelNode::LibrarySong)
+        m_menu->setMainItemEnable(QStringLiteral("rmopendirectory"), false);
+    QList<QString> texts{node.title, node.artist, node.album, node.addTime, node.sourceLabel};
+    m_tipInfo->respSongInfo(texts);
+}
+
+void CPlayListTableView::setHideTipInfo()
+{
+    m_tipInfo->move(-2000, -2000);
+    m_tipInfo->hide();
+}
+
+void CPlayListTableView::setAllHide()
+{
+    setHideTipInfo();
+    m_menu->hideAllMenu();
 }

@@ -9,14 +9,18 @@
 #include "app/core/MusicRecords.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
 
+class CLoginWarningPrompt;
+class ListRightMenu;
 class QLabel;
 class PlayListDelegate;
 class PlayListModel;
+class TipInfo;
 
 class CPlayListTableView : public QTableView
 {
@@ -26,8 +30,8 @@ public:
     enum ListType { LocalList = 1, FavouriteLists = 2, FreeListenList = 3 };
     enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Unplayable = 4 };
 
-    static const int RowHeight = 25;
-    static const int PlayingRowHeight = 44;
+    static constexpr int RowHeight = 25;
+    static constexpr int PlayingRowHeight = 44;
 
     CPlayListTableView(QWidget *parent, QList<MainLabelNode> rows, int type);
     ~CPlayListTableView() override;
@@ -47,6 +51,22 @@ public:
     QList<int> getSelectedRows() const;
     void setBGPic(QString skinFolder);
 
+    // The row menu, the add-to and move-to requests and the hover card.
+    void setNetworkState(bool loggedIn) { m_networkState = loggedIn; }
+    void respMyFavoriteList(QList<QString> names);
+    void setMainMenuItemEnable(QString key, bool visible);
+    void setMoveAddToItemEnable(int index, bool enabled);
+    void setAddMenuLogInState(bool loggedIn);
+    void restoreLayout();
+    void respNoSongAdd();
+    void respSetTipInfo(MainLabelNode node);
+    void setHideTipInfo();
+    void setAllHide();
+
+    ListRightMenu *rowMenu() const { return m_menu; }
+    TipInfo *tipInfo() const { return m_tipInfo; }
+    CLoginWarningPrompt *loginPrompt() const;
+
     int listType() const { return m_listType; }
     int playingRow() const { return m_playingRow; }
     PlayListModel *playListModel() const { return m_model; }
@@ -63,6 +83,16 @@ signals:
     void sigchangeTotalTime(QString text);
     void sigResize(QSize size);
     void sigSetWhichList(QString type);
+
+    void sendSongInfo(int row);
+    void sendCommand(QString caption);
+    void sendDelete(QList<int> rows, int code);
+    void sendAddTo(QList<int> rows, int target);
+    void sendMoveTo(QList<int> rows, int target);
+    void sendMyFavoriteList(int row);
+    void sendUnableItem();
+    void sendCurrentRow(int row);
+    void sigLogin();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -84,6 +114,16 @@ private slots:
     void slotChangeRowHeight(int row, bool big);
     void slotLeaveSet();
 
+    void slotTipInfo(QModelIndex index);
+    void slotMainMenuCommand(QString caption);
+    void slotAddToCommand(int target);
+    void slotMoveToCommand(int target);
+    void slotAddTo(int row);
+    void slotMoveTo(int row);
+    void slotSearch(int row);
+    void slotDel(int row);
+    void slotLoginPrompt(bool login);
+
 private:
     // firstNewRow: after an append, only the rows from there are measured.
     void resetColumnWidth(QSize size, int firstNewRow = -1);
@@ -96,6 +136,9 @@ private:
     void scrollToMiddle(int row);
     bool acceptsDrag(const QMimeData *data) const;
     int dropLineY(int row) const;
+    void createMenu();
+    void showLoginPrompt();
+    void closeLoginPrompt();
 
     PlayListModel *m_model = nullptr;
     PlayListDelegate *m_delegate = nullptr;
@@ -109,6 +152,15 @@ private:
     QLabel *m_dropLine;
     QString m_pictureDir;
     QTimer m_leaveTimer;
+
+    ListRightMenu *m_menu = nullptr;
+    // Top-level windows without a parent: the table deletes them.
+    TipInfo *m_tipInfo = nullptr;
+    QPointer<CLoginWarningPrompt> m_loginPrompt;
+    bool m_networkState = false;
+    QList<QString> m_favoriteNames;
+    int m_addToRow = -1;
+    int m_moveToRow = -1;
 
     // Rows that carry a span and a row widget, and rows not 25 px high: the
     // only rows a reset has to touch.

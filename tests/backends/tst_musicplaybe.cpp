@@ -317,9 +317,18 @@ private slots:
         MusicPlayBE be;
         QSignalSpy duration(&be, SIGNAL(SignalBEFixSongDuration(int)));
         QSignalSpy lyrics(&be, SIGNAL(SignalBELyricsPlayStatus(int,int)));
+        QSignalSpy positionAsked(&be, SIGNAL(SignalEmitRateMSecs()));
+        QSignalSpy resume(&be, SIGNAL(SignalPlay(int)));
+        be.SlotPlayStatus(1, 0);
+        lyrics.clear();
         be.SlotCurSongDurationTime(245000);
         QCOMPARE(duration.first().first().toInt(), 245000);
-        QCOMPARE(lyrics.first(), (QVariantList{1, 0}));
+        // The lyrics get the position the song has reached, not 0.
+        QCOMPARE(positionAsked.size(), 1);
+        QCOMPARE(lyrics.size(), 0);
+        be.SlotRateMsecs(1040);
+        QCOMPARE(lyrics.first(), (QVariantList{1, 1040}));
+        QCOMPARE(resume.size(), 0);
     }
 
     void searchingFromTheSkin()

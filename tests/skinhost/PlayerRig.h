@@ -73,12 +73,15 @@ class PlayerRig
 public:
     enum Skins { WithSkins, WithoutSkins };
 
-    explicit PlayerRig(Skins skins = WithSkins)
+    // fullSkin, miniSkin: other skin classes than the recording test skin
+    // (a benchmark plays through the shipped ones).
+    explicit PlayerRig(Skins skins = WithSkins, const QString &fullSkin = skinClass(),
+                       const QString &miniSkin = skinClass())
         : control(new MusicPlayUiControl(&playBE))
     {
         if (skins == WithSkins) {
-            full = qobject_cast<QuzoPlayerUibaseClass *>(control->LoadUi(skinClass(), &window));
-            mini = qobject_cast<QuzoPlayerUibaseClass *>(control->LoadMiniUi(skinClass(), nullptr));
+            full = qobject_cast<QuzoPlayerUibaseClass *>(control->LoadUi(fullSkin, &window));
+            mini = qobject_cast<QuzoPlayerUibaseClass *>(control->LoadMiniUi(miniSkin, nullptr));
         }
         queue.SetMusicPlayBEPointer(&playBE);
         queue.SetMainLabelBEPointer(&playlists);

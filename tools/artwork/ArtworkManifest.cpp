@@ -34,8 +34,10 @@ const QStringList &kinds()
         QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("glass"),
         QStringLiteral("grip"),    QStringLiteral("highlight"), QStringLiteral("hairline"),
         QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
+        QStringLiteral("card"),    QStringLiteral("caption"),
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
         QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
+        QStringLiteral("colour-panel"),
     };
     return list;
 }
@@ -54,11 +56,13 @@ const QStringList &glyphs()
         QStringLiteral("logo"),     QStringLiteral("check"),   QStringLiteral("right"),
         QStringLiteral("up"),       QStringLiteral("down"),
         QStringLiteral("plus"),    QStringLiteral("move"),
-        QStringLiteral("bell"),
+        QStringLiteral("bell"),     QStringLiteral("user"),    QStringLiteral("warn"),
         QStringLiteral("lock"),     QStringLiteral("panel-back"), QStringLiteral("back-half"),
         QStringLiteral("forward-half"), QStringLiteral("larger"), QStringLiteral("smaller"),
         QStringLiteral("karaoke"),  QStringLiteral("purple"),  QStringLiteral("pink"),
         QStringLiteral("yellow"),   QStringLiteral("grey"),    QStringLiteral("green"),
+        QStringLiteral("done"),     QStringLiteral("error"),   QStringLiteral("wait"),
+        QStringLiteral("download"),
     };
     return list;
 }
@@ -227,9 +231,10 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
         if (!kinds().contains(words[2]))
             return fail(error, lineNumber, QStringLiteral("unknown kind ") + words[2]);
         const QStringList glyphList = words.size() == 4 ? words[3].split(QLatin1Char(',')) : QStringList();
-        // A label's "glyph" is the text it shows.
+        // A label's or a caption's "glyph" is the text it shows.
+        const bool isText = words[2] == QLatin1String("label") || words[2] == QLatin1String("caption");
         for (const QString &glyph : glyphList) {
-            if (words[2] != QLatin1String("label") && !glyphs().contains(glyph))
+            if (!isText && !glyphs().contains(glyph))
                 return fail(error, lineNumber, QStringLiteral("unknown glyph ") + glyph);
         }
 

@@ -3,16 +3,22 @@
 //
 //   harmovo-viewshot --contents build/stage/Contents --view row-playing --out shot.png
 //
-// Views: row-compact, row-playing, row-playing-free, table.
+// Views: row-compact, row-playing, row-playing-free, table, table-card,
+// login-prompt, no-song-prompt, login-warning.
 
 #include "app/core/BundlePaths.h"
+#include "app/dialogs/CLoginWarningPrompt.h"
+#include "app/dialogs/TipInfo.h"
 #include "app/views/CPlayListDelegateUi.h"
 #include "app/views/CPlayListTableView.h"
+#include "app/views/LoginMyFavorite.h"
+#include "app/views/NoSongPromptUI.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 
@@ -57,9 +63,9 @@ QList<MainLabelNode> sampleSongs(int count)
 
 // A local-list table as the panel sets it up: 30 songs, row 5 playing,
 // row 7 unplayable.
-std::unique_ptr<QWidget> songTable()
+std::unique_ptr<CPlayListTableView> playingTable(QWidget *parent = nullptr)
 {
-    auto view = std::make_unique<CPlayListTableView>(nullptr, sampleSongs(30), CPlayListTableView::LocalList);
+    auto view = std::make_unique<CPlayListTableView>(parent, sampleSongs(30), CPlayListTableView::LocalList);
     view->resize(312, 304);
     view->horizontalHeader()->hide();
     view->verticalHeader()->hide();
@@ -73,6 +79,57 @@ std::unique_ptr<QWidget> songTable()
     return view;
 }
 
+std::unique_ptr<QWidget> songTable()
+{
+    return playingTable();
+}
+
+// The table with the card of the song under the pointer beside it, where
+// the card stands left of the panel.
+std::unique_ptr<QWidget> tableWithCard()
+{
+    auto area = std::make_unique<QWidget>();
+    area->resize(210 + 312, 304);
+    CPlayListTableView *table = playingTable(area.get()).release();
+    table->move(210, 0);
+    MainLabelNode node;
+    node.title = QStringLiteral("Harbour Lights (Acoustic Version)");
+    node.artist = QStringLiteral("Ana Ferreira");
+    node.album = QStringLiteral("Songs from the Quay");
+    node.addTime = QStringLiteral("3天前添加");
+    node.sourceLabel = QStringLiteral("本地歌曲");
+    node.sourceCode = MainLabelNode::LocalSong;
+    table->respSetTipInfo(node);
+    auto *card = new QLabel(area.get());
+    card->setPixmap(table->tipInfo()->grab());
+    card->move(0, 40);
+    table->tipInfo()->hide();
+    return area;
+}
+
+std::unique_ptr<QWidget> loginPrompt()
+{
+    auto prompt = std::make_unique<LoginMyFavorite>(nullptr);
+    prompt->resize(312, 304);
+    prompt->setCHPic(BundlePaths::contentsDir() + QStringLiteral("/bin"));
+    return prompt;
+}
+
+std::unique_ptr<QWidget> noSongPrompt()
+{
+    auto prompt = std::make_unique<NoSongPromptUI>(nullptr);
+    prompt->resize(312, 304);
+    prompt->setBGPic(BundlePaths::thirdPartyDir());
+    return prompt;
+}
+
+std::unique_ptr<QWidget> loginWarning()
+{
+    auto prompt = std::make_unique<CLoginWarningPrompt>(nullptr);
+    prompt->setWindowModality(Qt::NonModal);
+    return prompt;
+}
+
 using Maker = std::function<std::unique_ptr<QWidget>()>;
 
 const std::map<QString, Maker> &views()
@@ -82,6 +139,10 @@ const std::map<QString, Maker> &views()
         {QStringLiteral("row-playing"), [] { return rowWidget(true, 1); }},
         {QStringLiteral("row-playing-free"), [] { return rowWidget(true, 3); }},
         {QStringLiteral("table"), songTable},
+        {QStringLiteral("table-card"), tableWithCard},
+        {QStringLiteral("login-prompt"), loginPrompt},
+        {QStringLiteral("no-song-prompt"), noSongPrompt},
+        {QStringLiteral("login-warning"), loginWarning},
     };
     return table;
 }

@@ -1,0 +1,66 @@
+#include "app/dialogs/CLoginWarningPrompt.h"
+
+#include "app/core/BundlePaths.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QString buttonStyle(const QString &folder, const QString &stem)
+{
+    return QStringLiteral("QPushButton{border-image:url(%1%2_nor.png);}"
+                          "QPushButton:hover{border-image:url(%1%2_over.png);}"
+                          "QPushButton:pressed{border-image:url(%1%2_click.png);}")
+        .arg(folder, stem);
+}
+
+} // namespace
+
+CLoginWarningPrompt::CLoginWarningPrompt(QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("CLoginWarningPrompt"));
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(293, 168);
+    const QString folder = BundlePaths::thirdPartyDir() + QStringLiteral("/Playlist/login/");
+
+    auto *background = new QLabel(this);
+    background->setObjectName(QStringLiteral("bgLabel"));
+    background->setGeometry(rect());
+    background->setStyleSheet(QStringLiteral("background-image:url(%1loginwarning.png);").arg(folder));
+    auto *flag = new QLabel(this);
+    flag->setObjectName(QStringLiteral("warningFlagLabel"));
+    flag->setGeometry(60, 38, 55, 59);
+    flag->setStyleSheet(QStringLiteral("border-image:url(%1warning.png);").arg(folder));
+    auto *text = new QLabel(QStringLiteral("请登录后操作!"), this);
+    text->setObjectName(QStringLiteral("warningTextLabel"));
+    text->setGeometry(130, 51, 120, 31);
+    QFont font = text->font();
+    font.setPointSize(15);
+    text->setFont(font);
+
+    m_login = new QPushButton(this);
+    m_login->setObjectName(QStringLiteral("loginBtn"));
+    m_login->setGeometry(32, 105, 98, 39);
+    m_login->setStyleSheet(buttonStyle(folder, QStringLiteral("loginprompt")));
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("cancelBtn"));
+    m_cancel->setGeometry(160, 105, 98, 39);
+    m_cancel->setStyleSheet(buttonStyle(folder, QStringLiteral("cancel")));
+    background->lower();
+
+    connect(m_login, &QPushButton::clicked, this, &CLoginWarningPrompt::slotLogin);
+    connect(m_cancel, &QPushButton::clicked, this, &CLoginWarningPrompt::slotCancel);
+}
+
+void CLoginWarningPrompt::slotLogin()
+{
+    emit sigLogin(true);
+}
+
+void CLoginWarningPrompt::slotCancel()
+{
+    emit sigLogin(false);
+}

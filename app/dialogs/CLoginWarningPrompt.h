@@ -1,0 +1,32 @@
+#pragma once
+
+// "Log in first": a small frameless prompt with a log-in and a cancel
+// button, shown when songs are to go to a favourite list while nobody is
+// logged in. It only reports the choice.
+
+#include <QWidget>
+
+class QPushButton;
+
+class CLoginWarningPrompt : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CLoginWarningPrompt(QWidget *parent);
+
+    QPushButton *loginButton() const { return m_login; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+signals:
+    // true: the user wants to log in; false: cancel.
+    void sigLogin(bool login);
+
+private slots:
+    void slotLogin();
+    void slotCancel();
+
+private:
+    QPushButton *m_login;
+    QPushButton *m_cancel;
+};

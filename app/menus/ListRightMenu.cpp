@@ -1,0 +1,420 @@
+#include "app/menus/ListRightMenu.h"
+
+#include "app/menus/GlobalMenuItem.h"
+#include "app/menus/SecondLevel.h"
+#include "platform/desktop/DesktopGeometry.h"
+
+#include <QCursor>
+
+namespace {
+
+const QString kLine = QStringLiteral("/Playlist/menu/menu_line.png");
+const QString kRight = QStringLiteral("Resource/pottery/out/right.png");
+const QString kListPrefix = QStringLiteral("rmplay");
+
+MenuItemNode row(const QString &id, const QString &caption, const QString &next = QString())
+{
+    return MenuItemNode{id, QString(), caption, next, QString()};
+}
+
+MenuItemNode line(const QString &name, const QString &folder)
+{
+    return MenuItemNode{name, QString(), QString(), folder, QString()};
+}
+
+QList<MenuItemNode> mainNodes()
+{
+    return {row(QStringLiteral("rmplay"), QStringLiteral("播放")),
+            row(QStringLiteral("rmorderring"), QStringLiteral("定制彩铃")),
+            line(QStringLiteral("line1"), kLine),
+            row(QStringLiteral("rmopendirectory"), QStringLiteral("打开文件所在目录")),
+            row(QStringLiteral("rmsearch"), QStringLiteral("在苇音曲库中搜索"), kRight),
+            line(QStringLiteral("line2"), kLine),
+            row(QStringLiteral("rmaddto"), QStringLiteral("添加到"), kRight),
+            row(QStringLiteral("rmmoveto"), QStringLiteral("移动到"), kRight),
+            row(QStringLiteral("rmdelete"), QStringLiteral("删除"))};
+}
+
+QList<MenuItemNode> searchNodes()
+{
+    return {row(QStringLiteral("rmsearchsong"), QStringLiteral("按歌曲")),
+            row(QStringLiteral("rmsearchsinger"), QStringLiteral("按歌手")),
+            row(QStringLiteral("rmsearchalbum"), QStringLiteral("按专辑"))};
+}
+
+QList<MenuItemNode> addNodes(const QString &folder)
+{
+    return {row(QStringLiteral("rmaddlocalsong"), QStringLiteral("添加本地歌曲...")),
+            row(QStringLiteral("rmaddlocalfilesong"), QStringLiteral("添加本地歌曲文件夹...")),
+            line(QStringLiteral("line1"), folder + kLine),
+            row(QStringLiteral("rmaddquzosong"), QStringLiteral("添加苇音曲库歌曲...")),
+            row(QStringLiteral("rmaddurl"), QStringLiteral("添加网络URL...")),
+            line(QStringLiteral("line2"), folder + kLine),
+            row(QStringLiteral("rmupload"), QStringLiteral("上传列表")),
+            row(QStringLiteral("rmdownload"), QStringLiteral("下载列表"))};
+}
+
+// The local list, the favourite lists by name, a new list.
+QList<MenuItemNode> listNodes(const QList<QString> &names, const QString &folder)
+{
+    QList<MenuItemNode> nodes{row(kListPrefix + QStringLiteral("-1"), QStringLiteral("播放列表")),
+                              line(QStringLiteral("line1"), folder + kLine)};
+    for (int i = 0; i < names.size(); ++i)
+        nodes << row(kListPrefix + QString::number(i), names.at(i));
+    if (!names.isEmpty())
+        nodes << line(QStringLiteral("line2"), folder + kLine);
+    nodes << row(kListPrefix + QString::number(names.size()), QStringLiteral("添加到新列表"));
+    return nodes;
+}
+
+bool isEnabledRow(SecondLevel *panel, const QString &id)
+{
+    GlobalMenuItem *item = panel ? panel->getItem(id) : nullptr;
+    return item && item->getItemEnable();
+}
+
+QString captionOf(SecondLevel *panel, const QString &id)
+{
+    GlobalMenuItem *item = panel->getItem(id);
+    return item ? item->itemText() : QString();
+}
+
+bool underCursor(QWidget *widget)
+{
+    return widget && widget->isVisible() && widget->rect().contains(widget->mapFromGlobal(QCursor::pos()));
+}
+
+} // namespace
+
+ListRightMenu::ListRightMenu(QWidget *parent)
+    : QMenu(parent)
+{
+    m_mainNodes = mainNodes();
+    m_searchNodes = searchNodes();
+    m_addToNodes = listNodes({}, m_picFolder);
+    m_moveToNodes = listNodes({}, m_picFolder);
+    m_addNodes = addNodes(m_picFolder);
+
+    m_mainMenu = makePanel(m_mainNodes, QStringLiteral("listMainMenu"), parent);
+    m_searchMenu = makePanel(m_searchNodes, QStringLiteral("listSearchMenu"), nullptr);
+    m_addToMenu = makePanel(m_addToNodes, QStringLiteral("listAddToMenu"), m_mainMenu);
+    m_moveToMenu = makePanel(m_moveToNodes, QStringLiteral("listMoveToMenu"), m_mainMenu);
+    m_addMenu = makePanel(m_addNodes, QStringLiteral("listAddMenu"), nullptr);
+    m_searchMenu->move(0, 0);
+    m_addMenu->move(0, 0);
+    m_addMenu->resizeAllItems(170);
+
+    for (const MenuItemNode &node : qAsConst(m_mainNodes)) {
+        GlobalMenuItem *item = m_mainMenu->getItem(node.m_objectName);
+        if (!item)
+            continue;
+        connect(item, &GlobalMenuItem::sendClicked, this, &ListRightMenu::respClickedMainMenu);
+        const QString &id = node.m_objectName;
+        if (id == QLatin1String("rmsearch"))
+            connect(item, &GlobalMenuItem::sendEntered, this, &ListRightMenu::respEnteredSearch);
+        else if (id == QLatin1String("rmaddto"))
+            connect(item, &GlobalMenuItem::sendEntered, this, &ListRightMenu::respEnteredAddTo);
+        else if (id == QLatin1String("rmmoveto"))
+            connect(item, &GlobalMenuItem::sendEntered, this, &ListRightMenu::respEnteredMoveTo);
+        else
+            connect(item, &GlobalMenuItem::sendEntered, this, &ListRightMenu::respEnteredMainMenuOther);
+    }
+    for (const MenuItemNode &node : qAsConst(m_searchNodes))
+        if (GlobalMenuItem *item = m_searchMenu->getItem(node.m_objectName))
+            connect(item, &GlobalMenuItem::sendClicked, this, &ListRightMenu::respClickedSearch);
+    connect(m_searchMenu, &SecondLevel::sendClickMouse, this, &ListRightMenu::respMouseClick);
+    for (const MenuItemNode &node : qAsConst(m_addNodes))
+        if (GlobalMenuItem *item = m_addMenu->getItem(node.m_objectName))
+            connect(item, &GlobalMenuItem::sendClicked, this, &ListRightMenu::respClickedAddMenu);
+    buildListPanels();
+}
+
+ListRightMenu::~ListRightMenu()
+{
+    // The main panel may already have gone with the table.
+    for (SecondLevel *panel : {m_searchMenu.data(), m_addMenu.data(), m_mainMenu.data()})
+        if (panel)
+            panel->deleteLater();
+}
+
+QList<SecondLevel *> ListRightMenu::panels() const
+{
+    return {m_mainMenu, m_searchMenu, m_addToMenu, m_moveToMenu, m_addMenu};
+}
+
+SecondLevel *ListRightMenu::makePanel(QList<MenuItemNode> &nodes, const QString &name, QWidget *parent)
+{
+    auto *panel = new SecondLevel(nodes, parent);
+    panel->setBGPic(QString());
+    panel->setObjectName(name);
+    panel->setMenuPreIconNull();
+    panel->hide();
+    return panel;
+}
+
+void ListRightMenu::buildListPanels()
+{
+    for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()})
+        for (const MenuItemNode &node : panel == m_addToMenu ? m_addToNodes : m_moveToNodes)
+            if (GlobalMenuItem *item = panel->getItem(node.m_objectName))
+                connect(item, &GlobalMenuItem::sendClicked, this,
+                        panel == m_addToMenu ? &ListRightMenu::respClickedAddTo : &ListRightMenu::respClickedMoveTo);
+    connect(m_addToMenu, &SecondLevel::sendClickMouse, this, &ListRightMenu::respMouseClick);
+    connect(m_moveToMenu, &SecondLevel::sendClickMouse, this, &ListRightMenu::respMouseClick);
+}
+
+void ListRightMenu::updateMoveToAddToMenu(QList<QString> names)
+{
+    m_addToNodes = listNodes(names, m_picFolder);
+    m_moveToNodes = listNodes(names, m_picFolder);
+    delete m_addToMenu;
+    delete m_moveToMenu;
+    m_addToMenu = makePanel(m_addToNodes, QStringLiteral("listAddToMenu"), m_mainMenu);
+    m_moveToMenu = makePanel(m_moveToNodes, QStringLiteral("listMoveToMenu"), m_mainMenu);
+    for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()}) {
+        panel->setBGPic(m_picFolder);
+        panel->setMenuListPic(m_picFolder);
+    }
+    buildListPanels();
+}
+
+void ListRightMenu::setBGPic(QString folder)
+{
+    m_picFolder = folder;
+    for (SecondLevel *panel : panels())
+        panel->setBGPic(folder);
+    for (SecondLevel *panel : panels())
+        panel->setMenuListPic(folder);
+    for (const char *id : {"rmsearch", "rmaddto", "rmmoveto"})
+        if (GlobalMenuItem *item = m_mainMenu->getItem(QString::fromLatin1(id)))
+            item->setNextIcon(folder + QStringLiteral("/out/right.png"));
+}
+
+// Showing and hiding.
+
+void ListRightMenu::setMenuShow(QPoint pos)
+{
+    if (m_addMenu->isVisible())
+        m_addMenu->hide();
+    m_mainMenu->move(pos);
+    m_mainMenu->show();
+    hideOtherMenu();
+}
+
+void ListRightMenu::setAddMenuShow(QPoint pos)
+{
+    if (m_mainMenu->isVisible())
+        m_mainMenu->hide();
+    hideOtherMenu();
+    m_addMenu->move(pos);
+    m_addMenu->show();
+}
+
+void ListRightMenu::hideOtherMenu()
+{
+    for (SecondLevel *panel : {m_searchMenu.data(), m_addToMenu.data(), m_moveToMenu.data()})
+        if (panel)
+            panel->hide();
+}
+
+void ListRightMenu::hideAllMenu()
+{
+    hideOtherMenu();
+    for (SecondLevel *panel : {m_mainMenu.data(), m_addMenu.data()})
+        if (panel)
+            panel->hide();
+}
+
+void ListRightMenu::respEnteredMainMenuOther()
+{
+    hideOtherMenu();
+}
+
+void ListRightMenu::respEnteredSearch()
+{
+    hideOtherMenu();
+    m_searchMenu->move(QCursor::pos());
+    m_searchMenu->show();
+}
+
+void ListRightMenu::placeListPanel(SecondLevel *panel)
+{
+    hideOtherMenu();
+    if (!panel)
+        return;
+    const QRect desktop(QPoint(0, 0), DesktopGeometry::primaryVirtual().size());
+    panel->move(QCursor::pos());
+    if (!desktop.contains(QPoint(panel->x(), panel->y() + panel->height())))
+        panel->move(panel->x(), desktop.height() - panel->height() - 110);
+    if (!desktop.contains(QPoint(panel->x() + panel->width(), panel->y())))
+        panel->move(desktop.width() - panel->width(), panel->y());
+    panel->show();
+}
+
+void ListRightMenu::respEnteredAddTo()
+{
+    placeListPanel(m_addToMenu);
+}
+
+void ListRightMenu::respEnteredMoveTo()
+{
+    placeListPanel(m_moveToMenu);
+}
+
+// Clicks.
+
+void ListRightMenu::respClickedMainMenu(QString objname)
+{
+    if (objname == QLatin1String("rmsearch") || objname == QLatin1String("rmaddto") ||
+        objname == QLatin1String("rmmoveto"))
+        return;
+    if (!isEnabledRow(m_mainMenu, objname))
+        return;
+    const QString caption = captionOf(m_mainMenu, objname);
+    hideAllMenu();
+    emit sendMainMenuCommand(caption);
+}
+
+void ListRightMenu::respClickedSearch(QString objname)
+{
+    if (!objname.startsWith(QLatin1String("rmsearch")) || objname == QLatin1String("rmsearch"))
+        return;
+    if (!isEnabledRow(m_searchMenu, objname))
+        return;
+    const QString caption = captionOf(m_searchMenu, objname);
+    hideAllMenu();
+    emit sendSearch(caption);
+}
+
+void ListRightMenu::respClickedAddMenu(QString objname)
+{
+    bool known = false;
+    for (const MenuItemNode &node : qAsConst(m_addNodes))
+        known = known || (!node.m_command.isEmpty() && node.m_objectName == objname);
+    if (!known || !isEnabledRow(m_addMenu, objname))
+        return;
+    const QString caption = captionOf(m_addMenu, objname);
+    hideAllMenu();
+    emit sendRBAddCommand(caption);
+}
+
+void ListRightMenu::clickedListRow(SecondLevel *panel, const QString &id, bool addTo)
+{
+    if (!id.startsWith(kListPrefix) || !isEnabledRow(panel, id))
+        return;
+    const int index = id.mid(kListPrefix.size()).toInt();
+    hideAllMenu();
+    if (addTo)
+        emit sendAddTo(index);
+    else
+        emit sendMoveTo(index);
+}
+
+void ListRightMenu::respClickedAddTo(QString objname)
+{
+    clickedListRow(m_addToMenu, objname, true);
+}
+
+void ListRightMenu::respClickedMoveTo(QString objname)
+{
+    clickedListRow(m_moveToMenu, objname, false);
+}
+
+void ListRightMenu::respMouseClick()
+{
+    auto *panel = qobject_cast<SecondLevel *>(sender());
+    if (!panel || underCursor(panel))
+        return;
+    const char *opener = panel == m_searchMenu ? "rmsearch" : panel == m_addToMenu ? "rmaddto" : "rmmoveto";
+    if (underCursor(m_mainMenu->getItem(QString::fromLatin1(opener))))
+        return;
+    panel->hide();
+    m_mainMenu->hide();
+}
+
+void ListRightMenu::respLeaveSearch()
+{
+    if (!underCursor(m_searchMenu))
+        m_searchMenu->hide();
+}
+
+void ListRightMenu::respLeaveAddTo()
+{
+    if (!underCursor(m_addToMenu))
+        m_addToMenu->hide();
+}
+
+void ListRightMenu::respLeaveMoveTo()
+{
+    if (!underCursor(m_moveToMenu))
+        m_moveToMenu->hide();
+}
+
+// Rows.
+
+void ListRightMenu::setMainItemEnable(int index, bool on)
+{
+    // Indexes count the captioned rows only.
+    QStringList rows;
+    for (const MenuItemNode &node : qAsConst(m_mainNodes))
+        if (!node.m_command.isEmpty())
+            rows << node.m_objectName;
+    if (index < 0 || index >= rows.size())
+        return;
+    m_mainMenu->setItemHideShow(index, on);
+    if (GlobalMenuItem *item = m_mainMenu->getItem(rows.at(index)))
+        item->setItemEnable(on);
+}
+
+void ListRightMenu::setMainItemEnable(QString id, bool on)
+{
+    if (GlobalMenuItem *item = m_mainMenu->getItem(id))
+        item->setItemEnable(on);
+}
+
+void ListRightMenu::setMoveAddItemEnable(int index, bool on)
+{
+    for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()})
+        if (panel)
+            panel->respSetItemEnable(index, on);
+}
+
+void ListRightMenu::setSearchItemEnable(int index, bool on)
+{
+    if (m_searchMenu)
+        m_searchMenu->respSetItemEnable(index, on);
+}
+
+void ListRightMenu::setSearchItemsAllEnabled(bool on)
+{
+    if (!m_searchMenu)
+        return;
+    for (int i = 0; i < m_searchNodes.size(); ++i)
+        m_searchMenu->respSetItemEnable(i, on);
+}
+
+void ListRightMenu::setUpDownLoadItemEnabled(bool on)
+{
+    m_addMenu->setItemHideShow(4, on);
+    m_addMenu->setItemHideShow(5, on);
+}
+
+void ListRightMenu::setHideShowMoveTo(bool)
+{
+    m_mainMenu->setItemHideShow(5, false);
+}
+
+bool ListRightMenu::getItemVisible(int index)
+{
+    return m_mainMenu->itemIsVisible(index);
+}
+
+bool ListRightMenu::getItemVisible(QString id)
+{
+    return m_mainMenu->itemIsVisible(id);
+}
+
+void ListRightMenu::restoreLayout()
+{
+    m_mainMenu->restoreLayout();
+}

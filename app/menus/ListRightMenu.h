@@ -1,0 +1,98 @@
+#pragma once
+
+// The pop-up menu of a song table: over a row, play, ring tone, open the
+// file's folder, search the library, add to or move to another list and
+// delete; over the empty part of the table, the add menu. Five owner-drawn
+// panels; a click on a command row closes them all and reports the row's
+// caption or a list number, which the table turns into requests.
+
+#include "app/menus/MenuItemNode.h"
+#include "app/menus/SecondLevel.h"
+
+#include <QList>
+#include <QMenu>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+class ListRightMenu : public QMenu
+{
+    Q_OBJECT
+
+public:
+    explicit ListRightMenu(QWidget *parent);
+    ~ListRightMenu() override;
+
+    void setMenuShow(QPoint pos);
+    void setAddMenuShow(QPoint pos);
+    void hideOtherMenu();
+    void hideAllMenu();
+    void setBGPic(QString folder);
+    void updateMoveToAddToMenu(QList<QString> names);
+    void setMainItemEnable(int index, bool on);
+    void setMainItemEnable(QString id, bool on);
+    void setMoveAddItemEnable(int index, bool on);
+    void setMoveToAddToItemEnabled(int index, bool on) { setMoveAddItemEnable(index, on); }
+    void setSearchItemEnable(int index, bool on);
+    void setSearchItemsAllEnabled(bool on);
+    void setUpDownLoadItemEnabled(bool on);
+    void setHideShowMoveTo(bool);
+    bool getItemVisible(int index);
+    bool getItemVisible(QString id);
+    void restoreLayout();
+    QList<MenuItemNode> getAddToMenulist() const { return m_addToNodes; }
+    QList<MenuItemNode> getMoveToMenulist() const { return m_moveToNodes; }
+
+    // The panels, for tests and tools: main, search, add to, move to, add.
+    SecondLevel *mainPanel() const { return m_mainMenu; }
+    SecondLevel *searchPanel() const { return m_searchMenu; }
+    SecondLevel *addToPanel() const { return m_addToMenu; }
+    SecondLevel *moveToPanel() const { return m_moveToMenu; }
+    SecondLevel *addPanel() const { return m_addMenu; }
+
+public slots:
+    void respEnteredMainMenuOther();
+    void respEnteredMoveTo();
+    void respEnteredAddTo();
+    void respEnteredSearch();
+    void respClickedMainMenu(QString objname);
+    void respClickedSearch(QString objname);
+    void respClickedAddMenu(QString objname);
+    void respClickedAddTo(QString objname);
+    void respClickedMoveTo(QString objname);
+    void respLeaveSearch();
+    void respLeaveAddTo();
+    void respLeaveMoveTo();
+
+signals:
+    void sendMainMenuCommand(QString objname);
+    void sendSearch(QString objname);
+    void sendAddTo(int index);
+    void sendMoveTo(int index);
+    void sendDelete(int deletemodel);
+    void sendRBAddCommand(QString objname);
+    void sendRequirementAllList();
+
+private slots:
+    void respMouseClick();
+
+private:
+    SecondLevel *makePanel(QList<MenuItemNode> &nodes, const QString &name, QWidget *parent);
+    void buildListPanels();
+    void placeListPanel(SecondLevel *panel);
+    void clickedListRow(SecondLevel *panel, const QString &id, bool addTo);
+
+    QList<SecondLevel *> panels() const;
+
+    QPointer<SecondLevel> m_mainMenu;
+    QPointer<SecondLevel> m_searchMenu;
+    QPointer<SecondLevel> m_addToMenu;
+    QPointer<SecondLevel> m_moveToMenu;
+    QPointer<SecondLevel> m_addMenu;
+    QList<MenuItemNode> m_mainNodes;
+    QList<MenuItemNode> m_searchNodes;
+    QList<MenuItemNode> m_addToNodes;
+    QList<MenuItemNode> m_moveToNodes;
+    QList<MenuItemNode> m_addNodes;
+    QString m_picFolder;
+};
