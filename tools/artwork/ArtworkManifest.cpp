@@ -36,6 +36,7 @@ const QStringList &kinds()
         QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
         QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
+        QStringLiteral("nine-frame"),
     };
     return list;
 }
