@@ -89,6 +89,8 @@ private slots:
         QVERIFY(program.command(QStringLiteral("SlotMiniApplication")));
         QTRY_VERIFY_WITH_TIMEOUT(requestsTo(Paths::startPage) == 2 && requestsTo(Paths::bannerPage) == 2, 15000);
         QVERIFY(!panel(program, "portal").isEmpty());
+        // The download panel sits in the portal's page area, hidden until its tab.
+        QCOMPARE(ProgramProcess::geometryOf(panel(program, "downloads")), QRect(0, 68, 498, 475));
         QVERIFY(program.quit());
         QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
     }
