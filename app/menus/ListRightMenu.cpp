@@ -131,10 +131,12 @@ ListRightMenu::ListRightMenu(QWidget *parent)
 
 ListRightMenu::~ListRightMenu()
 {
-    // The main panel may already have gone with the table.
-    for (SecondLevel *panel : {m_searchMenu.data(), m_addMenu.data(), m_mainMenu.data()})
-        if (panel)
-            panel->deleteLater();
+    // The search and add panels have no parent: they go with the menu, also
+    // at shutdown, when no deferred deletion runs any more. The main panel
+    // (with the list panels inside it) may already have gone with the table.
+    delete m_searchMenu;
+    delete m_addMenu;
+    delete m_mainMenu;
 }
 
 QList<SecondLevel *> ListRightMenu::panels() const
@@ -167,8 +169,17 @@ void ListRightMenu::updateMoveToAddToMenu(QList<QString> names)
 {
     m_addToNodes = listNodes(names, m_picFolder);
     m_moveToNodes = listNodes(names, m_picFolder);
-    delete m_addToMenu;
-    delete m_moveToMenu;
+    // A click on one of their rows may have led here: the old panels go
+    // once that signal has returned.
+    for (SecondLevel *old : {m_addToMenu.data(), m_moveToMenu.data()}) {
+        if (!old)
+            continue;
+        old->hide();
+        old->disconnect(this);
+        for (GlobalMenuItem *item : old->findChildren<GlobalMenuItem *>())
+            item->disconnect(this);
+        old->deleteLater();
+    }
     m_addToMenu = makePanel(m_addToNodes, QStringLiteral("listAddToMenu"), m_mainMenu);
     m_moveToMenu = makePanel(m_moveToNodes, QStringLiteral("listMoveToMenu"), m_mainMenu);
     for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()}) {
