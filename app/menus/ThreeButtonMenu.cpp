@@ -47,10 +47,10 @@ ThreeButtonMenu::ThreeButtonMenu(QString folder, QWidget *parent)
     m_changeListen = new QPushButton(this);
     m_changeListen->setGeometry(0, 0, 104, 25);
     m_changeListen->setFocusPolicy(Qt::NoFocus);
-    QString base = pictures + QStringLiteral("updatemenu_free_nor.png");
-    base.truncate(base.lastIndexOf(QLatin1Char('.')));
-    m_changeListen->setStyleSheet(changeListenStyle(base + QStringLiteral(".png"), base + QStringLiteral("_h.png"),
-                                                    base + QStringLiteral("_d.png")));
+    // The hover and disabled pictures are named after the normal one.
+    m_changeListen->setStyleSheet(changeListenStyle(pictures + QStringLiteral("updatemenu_free_nor.png"),
+                                                    pictures + QStringLiteral("updatemenu_free_nor_h.png"),
+                                                    pictures + QStringLiteral("updatemenu_free_nor_d.png")));
 
     m_typeButton = new ButtonMenu(pictures + QStringLiteral("genremenu_free_nor.png"), this);
     m_typeButton->setGeometry(104, 0, 104, 25);

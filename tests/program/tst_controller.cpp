@@ -168,7 +168,7 @@ void TestController::closeWithEachCloseSetting()
         break;
     case Asks:
         // The prompt is dismissed by the test hooks: nothing else happens.
-        QVERIFY(program.waitForReport(QStringLiteral("shown CloseWindow \"\" ")));
+        QVERIFY(program.waitForReport(QStringLiteral("shown CloseWindow \"CloseWindow\" ")));
         QVERIFY(program.reports().filter(QStringLiteral("minimised")).isEmpty());
         break;
     }

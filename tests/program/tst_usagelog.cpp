@@ -48,6 +48,14 @@ QStringList query(const ProgramHome &home, const QString &statement)
     return values;
 }
 
+// Closes the window and waits for the prompt that this close shows.
+bool askToClose(ProgramProcess &program)
+{
+    const int from = program.reports().size();
+    program.command(QStringLiteral("SlotCloseApplication"), 500);  // answers once the prompt is gone
+    return program.waitForReport(QStringLiteral("shown CloseWindow \"CloseWindow\""), 10000, from);
+}
+
 QStringList options(const ProgramHome &home)
 {
     return query(home, QStringLiteral("SELECT option FROM LogTable ORDER BY rowid"));
@@ -126,6 +134,45 @@ private slots:
         QVERIFY(program.waitForExit());
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(options(home).size(), oldLeft + 3);  // two starts and the stop stay
+    }
+
+    // The first close asks with the drawn prompt; its OK with the quit choice
+    // quits with one stop event. A minimise answer is what the next start's
+    // prompt offers.
+    void theClosePromptQuitsOrMinimisesAsAnswered()
+    {
+        ProgramHome home;
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HARMOVO_TEST_DISMISS"), QStringLiteral("0"));
+        int from = 0;
+        {
+            ProgramProcess program(home, QStringList(), env);
+            QVERIFY(program.startAndWaitReady());
+            QVERIFY(askToClose(program));
+            QVERIFY(program.command(QStringLiteral("click CloseWindow/minimizeChoice")));
+            from = program.reports().size();
+            QVERIFY(program.command(QStringLiteral("click CloseWindow/okButton")));
+            QVERIFY(program.waitForReport(QStringLiteral("minimised QuzoPlyer"), 10000, from));
+            QVERIFY(program.quit());
+        }
+        QCOMPARE(home.setting(QStringLiteral("CloseWindow/quite")), QVariant(false));
+        {
+            ProgramProcess program(home, QStringList(), env);
+            QVERIFY(program.startAndWaitReady());
+            QVERIFY(askToClose(program));
+            // Opened on minimise: OK alone minimises again.
+            from = program.reports().size();
+            QVERIFY(program.command(QStringLiteral("click CloseWindow/okButton")));
+            QVERIFY(program.waitForReport(QStringLiteral("minimised QuzoPlyer"), 10000, from));
+            QVERIFY(askToClose(program));
+            const int stopsBefore = options(home).count(QStringLiteral("Stop"));
+            QVERIFY(program.command(QStringLiteral("click CloseWindow/quitChoice")));
+            program.command(QStringLiteral("click CloseWindow/okButton"), 3000);  // may be gone first
+            QVERIFY(program.waitForExit());
+            QCOMPARE(program.exitCode(), 0);
+            QCOMPARE(options(home).count(QStringLiteral("Stop")), stopsBefore + 1);
+        }
+        QCOMPARE(home.setting(QStringLiteral("CloseWindow/quite")), QVariant(true));
     }
 };
 

@@ -578,6 +578,18 @@ void paintInto(Brushwork &w, const Picture &picture)
         const qreal radius = 8;
         w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
         w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("panel")));
+    } else if (kind == QLatin1String("prompt")) {
+        // A prompt's window: a title band for white text over a pale body
+        // for dark text.
+        const qreal radius = 12;
+        const qreal band = 36;
+        w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
+        w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("field")));
+        QPainterPath top;
+        top.addRoundedRect(all.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+        QPainterPath cut;
+        cut.addRect(QRectF(all.left(), all.top() + band, all.width(), all.height()));
+        w.painter().fillPath(top.subtracted(cut), w.colour(QStringLiteral("panel")));
     } else if (kind == QLatin1String("swatch") || kind == QLatin1String("swatch-chosen")) {
         const QRectF face = all.adjusted(0.5, 0.5, -0.5, -0.5);
         const qreal radius = qMax<qreal>(2, side * 0.22);
