@@ -1,0 +1,373 @@
+// The song tables' row menu (its list panels, clicks, placement and
+// re-skinning) and the text-list menus, offscreen on an injected
+// 1280 x 800 desktop with the pointer set by the test.
+
+#include "app/menus/GlobalMenuItem.h"
+#include "app/menus/ListRightMenu.h"
+#include "app/menus/SecondLevel.h"
+#include "app/menus/TextListMenus.h"
+#include "tests/common/TestSupport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+GlobalMenuItem *row(SecondLevel *panel, const QString &id)
+{
+    return panel->getItem(id);
+}
+
+void click(SecondLevel *panel, const QString &id)
+{
+    QTest::mouseClick(row(panel, id), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+}
+
+QStringList captions(SecondLevel *panel, const QList<MenuItemNode> &nodes)
+{
+    QStringList texts;
+    for (const MenuItemNode &node : nodes)
+        if (!node.m_command.isEmpty())
+            texts << row(panel, node.m_objectName)->itemText();
+    return texts;
+}
+
+// Where a pop-up panel was moved to before it showed: the offscreen
+// platform gives a framed window a 2-pixel frame once it shows.
+QPoint placedAt(QWidget *panel)
+{
+    const bool framed = QGuiApplication::platformName() == QLatin1String("offscreen") &&
+                        !(panel->windowFlags() & Qt::FramelessWindowHint);
+    return panel->pos() - (framed ? QPoint(2, 2) : QPoint());
+}
+
+void press(QWidget *panel)
+{
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, panel->mapFromGlobal(QCursor::pos()));
+}
+
+// The row menu as a table holds it.
+struct Table
+{
+    Table()
+        : menu(&table)
+    {
+        table.resize(300, 300);
+        menu.setParent(&table, Qt::ToolTip | Qt::FramelessWindowHint);
+        menu.hideAllMenu();
+    }
+    QWidget table;
+    ListRightMenu menu;
+};
+
+} // namespace
+
+class RowMenuTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { qputenv("HARMOVO_DESKTOP_GEOMETRY", "0,0,1280,800"); }
+
+    void theListPanelsNumberTheirRows_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QList<int>>("indexes");
+        QTest::newRow("no names") << QStringList() << QStringList{"播放列表", "添加到新列表"} << QList<int>{-1, 0};
+        QTest::newRow("two names") << QStringList{"Road", "夜"}
+                                   << QStringList{"播放列表", "Road", "夜", "添加到新列表"}
+                                   << QList<int>{-1, 0, 1, 2};
+    }
+
+    void theListPanelsNumberTheirRows()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, indexes);
+        Table table;
+        table.menu.updateMoveToAddToMenu(names);
+        QCOMPARE(captions(table.menu.addToPanel(), table.menu.getAddToMenulist()), rows);
+        QCOMPARE(captions(table.menu.moveToPanel(), table.menu.getMoveToMenulist()), rows);
+        QSignalSpy addTo(&table.menu, &ListRightMenu::sendAddTo);
+        QSignalSpy moveTo(&table.menu, &ListRightMenu::sendMoveTo);
+        for (int index : indexes) {
+            const QString id = QStringLiteral("rmplay%1").arg(index);
+            table.menu.setMenuShow(QPoint(100, 100));
+            table.menu.respEnteredAddTo();
+            click(table.menu.addToPanel(), id);
+            QVERIFY(!table.menu.mainPanel()->isVisible());
+            click(table.menu.moveToPanel(), id);
+        }
+        QCOMPARE(addTo.count(), indexes.size());
+        QCOMPARE(moveTo.count(), indexes.size());
+        for (int i = 0; i < indexes.size(); ++i) {
+            QCOMPARE(addTo.at(i).first().toInt(), indexes.at(i));
+            QCOMPARE(moveTo.at(i).first().toInt(), indexes.at(i));
+        }
+    }
+
+    void rowsThatOpenPanelsOrAreGreyedSendNothing()
+    {
+        Table table;
+        SecondLevel *main = table.menu.mainPanel();
+        table.menu.setMainItemEnable(QStringLiteral("rmorderring"), false);
+        table.menu.setMenuShow(QPoint(100, 100));
+        QSignalSpy commands(&table.menu, &ListRightMenu::sendMainMenuCommand);
+        for (const char *id : {"rmorderring", "rmaddto", "rmsearch", "rmmoveto"})
+            click(main, QString::fromLatin1(id));
+        QCOMPARE(commands.count(), 0);
+        QVERIFY(main->isVisible());
+        click(main, QStringLiteral("rmdelete"));
+        QCOMPARE(commands.takeFirst().first().toString(), QStringLiteral("删除"));
+        QVERIFY(!main->isVisible());
+    }
+
+    void theMainAndTheAddPanelNeverOpenTogether()
+    {
+        Table table;
+        table.menu.setMenuShow(QPoint(100, 100));
+        table.menu.setAddMenuShow(QPoint(120, 120));
+        QVERIFY(!table.menu.mainPanel()->isVisible());
+        QVERIFY(table.menu.addPanel()->isVisible());
+        table.menu.setMenuShow(QPoint(100, 100));
+        QVERIFY(!table.menu.addPanel()->isVisible());
+        QVERIFY(table.menu.mainPanel()->isVisible());
+        QSignalSpy added(&table.menu, &ListRightMenu::sendRBAddCommand);
+        table.menu.setAddMenuShow(QPoint(120, 120));
+        click(table.menu.addPanel(), QStringLiteral("rmaddlocalsong"));
+        QCOMPARE(added.takeFirst().first().toString(), QStringLiteral("添加本地歌曲..."));
+    }
+
+    void rebuiltPanelsTakeTheStoredPictures()
+    {
+        Table table;
+        table.menu.setBGPic(QStringLiteral("/skin/two"));
+        table.menu.updateMoveToAddToMenu({QStringLiteral("Road")});
+        for (SecondLevel *panel : {table.menu.addToPanel(), table.menu.moveToPanel()}) {
+            const QStringList sheets = [panel] {
+                QStringList all;
+                for (QLabel *label : panel->findChildren<QLabel *>())
+                    all << label->styleSheet();
+                return all;
+            }();
+            QVERIFY2(sheets.join(QLatin1Char('\n')).contains(QStringLiteral("/skin/two/")),
+                     qPrintable(sheets.join(QLatin1Char('\n'))));
+        }
+    }
+
+    void visibilityOperations()
+    {
+        Table table;
+        QVERIFY(table.menu.getItemVisible(5));
+        table.menu.setHideShowMoveTo(true);
+        QVERIFY(!table.menu.getItemVisible(5));
+        QVERIFY(!table.menu.getItemVisible(QStringLiteral("rmmoveto")));
+        QVERIFY(!table.menu.getItemVisible(-1));
+        QVERIFY(!table.menu.getItemVisible(7));
+        QVERIFY(!table.menu.getItemVisible(QStringLiteral(" ")));
+
+        SecondLevel *add = table.menu.addPanel();
+        const int fullHeight = add->height();
+        table.menu.setUpDownLoadItemEnabled(false);
+        const int shortHeight = add->height();
+        QVERIFY(shortHeight < fullHeight);
+        QVERIFY(!add->itemIsVisible(QStringLiteral("rmupload")));
+        for (int i = 0; i < 10; ++i) {
+            table.menu.setUpDownLoadItemEnabled(true);
+            QCOMPARE(add->height(), fullHeight);
+            table.menu.setUpDownLoadItemEnabled(false);
+            QCOMPARE(add->height(), shortHeight);
+        }
+    }
+
+    void aClickWhoseHandlerRebuildsTheListsRunsClean()
+    {
+        // The owner answers "a new list" by rebuilding the panels inside the
+        // click's own signal (the row under the click must outlive it).
+        Table table;
+        table.menu.updateMoveToAddToMenu({QStringLiteral("Road")});
+        QList<int> chosen;
+        connect(&table.menu, &ListRightMenu::sendAddTo, &table.menu, [&](int index) {
+            chosen << index;
+            table.menu.updateMoveToAddToMenu({QStringLiteral("Road"), QStringLiteral("新建列表1")});
+        });
+        QPointer<SecondLevel> old = table.menu.addToPanel();
+        table.menu.setMenuShow(QPoint(100, 100));
+        table.menu.respEnteredAddTo();
+        click(old, QStringLiteral("rmplay1"));
+        QCOMPARE(chosen, QList<int>({1}));
+        QVERIFY(old);
+        QVERIFY(!old->isVisible());
+        QVERIFY(table.menu.addToPanel() != old);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!old);
+        // The new panel answers; a click on the hidden old one could not.
+        table.menu.respEnteredAddTo();
+        click(table.menu.addToPanel(), QStringLiteral("rmplay2"));
+        QCOMPARE(chosen, QList<int>({1, 2}));
+    }
+
+    void theMenuTakesItsParentlessPanelsAlong()
+    {
+        QPointer<SecondLevel> search;
+        QPointer<SecondLevel> add;
+        {
+            Table table;
+            search = table.menu.searchPanel();
+            add = table.menu.addPanel();
+            QVERIFY(!search->parent() && !add->parent());
+        }
+        QVERIFY(!search);
+        QVERIFY(!add);
+    }
+
+    void theListPanelsStayOnTheDesktop_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<bool>("lifted");
+        QTest::addColumn<bool>("pushedLeft");
+        QTest::newRow("middle") << QPoint(400, 300) << false << false;
+        QTest::newRow("bottom") << QPoint(400, 780) << true << false;
+        QTest::newRow("right") << QPoint(1260, 300) << false << true;
+    }
+
+    void theListPanelsStayOnTheDesktop()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(bool, lifted);
+        QFETCH(bool, pushedLeft);
+        Table table;
+        table.menu.updateMoveToAddToMenu({QStringLiteral("Road"), QStringLiteral("夜")});
+        table.menu.setMenuShow(QPoint(200, 200));
+        QCursor::setPos(pointer);
+        table.menu.respEnteredAddTo();
+        SecondLevel *panel = table.menu.addToPanel();
+        const QPoint at = placedAt(panel);
+        QCOMPARE(at.y(), lifted ? 800 - panel->height() - 110 : pointer.y());
+        QCOMPARE(at.x(), pushedLeft ? 1280 - panel->width() : pointer.x());
+
+        // The search panel opens where the pointer is, corrected or not.
+        table.menu.respEnteredSearch();
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(placedAt(table.menu.searchPanel()), pointer);
+    }
+
+    void aPressOnItsOwnMainRowKeepsTheMenuOpen()
+    {
+        Table table;
+        table.menu.setMenuShow(QPoint(200, 200));
+        QCoreApplication::processEvents();
+        SecondLevel *main = table.menu.mainPanel();
+        GlobalMenuItem *addTo = row(main, QStringLiteral("rmaddto"));
+        QCursor::setPos(addTo->mapToGlobal(QPoint(20, 10)));
+        table.menu.respEnteredAddTo();
+        SecondLevel *panel = table.menu.addToPanel();
+        QVERIFY(panel->isVisible());
+        // What the panel does with the press itself is its own affair; the
+        // menu closes nothing.
+        press(panel);
+        QVERIFY(main->isVisible());
+
+        table.menu.respEnteredAddTo();
+        QCursor::setPos(QPoint(1000, 50));
+        press(panel);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!main->isVisible());
+    }
+
+    // --- the text-list menus ---
+
+    void aMenuListReplacesItsRows()
+    {
+        Menu menu(nullptr);
+        menu.setMenuList({QStringLiteral("a"), QStringLiteral("b")});
+        menu.setMenuList({QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")});
+        QCOMPARE(menu.size(), QSize(180, 75));
+        QCOMPARE(menu.findChildren<Item *>().size(), 3);
+        QList<int> ys;
+        for (Item *item : menu.items())
+            ys << item->y();
+        QCOMPARE(ys, QList<int>({0, 25, 50}));
+        NewItemLabel *label = menu.items().first()->label();
+        QCOMPARE(label->leftPart()->text(), QStringLiteral("Pre"));
+        QCOMPARE(label->rightPart()->text(), QStringLiteral("end"));
+        QCOMPARE(label->rightPart()->x(), 135);
+        QCOMPARE(label->caption()->text(), QStringLiteral("c"));
+
+        menu.setMenuList({});
+        QCOMPARE(menu.size(), QSize(180, 0));
+        QCOMPARE(menu.findChildren<Item *>().size(), 0);
+    }
+
+    void aClickOnARowLabelReportsItsCaption()
+    {
+        Menu menu({QStringLiteral("a"), QStringLiteral("b")}, nullptr);
+        menu.show();
+        QSignalSpy clicked(&menu, &Menu::sendClickItem);
+        QTest::mouseClick(menu.items().at(1)->label()->caption(), Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().first().toString(), QStringLiteral("b"));
+    }
+
+    void changeColourStylesTheCaptionAndTheHover()
+    {
+        NewItemLabel label(nullptr);
+        QCOMPARE(label.caption()->text(), QStringLiteral("default text"));
+        label.changeColor(QColor(10, 20, 30));
+        QCOMPARE(label.caption()->styleSheet(), QStringLiteral("color:rgb(10,20,30);"));
+        QCOMPARE(label.hoverBackground()->styleSheet(), QStringLiteral("background-color:rgba(10,20,30,80);"));
+    }
+
+    void theSongMenuOpensItsSecondLevel()
+    {
+        RightBtnMenu menu(nullptr);
+        menu.show();
+        QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QVERIFY(!menu.mainList()->isVisible());
+        QTest::mouseClick(&menu, Qt::RightButton, Qt::NoModifier, QPoint(40, 30));
+        QVERIFY(menu.mainList()->isVisible());
+        QCOMPARE(menu.mainList()->pos(), QPoint(40, 30));
+
+        const QList<Item *> rows = menu.mainList()->items();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(rows.at(3), &enter);
+        QVERIFY(menu.nextList()->isVisible());
+        QCOMPARE(menu.nextList()->pos(), QPoint(40 + 180, 30 + 50));
+        QStringList texts;
+        for (Item *item : menu.nextList()->items())
+            texts << item->label()->caption()->text();
+        QCOMPARE(texts, QStringList({QStringLiteral("按歌曲"), QStringLiteral("按歌手"), QStringLiteral("按专辑")}));
+
+        QSignalSpy chosen(&menu, &RightBtnMenu::sendClickEvent);
+        QTest::mouseClick(menu.nextList()->items().at(1), Qt::LeftButton);
+        QCOMPARE(chosen.takeFirst().first().toString(), QStringLiteral("按歌手"));
+
+        QCoreApplication::sendEvent(rows.at(6), &enter);
+        QVERIFY(!menu.nextList()->isVisible());
+        QTest::mouseClick(rows.at(6)->label(), Qt::LeftButton);
+        QCOMPARE(chosen.takeFirst().first().toString(), QStringLiteral("删除"));
+    }
+
+    void thePlainMenuRunsAtTheOrigin()
+    {
+        QPoint shownAt(-1, -1);
+        QTimer::singleShot(0, this, [&shownAt] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                shownAt = placedAt(popup);
+                popup->close();
+            }
+        });
+        RightMenu menu({QStringLiteral("one"), QStringLiteral("two")}, nullptr);
+        QCOMPARE(shownAt, QPoint(0, 0));
+        QCOMPARE(menu.size(), QSize(80, 50));
+        QCOMPARE(menu.menu()->actions().size(), 2);
+        QCOMPARE(menu.contextMenuPolicy(), Qt::CustomContextMenu);
+    }
+};
+
+HARMOVO_TEST_MAIN(RowMenuTest)
+#include "tst_rowmenu.moc"
