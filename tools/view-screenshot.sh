@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the playlist views from the staged build, for looking at them.
 #   tools/view-screenshot.sh [out folder]
-# Writes row-compact.png, row-playing.png and row-playing-free.png. Runs
+# Writes row-compact.png, row-playing.png, row-playing-free.png and
+# list-names.png (the favourite list names with their menu open). Runs
 # under Xvfb when there is no display, else offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +19,7 @@ run() {
         QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$shot" "$@"
     fi
 }
-views=(row-compact row-playing row-playing-free)
+views=(row-compact row-playing row-playing-free list-names)
 for view in "${views[@]}"; do
     run --contents "$build/stage/Contents" --view "$view" --out "$out/$view.png"
 done
