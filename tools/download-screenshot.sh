@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the download manager's windows from the staged build.
 #   tools/download-screenshot.sh [out folder]
-# Writes download-dialog.png (the save-location dialog). Runs under Xvfb
+# Writes download-dialog.png (the save-location dialog) and download-panel.png
+# (the download panel over a task in every state) and download-menu.png (its
+# task menu open with the play-list panel; needs Xvfb or a display). Runs under Xvfb
 # when there is no display, else offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +11,7 @@ build="${HARMOVO_BUILD_DIR:-build}"
 out="${1:-$build/screenshots}"
 mkdir -p "$out"
 shot="$build/tools/harmovo-downloadshot"
-cmake --build "$build" --target harmovo-downloadshot harmovo-artwork-pictures >/dev/null
+cmake --build "$build" --target harmovo-downloadshot harmovo-fetchframe1 harmovo-artwork-pictures >/dev/null
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -23,6 +25,10 @@ run() {
         QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$shot" "$@"
     fi
 }
-contents="$build/stage/Contents"
+contents="$(cd "$build/stage/Contents" && pwd)"
 run --contents "$contents" --dialog --out "$out/download-dialog.png"
+run --contents "$contents" --panel --out "$out/download-panel.png"
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    run --contents "$contents" --panel --menu --out "$out/download-menu.png"
+fi
 ls -1 "$out"/download-*.png

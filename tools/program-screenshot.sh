@@ -5,13 +5,16 @@
 # a private home with the sample songs on its local list, then writes
 # main-playing.png (the main window while a song plays, with the mini
 # portal's start page beside the player and the advert banner under it),
-# compact.png (the compact player, reached by the main menu's "迷你模式"
-# row), main-menu.png (the main menu opened by a right-click, with its file
-# panel) and main-offline.png (the main window again with the service
-# stopped: the portal's network-error page) to
-# build/screenshots/ (or the folder given). With the skin
-# folder "deepgray" the second skin set is shown, into main-playing-deepgray.png
-# compact-deepgray.png and main-offline-deepgray.png. Drives the program through its test hooks
+# lyrics-panel.png and desktop-lyrics.png (the song's lyrics in the lyrics
+# panel and in the desktop lyrics), compact.png (the compact player, reached
+# by the main menu's "迷你模式" row), main-menu.png (the main menu opened by a
+# right-click, with its file panel), main-offline.png (the main window
+# again with the service stopped: the portal's network-error page) and
+# settings-window.png (the preferences window opened by the settings
+# command) to build/screenshots/ (or the folder given). With the skin folder "deepgray"
+# the second skin set is shown, into main-playing-deepgray.png,
+# lyrics-panel-deepgray.png, desktop-lyrics-deepgray.png, compact-deepgray.png
+# and main-offline-deepgray.png. Drives the program through its test hooks
 # (HARMOVO_TEST_COMMANDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,7 +64,9 @@ mkdir -p "$home/.config" "$home/.local/share" "$home/Music" "$home/runtime"
 chmod 700 "$home/runtime"
 echo 'XDG_MUSIC_DIR="$HOME/Music"' >"$home/.config/user-dirs.dirs"
 mkdir -p "$home/.config/NVTC"
-printf '[XeluPlayerMainWindow]\nskin=/../Resource/%s\n' "$skin" >"$home/.config/NVTC/QtVantor.conf"
+# The lyrics panel opens beside the player, on the screen.
+printf '[XeluPlayerMainWindow]\nskin=/../Resource/%s\n\n[LyricsWidget]\npos=@Point(620 140)\n' "$skin" \
+    >"$home/.config/NVTC/QtVantor.conf"
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
 XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
 HARMOVO_AUDIO_OUTPUT=null HARMOVO_TEST_REPORT=1 HARMOVO_TEST_COMMANDS=1 \
@@ -85,14 +90,16 @@ lines() { wc -l <"$work/report"; }
 
 grab() {
     # The visible window of the given class, cut out of the screen.
-    local from line geometry
+    local from line x y w h
     from="$(lines)"
     echo windows >&3
     wait_for "done windows" "$from"
     line="$(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: window $1 " | tail -1)"
-    geometry="$(sed -E 's/.* (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+)$/\3x\4+\1+\2/' <<<"$line")"
-    local size="${geometry%%+*}" offset="${geometry#*+}"
-    ffmpeg -loglevel error -y -f x11grab -video_size "$size" -draw_mouse 0 -i "$DISPLAY+${offset/+/,}" -frames:v 1 "$2"
+    read -r x y w h < <(sed -E 's/.* (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+)$/\1 \2 \3 \4/' <<<"$line")
+    # Only the part on the screen can be grabbed.
+    if [ "$x" -lt 0 ]; then w=$((w + x)); x=0; fi
+    if [ "$y" -lt 0 ]; then h=$((h + y)); y=0; fi
+    ffmpeg -loglevel error -y -f x11grab -video_size "${w}x$h" -draw_mouse 0 -i "$DISPLAY+$x,$y" -frames:v 1 "$2"
     echo "$2"
 }
 
@@ -114,6 +121,20 @@ open_main_menu() {
 wait_for "ready"
 sleep 3 # the last sample song has started and its time runs
 grab QuzoPlyer "$out/main-playing$suffix.png"
+# The song's lyrics in the lyrics panel, then in the desktop lyrics.
+from="$(lines)"
+echo "LyricsBE::SlotOpenOrCloseLabelLyrics:true" >&3
+wait_for "done LyricsBE::SlotOpenOrCloseLabelLyrics:true" "$from"
+sleep 2
+grab LyricsWidget "$out/lyrics-panel$suffix.png"
+from="$(lines)"
+echo "LyricsBE::SlotOpenOrCloseDeskLyrics:true" >&3
+wait_for "done LyricsBE::SlotOpenOrCloseDeskLyrics:true" "$from"
+sleep 2
+grab DeskLyrics "$out/desktop-lyrics$suffix.png"
+from="$(lines)"
+echo "LyricsBE::SlotOpenOrCloseDeskLyrics:false" >&3
+wait_for "done LyricsBE::SlotOpenOrCloseDeskLyrics:false" "$from"
 
 # The main menu: a right-click on the player, then the pointer on "file"
 # opens the file panel beside it; a click on "迷你模式" switches to the
@@ -160,6 +181,13 @@ echo SlotMiniApplication >&3
 wait_for "done SlotMiniApplication" "$from"
 sleep 2
 grab QuzoPlyer "$out/main-offline$suffix.png"
+# The settings command (the skins' settings button, the menus' settings
+# rows and the tray's settings item) opens the preferences window.
+from="$(lines)"
+echo SlotSetting >&3
+wait_for "done SlotSetting" "$from"
+sleep 1
+grab SettingsWindow "$out/settings-window$suffix.png"
 echo "SlotDeskTrayOption:351" >&3
 wait "$player" || true
 player=""

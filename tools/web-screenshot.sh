@@ -5,7 +5,8 @@
 # Writes mv-window.png (the music-video window opened from a search page)
 # and mv-window-page.png (that search page), under Xvfb when there is no
 # display; and start-page.png (the portal's start page in the program's
-# view, its embedded clip playing), drawn offscreen.
+# view, its embedded clip playing), drawn offscreen; and downloads-tab.png
+# (the portal's downloads tab with a finished and a running download).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
@@ -26,4 +27,5 @@ run --mv "$out/mv-window.png"
 clip="$build/screenshots/clip.mp3"
 [ -f "$clip" ] || ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=20" -b:a 128k "$clip"
 QT_QPA_PLATFORM=offscreen HARMOVO_AUDIO_OUTPUT=null "$shot" --start "$out/start-page.png" "$PWD/$clip"
-ls -1 "$out"/mv-window*.png "$out"/start-page.png
+run --downloads "$out/downloads-tab.png"
+ls -1 "$out"/mv-window*.png "$out"/start-page.png "$out"/downloads-tab.png

@@ -29,5 +29,5 @@ public:
     static QString pathInside(const QString &folder, const QString &fileName);
     static bool isInside(const QString &folder, const QString &path);
 
-    static const int kMaxBytes = 255;
+    static constexpr int kMaxBytes = 255;
 };

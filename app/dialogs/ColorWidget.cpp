@@ -1,98 +1,126 @@
 #include "app/dialogs/ColorWidget.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QRadioButton>
+#include "app/core/BundlePaths.h"
+#include "ui_ColorWidget.h"
+
+#include <QMouseEvent>
 #include <QSettings>
-#include <QSignalBlocker>
-#include <QSlider>
-#include <QVBoxLayout>
-#include <QWidgetAction>
 
 namespace {
 
 constexpr int kHueStart = 180;
 constexpr int kSaturationStart = 127;
 constexpr int kLightnessStart = 127;
-constexpr int kMaxTransparency = 80;
 
-QSlider *slider(int maximum, int value, QWidget *parent)
+QString sliderStyle(const QString &groove, const QString &handle)
 {
-    auto *s = new QSlider(Qt::Horizontal, parent);
-    s->setRange(0, maximum);
-    s->setValue(value);
-    return s;
+    return QStringLiteral("QSlider::groove:horizontal { border-image: url(%1); height: 10px; }"
+                          "QSlider::handle:horizontal { image: url(%2); width: 16px; margin: -2px 0; }")
+        .arg(groove, handle);
+}
+
+QString skinPicture(const QString &folder, const QString &name)
+{
+    return folder + QStringLiteral("/change skin/") + name;
 }
 
 } // namespace
 
 ColorWidget::ColorWidget(QWidget *parent)
     : QMenu(parent)
+    , ui(new Ui_ColorWidget)
 {
-    // The controls sit on one panel inside the pop-up.
-    auto *panel = new QWidget(this);
-    auto *sliders = new QFormLayout;
-    m_hue = slider(359, kHueStart, panel);
-    m_saturation = slider(255, kSaturationStart, panel);
-    m_lightness = slider(255, kLightnessStart, panel);
-    m_transparency = slider(kMaxTransparency, 0, panel);
-    sliders->addRow(QStringLiteral("色调"), m_hue);
-    sliders->addRow(QStringLiteral("饱和度"), m_saturation);
-    sliders->addRow(QStringLiteral("亮度"), m_lightness);
-    sliders->addRow(QStringLiteral("透明度"), m_transparency);
+    ui->setupUi(this);
+    // A menu takes the size of its actions when shown; this one has none.
+    setFixedSize(157, 220);
+    ui->BackGrouand->lower();
 
-    auto *reset = new QPushButton(QStringLiteral("回复原色"), panel);
-    m_skinOne = new QRadioButton(QStringLiteral("皮肤一"), panel);
-    m_skinTwo = new QRadioButton(QStringLiteral("皮肤二"), panel);
-    m_skinOne->setChecked(true);
-    auto *skins = new QHBoxLayout;
-    skins->addWidget(m_skinOne);
-    skins->addWidget(m_skinTwo);
+    // The form's pictures, from the bundle rather than the working folder.
+    const QString pottery = BundlePaths::path(QStringLiteral("Resource/pottery"));
+    const QString image08 = BundlePaths::path(QStringLiteral("Resource/image08"));
+    ui->BackGrouand->setStyleSheet(QStringLiteral("background-image: url(%1);")
+                                       .arg(skinPicture(pottery, QStringLiteral("bg09.png"))));
+    ui->OpacitySlider->setStyleSheet(sliderStyle(skinPicture(pottery, QStringLiteral("transparency.png")),
+                                                 skinPicture(pottery, QStringLiteral("point.png"))));
+    const QString handle = image08 + QStringLiteral("/point.png");
+    ui->HueSlider->setStyleSheet(sliderStyle(image08 + QStringLiteral("/Hue.png"), handle));
+    ui->SatSlider->setStyleSheet(sliderStyle(image08 + QStringLiteral("/purity.png"), handle));
+    ui->ValSlider->setStyleSheet(sliderStyle(image08 + QStringLiteral("/Grayscale.png"), handle));
 
-    auto *layout = new QVBoxLayout(panel);
-    layout->addLayout(sliders);
-    layout->addWidget(reset);
-    layout->addLayout(skins);
-    auto *action = new QWidgetAction(this);
-    action->setDefaultWidget(panel);
-    addAction(action);
+    connect(ui->HueSlider, &QSlider::valueChanged, this, &ColorWidget::HueChange);
+    connect(ui->SatSlider, &QSlider::valueChanged, this, &ColorWidget::SatChange);
+    connect(ui->ValSlider, &QSlider::valueChanged, this, &ColorWidget::ValChange);
+    connect(ui->OpacitySlider, &QSlider::valueChanged, this, &ColorWidget::OpacitySet);
+    connect(ui->pushButton, &QPushButton::clicked, this, &ColorWidget::ReSet);
 
-    connect(m_hue, &QSlider::valueChanged, this, &ColorWidget::HueChange);
-    connect(m_saturation, &QSlider::valueChanged, this, &ColorWidget::SatChange);
-    connect(m_lightness, &QSlider::valueChanged, this, &ColorWidget::ValChange);
-    connect(m_transparency, &QSlider::valueChanged, this, [this](int transparency) {
-        emit OpacityChange((100 - transparency) / 100.0);
-    });
-    connect(reset, &QPushButton::clicked, this, &ColorWidget::ReSet);
-    connect(m_skinOne, &QRadioButton::toggled, this, [this](bool checked) {
-        emit SkinChange(checked ? 0 : 1);
-    });
-
-    const QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
-    const double opacity = settings.value(QStringLiteral("XeluPlaer/opacity"), 1.0).toDouble();
-    // Truncated toward zero; the slider's range limits it.
-    m_transparency->setValue(static_cast<int>((1 - opacity) * 100));
+    const double opacity = QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"))
+                               .value(QStringLiteral("XeluPlaer/opacity"), 1.0)
+                               .toDouble();
+    // Truncated toward zero (0.9 gives 9); the slider's range limits it.
+    ui->OpacitySlider->setValue(static_cast<int>((1 - opacity) * 100));
 }
+
+ColorWidget::~ColorWidget()
+{
+    delete ui;
+}
+
+QSlider *ColorWidget::hueSlider() const { return ui->HueSlider; }
+QSlider *ColorWidget::saturationSlider() const { return ui->SatSlider; }
+QSlider *ColorWidget::lightnessSlider() const { return ui->ValSlider; }
+QSlider *ColorWidget::opacitySlider() const { return ui->OpacitySlider; }
+QRadioButton *ColorWidget::skinButton(int skin) const { return skin == 0 ? ui->SkinOne : ui->SkinTwo; }
 
 void ColorWidget::ReSet()
 {
-    m_hue->setValue(kHueStart);
-    m_saturation->setValue(kSaturationStart);
-    m_lightness->setValue(kLightnessStart);
+    ui->HueSlider->setValue(kHueStart);
+    ui->SatSlider->setValue(kSaturationStart);
+    ui->ValSlider->setValue(kLightnessStart);
     emit ColorReSet();
 }
 
-// The skin folders bring no pictures for the panel yet: it keeps the
-// desktop's own look and only remembers the folder.
 void ColorWidget::SetSking(const QString &skinFolder)
 {
-    m_skinFolder = skinFolder;
+    ui->groupBox->setStyleSheet(
+        QStringLiteral("QRadioButton::indicator { width: 15px; height: 15px; }"
+                       "QRadioButton::indicator:unchecked { image: url(%1); }"
+                       "QRadioButton::indicator:checked { image: url(%2); }")
+            .arg(skinPicture(skinFolder, QStringLiteral("choose.png")),
+                 skinPicture(skinFolder, QStringLiteral("choose_h.png"))));
+    ui->BackGrouand->setStyleSheet(
+        QStringLiteral("background-image: url(%1);").arg(skinPicture(skinFolder, QStringLiteral("bg09.png"))));
 }
 
 void ColorWidget::SetCurrentSkin(int skin)
 {
-    const QSignalBlocker blockOne(m_skinOne);
-    const QSignalBlocker blockTwo(m_skinTwo);
-    (skin == 0 ? m_skinOne : m_skinTwo)->setChecked(true);
+    disconnect(ui->SkinOne, &QRadioButton::toggled, this, qOverload<bool>(&ColorWidget::SkinChange));
+    (skin == 0 ? ui->SkinOne : ui->SkinTwo)->setChecked(true);
+    connect(ui->SkinOne, &QRadioButton::toggled, this, qOverload<bool>(&ColorWidget::SkinChange));
+}
+
+void ColorWidget::SkinChange(bool checked)
+{
+    emit SkinChange(checked ? 0 : 1);
+}
+
+void ColorWidget::OpacitySet(int transparency)
+{
+    emit OpacityChange((100 - transparency) / 100.0);
+}
+
+void ColorWidget::mousePressEvent(QMouseEvent *event)
+{
+    // A press on the panel itself keeps it open; one outside closes it.
+    if (geometry().contains(event->globalPos())) {
+        event->accept();
+        return;
+    }
+    QMenu::mousePressEvent(event);
+}
+
+void ColorWidget::changeEvent(QEvent *event)
+{
+    QMenu::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
 }

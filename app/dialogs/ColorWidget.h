@@ -1,27 +1,29 @@
 #pragma once
 
-// The skin colour panel: a pop-up with sliders for hue, saturation,
-// lightness and the windows' transparency, a reset button and the choice
-// between the two skins. It keeps nothing beyond its controls and reports
-// every change; the skin colour manager applies them.
+// The skin colour panel: a pop-up, shown at the pointer, on which the user
+// sets the transparency of the player's windows and picks one of the two
+// skins. It also carries hue, saturation and lightness sliders and a reset
+// button, which lie outside its visible area. It keeps nothing beyond its
+// controls and reports every change; the skin colour manager applies them.
 
 #include <QMenu>
 
 class QRadioButton;
 class QSlider;
+class Ui_ColorWidget;
 
 class ColorWidget : public QMenu
 {
     Q_OBJECT
 public:
     explicit ColorWidget(QWidget *parent = nullptr);
+    ~ColorWidget() override;
 
-    QSlider *hueSlider() const { return m_hue; }
-    QSlider *saturationSlider() const { return m_saturation; }
-    QSlider *lightnessSlider() const { return m_lightness; }
-    QSlider *opacitySlider() const { return m_transparency; }
-    QRadioButton *skinButton(int skin) const { return skin == 0 ? m_skinOne : m_skinTwo; }
-    QString skinFolder() const { return m_skinFolder; }
+    QSlider *hueSlider() const;
+    QSlider *saturationSlider() const;
+    QSlider *lightnessSlider() const;
+    QSlider *opacitySlider() const;
+    QRadioButton *skinButton(int skin) const;
 
 signals:
     void HueChange(int hue);
@@ -37,15 +39,18 @@ public slots:
     // Moves the colour sliders back to 180, 127, 127, then ColorReSet().
     void ReSet();
     void SetSking(const QString &skinFolder);
-    // Marks the skin without announcing it.
+    // Marks the skin without announcing it; the user's later choice is
+    // announced once.
     void SetCurrentSkin(int skin);
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void SkinChange(bool checked);
+    void OpacitySet(int transparency);
+
 private:
-    QSlider *m_hue;
-    QSlider *m_saturation;
-    QSlider *m_lightness;
-    QSlider *m_transparency;
-    QRadioButton *m_skinOne;
-    QRadioButton *m_skinTwo;
-    QString m_skinFolder;
+    Ui_ColorWidget *ui;
 };

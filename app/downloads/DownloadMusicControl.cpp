@@ -54,7 +54,8 @@ void DownloadMusicControl::ReleaseAllResource()
 
 QStringList DownloadMusicControl::FavListNames()
 {
-    if (!GetDownLoadMusicControlPtr()->m_loggedIn)
+    // Asked of no controller (none yet, or after the exit) it makes none.
+    if (!m_ptr || !m_ptr->m_loggedIn)
         return QStringList();
     return CListControler::GetCtrlInstance()->GetCollectionListName();
 }

@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -108,6 +109,25 @@ bool matches(const QDomElement &record, const DownloadMusicTask &task)
             return true;
     }
     return false;
+}
+
+QString taskKey(const DownloadMusicTask &task)
+{
+    return task.dir + QChar(0) + task.filename + QChar(0) + task.url;
+}
+
+// The dir, filename and url texts of a record that matches some task.
+bool recordKey(const QDomElement &record, QString *key)
+{
+    const QDomElement song = record.firstChildElement(kSong);
+    if (song.isNull())
+        return false;
+    DownloadMusicTask task;
+    task.dir = song.firstChildElement(QStringLiteral("dir")).text();
+    task.filename = song.firstChildElement(QStringLiteral("filename")).text();
+    task.url = song.firstChildElement(QStringLiteral("url")).text();
+    *key = taskKey(task);
+    return true;
 }
 
 QDomElement findRecord(const QDomDocument &document, const DownloadMusicTask &task)
@@ -214,12 +234,21 @@ bool DownloadMusicXmlManager::updateRecords(const QList<DownloadMusicTask> &task
     QDomDocument document;
     if (load(&document) != Load::Loaded)
         return false;
+    // One pass over the records finds each task's first match, so storing
+    // thousands of tasks at exit stays linear.
+    QHash<QString, QDomElement> firstMatch;
+    const QDomElement root = document.firstChildElement(kRoot);
+    for (QDomElement record = root.firstChildElement(); !record.isNull(); record = record.nextSiblingElement()) {
+        QString key;
+        if (recordKey(record, &key) && !firstMatch.contains(key))
+            firstMatch.insert(key, record);
+    }
     bool changed = false;
     for (const DownloadMusicTask &task : tasks) {
-        QDomElement record = findRecord(document, task);
-        if (record.isNull())
+        auto found = firstMatch.find(taskKey(task));
+        if (found == firstMatch.end() || !matches(found.value(), task))
             continue;
-        replaceContent(document, record, task);
+        replaceContent(document, found.value(), task);
         changed = true;
     }
     return changed && save(document);

@@ -128,27 +128,36 @@ bool iHttpDownloadS::getFileFromURL(const QUrl &url, const QString &path, qint64
         m_file.close();
     m_file.setFileName(path + QStringLiteral(".tmp"));
     if (offset != 0) {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
             m_lastError = QStringLiteral("Error:Cannot open file.");
             return false;
         }
         // The next block goes exactly where the kept data ends.
         if (m_file.size() > offset)
             m_file.resize(offset);
-    } else if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    } else if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
             m_lastError = QStringLiteral("Error:Cannot open file.");
             return false;
         }
     }
     m_fileLength = m_file.size();
+    releaseReply();
     m_url = url;
     m_path = path;
     m_blockStart = offset;
     m_task.state = DownloadMusicTask::Downloading;
 
-    QNetworkRequest request(url);
+    m_reply = sendBlockRequest(offset);
+    watchCurrentReply();
+    m_askedAhead = false;
+    return true;
+}
+
+QNetworkReply *iHttpDownloadS::sendBlockRequest(qint64 offset)
+{
+    QNetworkRequest request(m_url);
     request.setRawHeader("Range", QByteArray("bytes=") + QByteArray::number(offset) + '-'
                                       + QByteArray::number(offset + kBlockSize - 1));
     // Qt would ask for gzip by itself; a compressed range cannot be appended.
@@ -160,14 +169,29 @@ bool iHttpDownloadS::getFileFromURL(const QUrl &url, const QString &path, qint64
     // Made here, in the download thread that the downloader was moved to.
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
-    m_reply = m_manager->get(request);
+    return m_manager->get(request);
+}
+
+void iHttpDownloadS::watchCurrentReply()
+{
     m_replyAccepted = false;
     connect(m_reply, &QNetworkReply::readyRead, this, &iHttpDownloadS::slotReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &iHttpDownloadS::replayDownloadProgress);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &iHttpDownloadS::slotError);
     connect(m_reply, &QNetworkReply::finished, this, &iHttpDownloadS::slotReplyFinished);
     m_timeOut->start(timeOutMs);
-    return true;
+}
+
+// The next block is asked for while this one arrives, so the server's turn
+// between two blocks costs no time; its data waits in its reply, unread,
+// until this block is whole.
+void iHttpDownloadS::askAhead()
+{
+    const qint64 next = m_blockStart + kBlockSize;
+    if (m_next || m_total < 0 || next >= m_total)
+        return;
+    m_next = sendBlockRequest(next);
+    m_nextStart = next;
 }
 
 qint64 iHttpDownloadS::askedBytes() const
@@ -197,17 +221,22 @@ bool iHttpDownloadS::acceptReply()
 
 void iHttpDownloadS::slotReadyRead()
 {
-    if (sender() != m_reply || !m_reply)
-        return;
+    if (sender() == m_reply && m_reply)
+        takeData();
+}
+
+void iHttpDownloadS::takeData()
+{
     if (!m_replyAccepted) {
         if (!acceptReply()) {
             fail(QStringLiteral("Error:unusable reply to a range request."));
             return;
         }
         m_replyAccepted = true;
+        askAhead();
     }
     const qint64 room = m_blockStart + askedBytes() - m_fileLength;
-    const QByteArray data = m_reply->read(qMax<qint64>(room, 0));
+    const QByteArray data = m_reply->read(qBound<qint64>(0, room, m_reply->bytesAvailable()));
     if (!data.isEmpty()) {
         if (!m_file.isOpen() || m_file.write(data) != data.size()) {
             fail(QStringLiteral("Error:Cannot write file."));
@@ -226,14 +255,32 @@ void iHttpDownloadS::slotReadyRead()
 
 void iHttpDownloadS::blockDone()
 {
+    QNetworkReply *next = m_next;
+    m_next = nullptr;
     releaseReply();
+    m_next = next;
     m_task.downloaded = m_fileLength;
     if (m_fileLength >= m_total) {
         complete();
         return;
     }
-    if (!getFileFromURL(m_url, m_path, m_fileLength))
-        fail(m_lastError);
+    if (!m_next || m_nextStart != m_fileLength) {
+        if (!getFileFromURL(m_url, m_path, m_fileLength))
+            fail(m_lastError);
+        return;
+    }
+    // The block asked ahead becomes the current one, with what it holds.
+    m_reply = m_next;
+    m_next = nullptr;
+    m_blockStart = m_fileLength;
+    watchCurrentReply();
+    m_askedAhead = true;
+    // Its bytes count even when its connection failed after them.
+    QNetworkReply *current = m_reply;
+    if (current->bytesAvailable() > 0)
+        takeData();
+    if (m_reply == current && (current->isFinished() || current->error() != QNetworkReply::NoError))
+        replyEnded();
 }
 
 void iHttpDownloadS::complete()
@@ -286,16 +333,34 @@ void iHttpDownloadS::slotError(QNetworkReply::NetworkError code)
     if (sender() != m_reply || !m_reply || code == QNetworkReply::NoError
         || m_task.state == DownloadMusicTask::Finished)
         return;
-    fail(QStringLiteral("Error:NetworkError code:%1").arg(int(code)));
+    if (!askAgain())
+        fail(QStringLiteral("Error:NetworkError code:%1").arg(int(code)));
+}
+
+// A block asked ahead whose connection failed before any answer (a server
+// may close a connection that the block was queued on) is asked once more.
+bool iHttpDownloadS::askAgain()
+{
+    if (!m_askedAhead || m_fileLength != m_blockStart
+        || m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return false;
+    if (!getFileFromURL(m_url, m_path, m_fileLength))
+        fail(m_lastError);
+    return true;
+}
+
+void iHttpDownloadS::slotReplyFinished()
+{
+    if (sender() == m_reply && m_reply)
+        replyEnded();
 }
 
 // A reply that ends before its block is whole failed, even without an error.
-void iHttpDownloadS::slotReplyFinished()
+void iHttpDownloadS::replyEnded()
 {
-    if (sender() != m_reply || !m_reply)
-        return;
-    slotReadyRead();
-    if (m_reply && sender() == m_reply)
+    QNetworkReply *current = m_reply;
+    takeData();
+    if (m_reply == current && m_reply && !askAgain())
         fail(QStringLiteral("Error:NetworkError code:%1").arg(int(m_reply->error())));
 }
 
@@ -304,14 +369,16 @@ void iHttpDownloadS::slotReplyFinished()
 // would report its error twice).
 void iHttpDownloadS::releaseReply()
 {
-    if (!m_reply)
-        return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    disconnect(reply, nullptr, this, nullptr);
-    if (reply->isRunning() && reply->error() == QNetworkReply::NoError)
-        reply->abort();
-    reply->deleteLater();
+    for (QNetworkReply **slot : {&m_reply, &m_next}) {
+        QNetworkReply *reply = *slot;
+        *slot = nullptr;
+        if (!reply)
+            continue;
+        disconnect(reply, nullptr, this, nullptr);
+        if (reply->isRunning() && reply->error() == QNetworkReply::NoError)
+            reply->abort();
+        reply->deleteLater();
+    }
 }
 
 void iHttpDownloadS::cutToWholeBlocks()

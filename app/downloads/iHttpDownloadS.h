@@ -1,8 +1,8 @@
 #pragma once
 
 // Fetches one song over plain HTTP into "<target>.tmp", one ranged GET of
-// kBlockSize bytes after another, and gives the file its final name when it
-// is complete. A paused or failed download keeps its partial file cut back
+// kBlockSize bytes after another (the next asked while one arrives), and
+// gives the file its final name when it is complete. A paused or failed download keeps its partial file cut back
 // to whole blocks and resumes from there, also after a restart.
 //
 // Lives in its download thread; every slot runs there.
@@ -65,6 +65,12 @@ private slots:
 
 private:
     bool acceptReply();
+    QNetworkReply *sendBlockRequest(qint64 offset);
+    void watchCurrentReply();
+    void askAhead();
+    void takeData();
+    void replyEnded();
+    bool askAgain();
     void blockDone();
     void complete();
     void fail(const QString &error);
@@ -75,7 +81,10 @@ private:
     qint64 askedBytes() const;
 
     QNetworkAccessManager *m_manager = nullptr;
-    QNetworkReply *m_reply = nullptr;
+    QNetworkReply *m_reply = nullptr; // the block being written
+    QNetworkReply *m_next = nullptr;  // the following block, asked ahead
+    qint64 m_nextStart = 0;
+    bool m_askedAhead = false;        // the current reply was asked ahead
     bool m_replyAccepted = false;
     QString m_lastError;
     QFile m_file;

@@ -36,7 +36,7 @@ public:
     static QString m_CurrentVersion;
     // Each request fails as a network error after this long without data.
     static int s_requestTimeoutMs;
-    static const int kMaxRedirects = 5;
+    static constexpr int kMaxRedirects = 5;
 
 signals:
     void endUpdate();

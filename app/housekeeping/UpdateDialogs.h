@@ -29,8 +29,8 @@ public:
     void move(QWidget *window, QMouseEvent *event);
     void release(QWidget *window);
 
-    static const int kBandHeight = 40;
-    static const int kTopLimit = 19;
+    static constexpr int kBandHeight = 40;
+    static constexpr int kTopLimit = 19;
 
 private:
     bool m_dragging = false;

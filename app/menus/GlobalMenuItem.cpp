@@ -1,6 +1,7 @@
 #include "app/menus/GlobalMenuItem.h"
 
 #include "app/menus/MenuFont.h"
+#include "app/menus/MenuPictures.h"
 #include "app/menus/MenuStyle.h"
 #include "ui_GlobalMenuItem.h"
 
@@ -150,7 +151,7 @@ void GlobalMenuItem::reSizeItem(int captionWidth)
 
 void GlobalMenuItem::setBGPic(QString folder)
 {
-    ui->bg_label->setStyleSheet(borderImage(resourceFolder(folder) + QStringLiteral("/Playlist/menu/menu_selected.png")));
+    ui->bg_label->setStyleSheet(borderImage(MenuPictures::selectedRow(folder)));
 }
 
 void GlobalMenuItem::setPic(QString folder)

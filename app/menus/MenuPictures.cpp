@@ -47,4 +47,11 @@ QString downBackground(const QString &folder)
     return folder + QStringLiteral("/out/bgdown.png");
 }
 
+// The owners pass the bundle's Resources/3rd folder; the row's picture is
+// named from the folder two levels up, which is the same folder again.
+QString selectedRow(const QString &folder)
+{
+    return folder + QStringLiteral("/../../Resources/3rd/Playlist/menu/menu_selected.png");
+}
+
 } // namespace MenuPictures

@@ -17,5 +17,6 @@ QString upArrow(const QString &folder);
 QString upBackground(const QString &folder);
 QString downArrow(const QString &folder);
 QString downBackground(const QString &folder);
+QString selectedRow(const QString &folder);     // a row under the pointer
 
 } // namespace MenuPictures

@@ -43,7 +43,7 @@ public:
     // The address an advert information file names; empty when none.
     static QUrl addressOfAdInfo(const QByteArray &body);
 
-    static const int kFallbackMs = 15000;
+    static constexpr int kFallbackMs = 15000;
     static void setFallbackIntervalForTesting(int ms);
 
     int failures() const { return m_failures; }

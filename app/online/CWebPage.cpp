@@ -36,7 +36,7 @@ public:
         QTimer::singleShot(kLifetimeMs, this, &QObject::deleteLater);
     }
 
-    static const int kLifetimeMs = 10000;
+    static constexpr int kLifetimeMs = 10000;
 
 protected:
     bool acceptNavigationRequest(QWebFrame *, const QNetworkRequest &request, NavigationType) override
@@ -85,6 +85,8 @@ CWebPage::CWebPage(QWebPage *parent)
     connect(&m_jsObject, &JSObject::SignalShowPage, this, &CWebPage::SignalShowPage);
     connect(&m_jsObject, &JSObject::WebLogin, this, &CWebPage::WebLogin);
     connect(&m_jsObject, &JSObject::WebLogOut, this, &CWebPage::WebLogout);
+    connect(&m_jsObject, &JSObject::SignalAddDownloadTasks, this, &CWebPage::SignalAddDownloadTasks,
+            Qt::DirectConnection);
     connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, &CWebPage::NotifyEachFrame);
 
     m_factory = new PlayerPlugin(this);
@@ -196,12 +198,14 @@ void CWebPage::SetLoginInfo(const QString &loginName, const QString &nickname, c
     if (!loginName.isEmpty() && !nickname.isEmpty() && !passwordCipher.isEmpty() && !loginReply.isEmpty())
         m_jsObject.SetUserInfo(loginName, nickname, passwordCipher, loginReply);
     loginStatChange();
+    emit SignalLoginStatus(true);
 }
 
 void CWebPage::Logout()
 {
     m_jsObject.ClearUserInfo();
     loginStatChange();
+    emit SignalLoginStatus(false);
 }
 
 void CWebPage::loginStatChange()

@@ -76,6 +76,11 @@ signals:
     void WebLogin();
     void WebLogout();
     void SignalShowPage(QString name);
+    // Relayed from the bridge at once: the download manager, connected
+    // directly, queues the tasks before the page's call returns.
+    void SignalAddDownloadTasks(QList<DownloadMusicTask> tasks);
+    // After a login (true) and a logout (false).
+    void SignalLoginStatus(bool loggedIn);
     // The service stopped or started answering; the main frame's requested URL.
     void NetwkErr(QUrl url);
     void NetwkOK(QUrl url);

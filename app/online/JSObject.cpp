@@ -2,11 +2,19 @@
 
 #include "app/housekeeping/LogCenter.h"
 #include "app/online/MVDialog.h"
+#include "app/online/PageDownloads.h"
 #include "app/online/WebHosts.h"
 
+#include <QScopedValueRollback>
 #include <QStringList>
 
 namespace {
+
+PageDownloads *&installedDownloads()
+{
+    static PageDownloads *downloads = nullptr;
+    return downloads;
+}
 
 // Bytes handed to a page, as text up to the first zero byte.
 QString pageText(const QByteArray &bytes)
@@ -17,11 +25,61 @@ QString pageText(const QByteArray &bytes)
 
 } // namespace
 
+PageDownloads *PageDownloads::instance()
+{
+    return installedDownloads();
+}
+
+void PageDownloads::install(PageDownloads *downloads)
+{
+    installedDownloads() = downloads;
+}
+
 JSObject::JSObject(QObject *parent)
     : PageBridge(parent)
 {
     qRegisterMetaType<WEBBASE::MusicInfor>("WEBBASE::MusicInfor");
     qRegisterMetaType<QList<WEBBASE::MusicInfor>>("QList<WEBBASE::MusicInfor>");
+    qRegisterMetaType<QList<DownloadMusicTask>>("QList<DownloadMusicTask>");
+    if (PageDownloads *downloads = PageDownloads::instance())
+        downloads->prepare();
+}
+
+bool JSObject::DownloadSong(const QString &text)
+{
+    PageDownloads *downloads = PageDownloads::instance();
+    // The dialog's wait runs a local event loop: a page timer or another
+    // frame may call again meanwhile, and must not take over the choice.
+    if (!downloads || m_choosingLocation || downloads->isAsking())
+        return false;
+    QList<DownloadMusicTask> tasks;
+    for (const DownloadMusicTask &task : downloads->decode(text)) {
+        if (WebHosts::isWebUrl(QUrl(task.url)))
+            tasks << task;
+    }
+    if (tasks.isEmpty())
+        return false;
+
+    const QScopedValueRollback<bool> choosing(m_choosingLocation, true);
+    if (tasks.size() == 1) {
+        DownloadMusicTask &task = tasks.first();
+        QString name;
+        const QString folder = downloads->chooseForSong(task.artist, task.title, &name);
+        if (folder.isEmpty())
+            return false;
+        task.dir = folder;
+        task.filename = name;
+    } else {
+        const QString folder = downloads->chooseForSongs(tasks.size());
+        if (folder.isEmpty())
+            return false;
+        for (DownloadMusicTask &task : tasks) {
+            task.dir = folder;
+            task.filename = downloads->songFileName(task.title, task.artist);
+        }
+    }
+    emit SignalAddDownloadTasks(tasks);
+    return true;
 }
 
 void JSObject::SetUserInfo(const QString &loginName, const QString &nickName, const QString &passKey,

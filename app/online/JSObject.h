@@ -9,6 +9,7 @@
 #include "app/online/CParseMusic.h"
 #include "app/online/PageBridge.h"
 #include "app/online/WebMusicInfor.h"
+#include "app/downloads/DownloadMusicTask.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -34,10 +35,15 @@ signals:
     void WebLogOut();
     void PausePlaying();
     void SignalShowPage(QString name);
+    // Songs a page asks to download, with their folders and file names.
+    void SignalAddDownloadTasks(QList<DownloadMusicTask> tasks);
 
 public slots:
     // One descriptor, or several separated by single spaces.
     void AddSong(const QString &text);
+    // Download descriptors separated by single spaces; true when tasks were
+    // queued. A call while the save-location dialog waits changes nothing.
+    bool DownloadSong(const QString &text);
     void QUZO_BeginLogin();
     void QUZO_Logout();
     QVariantMap QUZO_GetLoginUserInfo();
@@ -55,4 +61,5 @@ private:
     QVariantMap m_userInfo;
     QVariantMap m_softInfo;
     CParseMusic m_parser;
+    bool m_choosingLocation = false;
 };

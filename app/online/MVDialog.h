@@ -32,12 +32,12 @@ public:
 
     // The page area sits this far from the window's left and top edges;
     // the frame adds kFrameWidth and kFrameHeight in all.
-    static const int kPageLeft = 9;
-    static const int kPageTop = 36;
-    static const int kFrameWidth = 18;
-    static const int kFrameHeight = 46;
+    static constexpr int kPageLeft = 9;
+    static constexpr int kPageTop = 36;
+    static constexpr int kFrameWidth = 18;
+    static constexpr int kFrameHeight = 46;
     // A press at most this far below the top edge drags the window.
-    static const int kDragBandHeight = 45;
+    static constexpr int kDragBandHeight = 45;
 
 public slots:
     void setTitle(const QString &title);

@@ -41,9 +41,9 @@ public:
     // The volume bar's full extent and the track, in player coordinates.
     static const QRect voicerect;
     static const QRect processrect;
-    static const int kKnobWidth = 12;
-    static const int kKnobTravel = 140;
-    static const int kVoiceWidth = 56;
+    static constexpr int kKnobWidth = 12;
+    static constexpr int kKnobTravel = 140;
+    static constexpr int kVoiceWidth = 56;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -13,7 +13,7 @@ class PageNetworkManager : public QNetworkAccessManager
 public:
     explicit PageNetworkManager(QObject *parent = nullptr);
 
-    static const int kTimeoutMs = 20000;
+    static constexpr int kTimeoutMs = 20000;
 
     // Whether the reply was aborted by the time-out.
     static bool timedOut(const QNetworkReply *reply);

@@ -17,8 +17,8 @@ class ServiceRequest
 {
 public:
     // A request that makes no progress for this long fails.
-    static const int kMemberTimeoutMs = 30000; // login and favourites
-    static const int kDataTimeoutMs = 15000;   // lyrics, pictures, free-listen list
+    static constexpr int kMemberTimeoutMs = 30000; // login and favourites
+    static constexpr int kDataTimeoutMs = 15000;   // lyrics, pictures, free-listen list
 
     typedef QList<QPair<QString, QString>> Query;
 

@@ -7,6 +7,7 @@
 #include "app/playlists/SortList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 namespace {
@@ -47,8 +48,9 @@ FavoriteListModelMgr::FavoriteListModelMgr()
     connect(m_comm, &CommMusicList::ServNoData, this, &FavoriteListModelMgr::NoServerData);
 
     // def.xml exists from now on.
+    // The songs are read when first asked for (the play queue asks at start).
     m_defaultModel = new ListModel(QStringLiteral("playList"), PlayListPaths::localListPath(), 0, false);
-    if (m_defaultModel->GetMusicList().isEmpty())
+    if (QFileInfo(PlayListPaths::localListPath()).size() <= 0)
         m_defaultModel->Save();
 
     MB::MusicList local;

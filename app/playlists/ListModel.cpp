@@ -1,6 +1,7 @@
 #include "app/playlists/ListModel.h"
 
 #include "app/playlists/ListFileWriter.h"
+#include "app/playlists/ListPreload.h"
 #include "app/playlists/MusicXmlParse.h"
 #include "app/playlists/PlayListPaths.h"
 #include "app/playlists/SortList.h"
@@ -583,7 +584,8 @@ bool ListModel::DelFile()
 
 QList<MB::MusicInfor> ListModel::ReadPlayList()
 {
-    m_songs = m_parser->GetMusicList(m_path);
+    if (!ListPreload::take(m_path, &m_songs))
+        m_songs = m_parser->GetMusicList(m_path);
     return m_songs;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/DesBase64.h"
 #include "app/core/AtomicWrite.h"
+#include "app/core/ParallelFor.h"
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/PlayListPaths.h"
 
@@ -12,9 +13,11 @@
 #include <QMutexLocker>
 #include <QHash>
 #include <QSaveFile>
+#include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -96,13 +99,28 @@ public:
     void remember(const QString &plain, const QString &stored)
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        // Songs long gone from every list are forgotten now and then.
-        if (m_stored.size() >= kMostRemembered)
-            m_stored.clear();
+        forgetWhenFull(1);
         m_stored.insert(plain, stored);
     }
 
+    // Pairs of plain and stored texts, in one go.
+    void remember(const QVector<QPair<QString, QString>> &pairs)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        forgetWhenFull(pairs.size());
+        m_stored.reserve(m_stored.size() + pairs.size());
+        for (const auto &pair : pairs)
+            m_stored.insert(pair.first, pair.second);
+    }
+
 private:
+    // Songs long gone from every list are forgotten now and then.
+    void forgetWhenFull(int coming)
+    {
+        if (m_stored.size() + coming > kMostRemembered)
+            m_stored.clear();
+    }
+
     static const int kMostRemembered = 1 << 18;
     mutable std::mutex m_lock;
     QHash<QString, QString> m_stored;
@@ -131,10 +149,7 @@ QString deciphered(const QString &stored)
 {
     if (!stored.startsWith(MURL_MARK))
         return stored;
-    const QString plain = DesBase64::CipherText2PlainText(stored.mid(MURL_MARK.size()));
-    if (!plain.isEmpty())
-        StoredTexts::instance().remember(plain, stored);
-    return plain;
+    return DesBase64::CipherText2PlainText(stored.mid(MURL_MARK.size()));
 }
 
 // The tag texts on a song's info element, in the order they are written.
@@ -270,6 +285,35 @@ void forEachValue(const QDomNode &node, Set set)
         if (!attribute.value().isEmpty())
             set(attribute.name(), attribute.value());
     }
+}
+
+// Deciphering is most of the reading of a long list: a few threads share it.
+// The stored texts are remembered, so that the list is not enciphered again
+// when it is next written.
+void decipherStoredTexts(QList<MB::MusicInfor> &songs)
+{
+    QVector<MB::MusicInfor *> each;
+    each.reserve(songs.size());
+    for (MB::MusicInfor &song : songs)
+        each.append(&song);
+    const int fields = 3;
+    QVector<QPair<QString, QString>> stored(each.size() * fields);
+    Harmovo::parallelFor(each.size(), [&](int i) {
+        MB::MusicInfor &song = *each.at(i);
+        QString *const texts[fields] = {&song.src, &song.libUrl, &song.lrcUrl};
+        for (int f = 0; f < fields; ++f) {
+            if (!texts[f]->startsWith(MURL_MARK))
+                continue;
+            const QString plain = deciphered(*texts[f]);
+            if (!plain.isEmpty())
+                stored[i * fields + f] = qMakePair(plain, *texts[f]);
+            *texts[f] = plain;
+        }
+    }, 512);
+    stored.erase(std::remove_if(stored.begin(), stored.end(),
+                                [](const QPair<QString, QString> &pair) { return pair.first.isEmpty(); }),
+                 stored.end());
+    StoredTexts::instance().remember(stored);
 }
 
 void writeSong(QXmlStreamWriter &writer, const MB::MusicInfor &song, SongForm form, const QString &home, bool &ok)
@@ -444,8 +488,9 @@ QList<MB::MusicInfor> MusicXmlParse::readSongs(QXmlStreamReader &reader, Reading
             Frame frame;
             if (zone >= 0 && open.size() > zone && reader.qualifiedName() == QLatin1String("song")) {
                 MB::MusicInfor song = emptySong();
+                // The stored texts are deciphered once the document has been read.
                 forEachValue(attributes,
-                             [&](const QStringRef &n, const QString &v) { setSongField(song, n, v, decipher); });
+                             [&](const QStringRef &n, const QString &v) { setSongField(song, n, v, false); });
                 if (!decipher)
                     song.createTime = now17();
                 frame.song = songs.size();
@@ -463,6 +508,8 @@ QList<MB::MusicInfor> MusicXmlParse::readSongs(QXmlStreamReader &reader, Reading
         *wellFormed = ok;
     if (!ok)
         return {};
+    if (decipher)
+        decipherStoredTexts(songs);
     if (!songs.isEmpty())
         m_song = songs.last();
     return songs;

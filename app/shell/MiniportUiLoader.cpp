@@ -1,5 +1,7 @@
 #include "app/shell/MiniportUiLoader.h"
 
+#include "app/downloads/CDownLoadViewModel.h"
+#include "app/downloads/DownloadMusicControl.h"
 #include "app/online/CWebPage.h"
 #include "app/online/CWebView.h"
 #include "app/shell/QuzoUiLoader.h"
@@ -7,11 +9,25 @@
 #include <QWebFrame>
 #include <QWebHistory>
 
+namespace {
+
+// The plug-in widget when the plug-in folder offers it; a missing plug-in
+// is no fault here, and asking the form loader for it would warn.
+template <class Interface>
+Interface *createIfOffered(const QString &className)
+{
+    if (!QuzoUiLoader::offers(className))
+        return nullptr;
+    return QuzoUiLoader::create<Interface>(className, nullptr);
+}
+
+} // namespace
+
 MiniportUiLoader::MiniportUiLoader(QObject *parent)
     : QObject(parent)
 {
     m_loader = QuzoUiLoader::loader();
-    m_frame = QuzoUiLoader::create<MiniPortBaseClass>(QStringLiteral("PortalFrame1"), nullptr);
+    m_frame = createIfOffered<MiniPortBaseClass>(QStringLiteral("PortalFrame1"));
     if (!m_frame)
         return;
     m_view = new CWebView(m_frame);
@@ -23,7 +39,89 @@ MiniportUiLoader::MiniportUiLoader(QObject *parent)
     connect(m_view, &CWebView::loadProgress, m_frame, &MiniPortBaseClass::SLOT_loadProgress);
     connect(m_frame, &MiniPortBaseClass::webAction, this, &MiniportUiLoader::vebSlot);
     connect(m_frame, &MiniPortBaseClass::currentPageChange, this, &MiniportUiLoader::setCurrentPage);
-    // The download panel joins here (downloads).
+    loadDownLoadModle();
+}
+
+DownLoadBaseClass *MiniportUiLoader::loadDownLoadModle()
+{
+    if (!m_panel) {
+        m_panel = createIfOffered<DownLoadBaseClass>(QStringLiteral("FetchFrame1"));
+        if (m_panel)
+            initDownload();
+    }
+    return m_panel;
+}
+
+void MiniportUiLoader::initDownload()
+{
+    m_model = new CDownLoadViewModel(this);
+    m_control = DownloadMusicControl::GetDownLoadMusicControlPtr();
+    connect(m_control, &DownloadMusicControl::SignalAddTask, this, &MiniportUiLoader::addDownLoad);
+    // Emitted in the GUI thread with the row the task holds at that moment.
+    connect(m_control, &DownloadMusicControl::SignalTaskStatusData, this, &MiniportUiLoader::updateDownLoadStatus,
+            Qt::DirectConnection);
+    connect(m_panel, &DownLoadBaseClass::addToPlayList, m_control, &DownloadMusicControl::AddToDefPlayList);
+    connect(m_panel, &DownLoadBaseClass::addToFavorites, m_control, &DownloadMusicControl::AddToFavPlayList);
+    connect(m_panel, &DownLoadBaseClass::addToNewList, m_control, &DownloadMusicControl::AddToNewPlayList);
+    connect(m_panel, &DownLoadBaseClass::showMenu, this, &MiniportUiLoader::setMenuInfo);
+    connect(m_panel, QOverload<int, DLACTION>::of(&DownLoadBaseClass::downLoadAction), this,
+            QOverload<int, DLACTION>::of(&MiniportUiLoader::downLoadAction));
+    connect(m_panel, QOverload<QList<int>, DLACTION>::of(&DownLoadBaseClass::downLoadAction), this,
+            QOverload<QList<int>, DLACTION>::of(&MiniportUiLoader::downLoadAction));
+    connect(m_panel, &DownLoadBaseClass::openDirPath, m_control, &DownloadMusicControl::SlotOpenTaskDir);
+    connect(m_model, &CDownLoadViewModel::removeMusics, m_control, &DownloadMusicControl::DelTask);
+    m_panel->setDownLoadModle(m_model);
+    if (m_frame)
+        m_frame->setDownloadPage(m_panel);
+    m_control->UpdateData();
+}
+
+void MiniportUiLoader::addDownLoad(const DownloadMusicTask &task)
+{
+    m_model->addNewData(SongRecord::fromTask(task));
+}
+
+void MiniportUiLoader::updateDownLoadStatus(int row, const DownloadMusicTask &task)
+{
+    m_model->setSongData(row, SongRecord::fromTask(task));
+}
+
+void MiniportUiLoader::setMenuInfo()
+{
+    m_panel->getMusicList(DownloadMusicControl::FavListNames());
+}
+
+void MiniportUiLoader::downLoadAction(QList<int> rows, DLACTION action)
+{
+    switch (action) {
+    case DLContinue:
+        m_control->ContinueTask(rows);
+        break;
+    case DLAddToDefault:
+        m_control->AddToDefPlayList(rows);
+        break;
+    case DLPause:
+        m_control->PauseTask(rows);
+        break;
+    case DLPlay:
+        m_control->PlayTask(rows);
+        break;
+    case DLRestart:
+        m_control->RestartTask(rows);
+        break;
+    case DLAddToNew:
+        m_control->AddToNewPlayList(rows);
+        break;
+    default:
+        break;
+    }
+}
+
+void MiniportUiLoader::downLoadAction(int row, DLACTION action)
+{
+    // A new list is made only from the list form of the panel's actions.
+    if (action != DLAddToNew)
+        downLoadAction(QList<int>{row}, action);
 }
 
 void MiniportUiLoader::setCurrentPage(MiniPort::PAGE page)

@@ -5,11 +5,15 @@
 // the frame's navigation requests and shows the pages that page script asks
 // for. A missing frame leaves the program without a portal.
 
+#include "app/downloads/DownloadMusicTask.h"
+#include "interfaces/DownLoadBaseClass.h"
 #include "interfaces/MiniPortBaseClass.h"
 
 #include <QObject>
 
+class CDownLoadViewModel;
 class CWebView;
+class DownloadMusicControl;
 class QUiLoader;
 
 class MiniportUiLoader : public QObject
@@ -21,15 +25,34 @@ public:
     // The frame; null when the plug-in is missing or of another interface.
     MiniPortBaseClass *loadMiniPortFram() const { return m_frame; }
     CWebView *webView() const { return m_view; }
+    // The download panel ("FetchFrame1"), made and wired on the first call;
+    // null when the plug-in is missing or of another interface.
+    DownLoadBaseClass *loadDownLoadModle();
+    // The rows of the downloads tab, one per task of the download manager.
+    CDownLoadViewModel *downloadModel() const { return m_model; }
 
 public slots:
     void setCurrentPage(MiniPort::PAGE page);
     void vebSlot(MiniPort::WebAction action);
+    // A task's row changed; row is its place in the manager's list now.
+    void updateDownLoadStatus(int row, const DownloadMusicTask &task);
+    // The panel's menu is about to open: it gets the favourite list names.
+    void setMenuInfo();
+    void downLoadAction(QList<int> rows, DLACTION action);
+    void downLoadAction(int row, DLACTION action);
+
+private slots:
+    void addDownLoad(const DownloadMusicTask &task);
 
 private:
+    void initDownload();
+
     CWebView *m_view = nullptr;
     QUiLoader *m_loader = nullptr;
     MiniPortBaseClass *m_frame = nullptr;
+    DownLoadBaseClass *m_panel = nullptr;
+    DownloadMusicControl *m_control = nullptr;
+    CDownLoadViewModel *m_model = nullptr;
 };
 
 // The mini-portal host that the controller window makes.

@@ -43,3 +43,8 @@ QWidget *QuzoUiLoader::createWidget(const QString &className, QWidget *parent,
     }
     return widget;
 }
+
+bool QuzoUiLoader::offers(const QString &className)
+{
+    return loader()->availableWidgets().contains(className);
+}

@@ -20,6 +20,10 @@ public:
 
     QUiLoader *getLoader() const { return m_loader; }
 
+    // Whether a plug-in of the plug-in folder offers the class (no warning
+    // when none does).
+    static bool offers(const QString &className);
+
     // Creates a plug-in widget by its class name (matched exactly, case
     // included) with the given Qt parent. The widget is kept only when it
     // implements the interface named, checked by class name; one that does

@@ -49,7 +49,7 @@ void SkinManager::SetColorWidget()
     connect(m_colorWidget, &ColorWidget::HueChange, this, &SkinManager::SetHue);
     connect(m_colorWidget, &ColorWidget::SatChange, this, &SkinManager::SetSat);
     connect(m_colorWidget, &ColorWidget::ValChange, this, &SkinManager::SetVal);
-    connect(m_colorWidget, &ColorWidget::SkinChange, this, &SkinManager::ChangeTheSkin);
+    connect(m_colorWidget, qOverload<int>(&ColorWidget::SkinChange), this, &SkinManager::ChangeTheSkin);
     connect(m_colorWidget, &ColorWidget::ColorReSet, this, &SkinManager::ReSet);
     connect(m_colorWidget, &ColorWidget::OpacityChange, this, &SkinManager::OpacityChange);
 }

@@ -1,6 +1,6 @@
 #include "app/shell/TestHooks.h"
 
-#include "app/housekeeping/LogManager.h"
+#include "app/housekeeping/LogDataBase.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -98,11 +98,13 @@ private:
     bool m_dismiss;
 };
 
-// One line per usage event recorded so far, oldest first, with the values
-// that the install and update events carry.
+// One line per usage event still queued for upload, oldest first, with the
+// values that the install and update events carry.
 void reportEvents()
 {
-    for (const LogData &event : LogManager::getInstnce()->recordedEvents()) {
+    QQueue<LogData> queued;
+    LogDataBase::getInstance()->readRecord(queued);
+    for (const LogData &event : queued) {
         QStringList parts{QStringLiteral("event"), event.option};
         for (const QString &value : {event.dsec0, event.dsec1}) {
             if (!value.isEmpty())
@@ -154,8 +156,9 @@ private:
 
 // "windows" lists the visible top-level windows, "events" the usage events,
 // "stalls" the longest stall of the GUI thread since the last "stalls";
-// anything else is
-// "<slot>", "<slot>:<int>" or "<slot>:<text>".
+// anything else is "<slot>", "<slot>:<int>", "<slot>:true|false" or
+// "<slot>:<text>", of the controller window or, prefixed "LyricsBE::", of
+// the lyrics back-end.
 void run(QObject *controller, const QString &command)
 {
     if (command == QLatin1String("windows")) {
@@ -207,6 +210,9 @@ void run(QObject *controller, const QString &command)
         // The mini portal and the advert banner, where they are shown.
         for (QWidget *window : QApplication::topLevelWidgets()) {
             for (QWidget *child : window->findChildren<QWidget *>()) {
+                // The download panel waits hidden until its tab is chosen.
+                if (child->inherits("DownLoadBaseClass"))
+                    report(QStringLiteral("downloads ") + describe(child));
                 if (!child->isVisible())
                     continue;
                 if (child->inherits("MiniPortBaseClass"))
@@ -218,18 +224,37 @@ void run(QObject *controller, const QString &command)
         report(QStringLiteral("done panels"));
         return;
     }
-    const int colon = command.indexOf(QLatin1Char(':'));
-    const QByteArray slot = command.left(colon).toLatin1();
-    const QString argument = colon < 0 ? QString() : command.mid(colon + 1);
+    // "LyricsBE::<slot>" runs a slot of the lyrics back-end instead.
+    QObject *target = controller;
+    QString call = command;
+    const QString lyricsPrefix = QStringLiteral("LyricsBE::");
+    if (call.startsWith(lyricsPrefix)) {
+        call = call.mid(lyricsPrefix.size());
+        target = nullptr;
+        for (QObject *child : controller->children()) {
+            if (qstrcmp(child->metaObject()->className(), "LyricsBE") == 0)
+                target = child;
+        }
+        if (!target) {
+            report(QStringLiteral("no slot ") + command);
+            return;
+        }
+    }
+    const int colon = call.indexOf(QLatin1Char(':'));
+    const QByteArray slot = call.left(colon).toLatin1();
+    const QString argument = colon < 0 ? QString() : call.mid(colon + 1);
     bool isNumber = false;
     const int number = argument.toInt(&isNumber);
+    const bool isBool = argument == QLatin1String("true") || argument == QLatin1String("false");
     bool ok;
     if (colon < 0)
-        ok = QMetaObject::invokeMethod(controller, slot.constData());
+        ok = QMetaObject::invokeMethod(target, slot.constData());
     else if (isNumber)
-        ok = QMetaObject::invokeMethod(controller, slot.constData(), Q_ARG(int, number));
+        ok = QMetaObject::invokeMethod(target, slot.constData(), Q_ARG(int, number));
+    else if (isBool)
+        ok = QMetaObject::invokeMethod(target, slot.constData(), Q_ARG(bool, argument == QLatin1String("true")));
     else
-        ok = QMetaObject::invokeMethod(controller, slot.constData(), Q_ARG(QString, argument));
+        ok = QMetaObject::invokeMethod(target, slot.constData(), Q_ARG(QString, argument));
     report((ok ? QStringLiteral("done ") : QStringLiteral("no slot ")) + command);
 }
 

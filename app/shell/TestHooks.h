@@ -11,16 +11,19 @@
 //   HARMOVO_TEST_DISMISS=1    every dialog is closed (rejected) once shown;
 //                             with HARMOVO_TEST_ANSWER=<text> a message box
 //                             that has a button of that text gets it clicked
-//   HARMOVO_TEST_COMMANDS=1   each line "<slot>[:<int or text>]" on standard input
-//                             runs that slot of the controller window by name
-//                             ("done <slot>" is reported after it); the line
+//   HARMOVO_TEST_COMMANDS=1   each line "<slot>[:<int, true|false or text>]" on
+//                             standard input runs that slot of the controller
+//                             window by name, "LyricsBE::<slot>[:…]" one of the
+//                             lyrics back-end ("done <line>" is reported after
+//                             it); the line
 //                             "windows" reports every visible top-level
 //                             window and the skins shown inside them,
 //                             "panels" the mini portal and the advert banner
-//                             shown inside them, "pointer" the mouse cursor's
-//                             position, "click <window class>/<button name>"
-//                             clicks that button of a visible window, and
-//                             "events" the usage events recorded so far
+//                             shown inside them and the download panel,
+//                             "pointer" the mouse cursor's position,
+//                             "click <window class>/<button name>" clicks that
+//                             button of a visible window, and "events" the
+//                             usage events recorded so far
 //                             ("event <kind> [<value> …]") and "stalls"
 //                             "stalls <ms>", the longest lateness of a 10 ms
 //                             timer since the previous "stalls" (the first

@@ -30,6 +30,16 @@ UIControlShare::UIControlShare(QObject *parent)
     , m_logMgr(LogManager::getInstnce())
 {
     m_logMgr->OptionStart();
+    // The queue holds the local list from the start; it is read when first
+    // needed, which at start is mostly never: the playlist back-end hands
+    // over the list it shows before anything plays.
+}
+
+void UIControlShare::loadPendingLocalList() const
+{
+    if (!m_localListPending)
+        return;
+    m_localListPending = false;
     m_listCtrl->GetSongList(m_records, QStringLiteral("def"));
     m_entries = TypeConvert::MusicInforList2MusicInfoNodeList(m_records);
 }
@@ -167,6 +177,7 @@ void UIControlShare::PlayCurSong()
 
 void UIControlShare::SlotBEPlay(int row, int kind, int)
 {
+    loadPendingLocalList();
     if (kind == PlayRow) {
         m_autoPlay = false;
         if (row < 0 || m_entries.isEmpty())
@@ -183,6 +194,7 @@ void UIControlShare::SlotBEPlay(int row, int kind, int)
 
 void UIControlShare::SlotUpdateSongList(const QString &name, const QList<MB::MusicInfor> &songs, int index)
 {
+    m_localListPending = false;
     if (m_playMode == Random)
         m_shuffle = RandomList(songs.size(), index);
     m_listName = name;
@@ -199,6 +211,7 @@ void UIControlShare::SlotUpdateSongList(const QString &name, const QList<MB::Mus
 
 void UIControlShare::SlotBEAddSongList(const QList<MB::MusicInfor> &songs, bool play)
 {
+    loadPendingLocalList();
     if (songs.isEmpty())
         return;
     const int first = m_entries.size();
@@ -214,6 +227,7 @@ void UIControlShare::SlotBEAddSongList(const QList<MB::MusicInfor> &songs, bool 
 
 void UIControlShare::SlotPlayModel(int code)
 {
+    loadPendingLocalList();
     switch (code) {
     case SingleLoop:
     case ListLoop:
@@ -252,6 +266,7 @@ void UIControlShare::SlotBEModifyName(const QString &name)
 
 void UIControlShare::SlotNext()
 {
+    loadPendingLocalList();
     const int n = m_entries.size();
     if (n == 0)
         m_index = -1;
@@ -266,6 +281,7 @@ void UIControlShare::SlotNext()
 
 void UIControlShare::SlotPre()
 {
+    loadPendingLocalList();
     const int n = m_entries.size();
     if (n == 0) {
         m_index = -1;
@@ -282,6 +298,7 @@ void UIControlShare::SlotPre()
 
 void UIControlShare::SlotSongEnd()
 {
+    loadPendingLocalList();
     m_playBE->CleanPlayLabel();
     clearLyrics();
     clearPlayingMarkInList();
@@ -324,6 +341,7 @@ void UIControlShare::SlotSongEnd()
 
 void UIControlShare::SlotPlayErr(int)
 {
+    loadPendingLocalList();
     if (inQueue(m_index)) {
         m_mainLabel->SlotBEPlay(m_index, RowFailed);
         tellMiniList(m_index, RowFailed);
@@ -362,6 +380,7 @@ int UIControlShare::nextPlayableIndex(int failed) const
 
 void UIControlShare::SlotPlayStatus(int status, int)
 {
+    loadPendingLocalList();
     if (m_entries.isEmpty()) {
         m_playBE->SetCurSongNode(MusicInfoNode(), 0);
         return;
@@ -394,6 +413,7 @@ void UIControlShare::SlotlDeskLabelClickPlayBtn()
 
 void UIControlShare::SlotShowMiniListMenu()
 {
+    loadPendingLocalList();
     if (!m_miniList) {
         m_miniList = new CMiniControl(nullptr, QList<QString>());
         connect(m_miniList, &QObject::destroyed, this, &UIControlShare::SlotMenuDelet);
@@ -407,12 +427,14 @@ void UIControlShare::SlotShowMiniListMenu()
 
 void UIControlShare::SlotPlayCur(int row)
 {
+    loadPendingLocalList();
     m_index = row;
     PlayCurSong();
 }
 
 void UIControlShare::SlotDeleteCur(int row)
 {
+    loadPendingLocalList();
     if (row == m_index) {
         m_status = RowStopped;
         m_playBE->CleanPlayLabel();

@@ -56,7 +56,11 @@ public:
     bool IsWebWindowShown() const;
 
     // Read-only views of the queue, for the controller and the tests.
-    const QList<MusicInfoNode> &queueEntries() const { return m_entries; }
+    const QList<MusicInfoNode> &queueEntries() const
+    {
+        loadPendingLocalList();
+        return m_entries;
+    }
     int currentIndex() const { return m_index; }
     int playStatus() const { return m_status; }
     QString listName() const { return m_listName; }
@@ -89,6 +93,7 @@ private:
     // The next entry without the failed mark after failed, or -1.
     int nextPlayableIndex(int failed) const;
     bool inQueue(int row) const { return row >= 0 && row < m_entries.size(); }
+    void loadPendingLocalList() const;
     int firstSelectedOr(int fallback) const;
     void newShuffleOrder(int first);
     void clearLyrics();
@@ -103,8 +108,10 @@ private:
     CListControler *m_listCtrl;
     LogManager *m_logMgr;
 
-    QList<MusicInfoNode> m_entries;
-    QList<MB::MusicInfor> m_records;
+    // The local list until the playlist back-end sends one; read on first use.
+    mutable QList<MusicInfoNode> m_entries;
+    mutable QList<MB::MusicInfor> m_records;
+    mutable bool m_localListPending = true;
     int m_index = 0;
     MusicInfoNode m_curEntry;
     int m_playMode = InOrder;

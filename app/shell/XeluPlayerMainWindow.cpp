@@ -9,9 +9,13 @@
 #include "app/dialogs/CloseWindow.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/downloads/DownloadMusicControl.h"
+#include "app/downloads/PageDownloadLink.h"
+#include "app/online/CWebPage.h"
 #include "app/housekeeping/CMacUpdateDialog.h"
 #include "app/housekeeping/LogManager.h"
+#include "app/lyrics/DeskLyrics.h"
 #include "app/lyrics/LyricsBE.h"
+#include "app/lyrics/LyricsWidget.h"
 #include "app/menus/GlobalMainMenu.h"
 #include "app/menus/GlobalRightMenu.h"
 #include "app/online/LoginCtroller.h"
@@ -27,6 +31,7 @@
 #include "app/shell/SkinManager.h"
 #include "app/shell/UIControlShare.h"
 #include "interfaces/MiniPortBaseClass.h"
+#include "interfaces/settinginterface.h"
 #include "ui_XeluPlayerMainWindow.h"
 
 #include <QApplication>
@@ -201,15 +206,18 @@ void XeluPlayerMainWindow::LoadSettings()
 void XeluPlayerMainWindow::initBEClass()
 {
     m_pListControler = CListControler::GetCtrlInstance();
+    // The shared page, made by the list controller, queues the songs its
+    // pages download and passes the login state to the download manager.
+    PageDownloadLink::attach(CWebPage::sharedPage());
     m_pBumpManager = new BumpMmanager(window());
     m_pBumpManager->AddViewWidget(window());
     m_pMusicPlayBE = new MusicPlayBE(this);
     m_pMainLabelBE = new MainLabelBE(this);
     m_pMainLabelBE->SetBumpManager(m_pBumpManager);
     m_pMusicPlayUiControl = new MusicPlayUiControl(m_pMusicPlayBE, nullptr);
-    // The lyrics panel that registers with the snapping manager comes with
-    // the lyric windows (lyrics).
     m_pLyricsBE = new LyricsBE(this);
+    // The lyrics panel snaps to the player.
+    m_pLyricsBE->SetBumpManager(m_pBumpManager);
     if (m_bAutoUpdate)
         startUpdateCheck(false);
     m_pSettingBe = new MusicPlayerSettingBe(this);
@@ -266,7 +274,8 @@ void XeluPlayerMainWindow::InitGlobalMenu()
     connect(m_pGlobalRightMenu, SIGNAL(sendMix()), m_pMusicPlayBE, SLOT(SlotMinimizeApplication()));
     connect(m_pGlobalRightMenu, SIGNAL(sendQuit()), m_pMusicPlayBE, SLOT(SlotCloseApplication()));
     connect(m_pGlobalRightMenu, SIGNAL(sendMiniModel()), m_pMusicPlayBE, SLOT(SlotMiniMode()));
-    // The two lyric rows reach the lyrics back-end here (lyrics).
+    connect(m_pGlobalRightMenu, SIGNAL(sendDeskTopBoardLyric(bool)), m_pLyricsBE, SLOT(SlotOpenOrCloseLabelLyrics(bool)));
+    connect(m_pGlobalRightMenu, SIGNAL(sendDeskTopLyric(bool)), m_pLyricsBE, SLOT(SlotOpenOrCloseDeskLyrics(bool)));
     connect(m_pGlobalRightMenu, SIGNAL(sendMenuCommand(int)), m_pMainLabelBE, SLOT(SlotSortSwapMode(int)));
     connect(m_pGlobalRightMenu, SIGNAL(sendViewSongPool()), m_pMusicPlayBE, SLOT(SlotCloseOrOpenWebWindow()));
     connect(m_pGlobalRightMenu, SIGNAL(sendGlobalPlay()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
@@ -300,7 +309,8 @@ void XeluPlayerMainWindow::InitMainMenu()
     m_pUIControlShare->SetMainMenuPointer(m_pMainMenu);
     giveShortcutTexts(m_pMainMenu, nullptr);
 
-    // The two lyric rows reach the lyrics back-end here (lyrics).
+    connect(m_pMainMenu, SIGNAL(sendDeskTopBoardLyric(bool)), m_pLyricsBE, SLOT(SlotOpenOrCloseLabelLyrics(bool)));
+    connect(m_pMainMenu, SIGNAL(sendDeskTopLyric(bool)), m_pLyricsBE, SLOT(SlotOpenOrCloseDeskLyrics(bool)));
     connect(m_pMainMenu, SIGNAL(sendDownLoadList()), m_pMainLabelBE, SLOT(SlotDownloadList()));
     // The three add rows reach the playlist panel's respMenuCommand(QString)
     // here (playlist views).
@@ -374,7 +384,10 @@ void XeluPlayerMainWindow::InitUi()
         // (17, 180) here (playlist views).
         resize(stored);
     }
-    // The lyric windows take the skin here (lyrics).
+    if (LyricsWidget *panel = m_pLyricsBE->LyricsLabelWidget())
+        panel->SetSkin(skinPath);
+    if (DeskLyrics *desk = m_pLyricsBE->DeskLyricsWidget())
+        desk->SetSkin(skinPath);
     if (m_pMiniPort)
         m_pMiniPort->move(width(), y());
 }
@@ -486,7 +499,8 @@ void XeluPlayerMainWindow::ShowNormalUI()
 {
     window()->show();
     emit hideShowMiniPort(true);
-    // The lyrics back-end rebuilds its visible window here (lyrics).
+    if (m_pLyricsBE)
+        m_pLyricsBE->RefreshLyricsWidget();
 }
 
 void XeluPlayerMainWindow::ShowMiniUI()
@@ -498,7 +512,9 @@ void XeluPlayerMainWindow::ShowMiniUI()
 void XeluPlayerMainWindow::HideOtherWindow()
 {
     emit hideShowMiniPort(false);
-    // The lyrics panel closes here (lyrics).
+    if (QWidget *settings = m_pSettingBe->SettingWidget())
+        settings->hide();
+    m_pLyricsBE->CloseLabelLyrics();
 }
 
 void XeluPlayerMainWindow::RestoreOtherWindow()
@@ -508,7 +524,8 @@ void XeluPlayerMainWindow::RestoreOtherWindow()
         if (m_pMiniPort)
             m_pMiniPort->raise();
     }
-    // A lyric window that was open reopens here (lyrics).
+    if (m_bRestoreLyrics)
+        m_pLyricsBE->SlotOpenLyricsWindow();
 }
 
 void XeluPlayerMainWindow::SlotOpenWebWindow()
@@ -538,7 +555,7 @@ void XeluPlayerMainWindow::SlotMinimizeApplication()
 {
     m_nMinimizeMarker = MinimizedMarker;
     m_bPortalShown = isPortalOpen();
-    // Whether a lyric window is shown is remembered here (lyrics).
+    m_bRestoreLyrics = m_pLyricsBE->IsDeskLyricsShown() || m_pLyricsBE->IsLabelLyricsShown();
     // The playlist panel's menus hide here (playlist views).
     HideOtherWindow();
     if (m_bMiniMode)
@@ -585,13 +602,13 @@ void XeluPlayerMainWindow::SlotMiniApplication()
         m_bMiniRestoreDone = true;
         outer->hide();
         m_pLyricsBE->QueryCurLrc(false);
-        // The compact skin is told to show lyrics here while a lyric window
-        // is open (lyrics).
+        if (m_pLyricsBE->IsDeskLyricsShown() || m_pLyricsBE->IsLabelLyricsShown())
+            m_pMusicPlayBE->TellMiniModuleLyricsStatus(true);
         m_pMusicPlayUiControl->InitUiInfo(MusicPlayUiControl::CompactSkin);
         m_bPortalShown = m_pMiniPort ? isPortalOpen() : true;
     } else {
         m_bMiniMode = false;
-        // Whether a lyric window is shown is remembered here (lyrics).
+        m_bRestoreLyrics = m_pLyricsBE->IsDeskLyricsShown() || m_pLyricsBE->IsLabelLyricsShown();
         m_pBumpManager->GetPressPos();
         m_pBumpManager->MoveBumpWidget(m_pMiniSkin->pos() - outer->pos());
         outer->move(m_pMiniSkin->pos());
@@ -651,7 +668,8 @@ void XeluPlayerMainWindow::SlotDeskTrayOption(int code)
         m_pLogManager->OptionClose();
         QCoreApplication::quit();
     }
-    // DeskTray::UnlockLyrics unlocks the desktop lyrics here (lyrics).
+    if (code == DeskTray::UnlockLyrics)
+        m_pLyricsBE->UnlockDeskLyrics();
 }
 
 void XeluPlayerMainWindow::QuitSettings()
@@ -746,7 +764,8 @@ void XeluPlayerMainWindow::SlotOpenMainMenu()
 void XeluPlayerMainWindow::InitMainMenuInfo()
 {
     m_pMainMenu->setPlayModel(m_pUIControlShare->CurPlayModel());
-    // The lyric rows' check marks follow the lyric windows here (lyrics).
+    m_pMainMenu->setShowHideDeskTopBoardLyric(m_pLyricsBE->IsLabelLyricsShown());
+    m_pMainMenu->setShowHideDeskTopLyric(m_pLyricsBE->IsDeskLyricsShown());
     m_pMainMenu->setCurrentSkin(m_nSkinNumber);
     m_pMainMenu->setPlayPause(!m_pMusicPlayBE->IsPause());
     m_pMainMenu->setShowHideSongPool(isPortalOpen());
@@ -784,7 +803,8 @@ void XeluPlayerMainWindow::SlotSettingChanged(int code)
 {
     if (code == 0)
         m_pMainLabelBE->UpdateSetting();
-    // Codes 4 and 5 rebuild the visible lyric window here (lyrics).
+    else if (code == 4 || code == 5)
+        m_pLyricsBE->RefreshLyricsWidget();
 }
 
 void XeluPlayerMainWindow::SlotUpdateWindow()
@@ -859,10 +879,11 @@ void XeluPlayerMainWindow::mousePressEvent(QMouseEvent *event)
 void XeluPlayerMainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     // Only a release above or below the playlist panel opens the main menu
-    // once the panel is there (playlist views); the lyrics panel is raised
-    // here (lyrics).
+    // once the panel is there (playlist views).
     if (event->button() == Qt::RightButton)
         SlotOpenMainMenu();
+    if (LyricsWidget *panel = m_pLyricsBE->LyricsLabelWidget())
+        panel->raise();
     QWidget::mouseReleaseEvent(event);
 }
 

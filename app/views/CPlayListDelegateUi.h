@@ -22,8 +22,8 @@ public:
     // List frames, from the list type.
     enum Frame { NoFrame = -1, LocalFrame = 20, FavouritesFrame = 21, FreeListenFrame = 22 };
 
-    static const int CompactHeight = 25;
-    static const int ExpandedHeight = 44;
+    static constexpr int CompactHeight = 25;
+    static constexpr int ExpandedHeight = 44;
 
     CPlayListDelegateUi(int row, QString pictureFolder, QWidget *parent);
 

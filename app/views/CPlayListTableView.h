@@ -30,8 +30,8 @@ public:
     enum ListType { LocalList = 1, FavouriteLists = 2, FreeListenList = 3 };
     enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Unplayable = 4 };
 
-    static const int RowHeight = 25;
-    static const int PlayingRowHeight = 44;
+    static constexpr int RowHeight = 25;
+    static constexpr int PlayingRowHeight = 44;
 
     CPlayListTableView(QWidget *parent, QList<MainLabelNode> rows, int type);
     ~CPlayListTableView() override;

@@ -46,7 +46,7 @@ public:
     int enteredRow() const { return m_enteredRow; }
 
 private:
-    static const int kCellsPerRow = 4;
+    static constexpr int kCellsPerRow = 4;
     enum Cell { NumberCell, TitleCell, DurationCell, StateCell };
 
     QString cell(int row, Cell which) const { return m_cells.at(row * kCellsPerRow + which); }

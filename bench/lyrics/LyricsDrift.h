@@ -72,27 +72,37 @@ struct Stats
     }
 };
 
-// Plays the song once: position pushes every second while it plays, a
-// pause at 60 s for 2 s, a seek from 100 s to 130 s and, when the window
-// offers one, a drag at 150 s. The window's hook calls sample() at every
-// animation step with the song time it shows.
+// Plays the song once: a pause at 60 s for 2 s, a seek from 100 s to 130 s
+// and, when the window offers one, a drag at 118 s. The window's hook calls
+// sample() at every animation step with the song time it shows.
+//
+// By default the rig drives an engine of its own and pushes the position
+// once a second and after each step (push). A player given instead
+// (engine, startSong, pauseSong, resumeSong, seekSong) is driven through
+// its own controls and pushes the position the real way.
 class Run
 {
 public:
     // push(positionMs, status): how the position and status reach the window.
     std::function<void(int, int)> push;
     // drag(): the window's own seek by dragging; it returns the song time it
-    // asked for (the rig seeks the engine there), or -1 for none.
+    // asked for, or -1 for none.
     std::function<int()> drag;
+
+    PlayEngineBaseClass *engine = nullptr;
+    std::function<void(const QString &)> startSong;
+    std::function<void()> pauseSong;
+    std::function<void()> resumeSong;
+    std::function<void(int)> seekSong;
 
     std::map<std::string, Stats> phases;
     int engineStepMs = 0; // the smallest move of the engine's position seen
 
     void sample(int shownMs)
     {
-        if (!m_playing)
+        if (!m_playing || !m_active)
             return;
-        const int engineMs = m_engine.currentTime();
+        const int engineMs = m_active->currentTime();
         // After the last line the windows rest on it: nothing follows the song.
         if (engineMs >= kFirstLineMs + kLines * kLineMs)
             return;
@@ -110,33 +120,60 @@ public:
     bool play(const QString &path)
     {
         CBassPlayer::InitBass();
+        m_active = engine ? engine : &m_engine;
         QEventLoop loop;
-        QObject::connect(&m_engine, &PlayEngineBaseClass::finished, &loop, &QEventLoop::quit);
+        QObject::connect(m_active, &PlayEngineBaseClass::finished, &loop, &QEventLoop::quit);
         QTimer tick;
         tick.setInterval(1000);
         QObject::connect(&tick, &QTimer::timeout, [this] {
-            if (m_playing)
-                push(m_engine.currentTime(), 1);
+            if (m_playing && push)
+                push(m_active->currentTime(), 1);
         });
-        m_engine.setSource(path);
-        m_engine.play();
+        // HARMOVO_DRIFT_TRACE=1 prints the engine's state once a second.
+        QTimer trace;
+        QObject::connect(&trace, &QTimer::timeout, [this] {
+            qWarning("drift: engine state %d at %d ms, %d samples", int(m_active->state()), m_active->currentTime(),
+                     phases[m_phase].count);
+        });
+        if (qEnvironmentVariableIsSet("HARMOVO_DRIFT_TRACE"))
+            trace.start(1000);
+        if (startSong) {
+            startSong(path);
+        } else {
+            m_active->setSource(path);
+            m_active->play();
+        }
         m_playing = true;
-        push(0, 1);
-        tick.start();
+        if (push) {
+            push(0, 1);
+            tick.start();
+        }
         QTimer::singleShot(60000, [this] {
-            m_engine.pause();
             m_playing = false;
-            push(m_engine.currentTime(), 2);
+            if (pauseSong) {
+                pauseSong();
+                return;
+            }
+            m_active->pause();
+            push(m_active->currentTime(), 2);
         });
         QTimer::singleShot(62000, [this] {
             m_phase = "after pause";
-            m_engine.play();
             m_playing = true;
-            push(m_engine.currentTime(), 1);
+            if (resumeSong) {
+                resumeSong();
+                return;
+            }
+            m_active->play();
+            push(m_active->currentTime(), 1);
         });
         QTimer::singleShot(98000, [this] {
             m_phase = "after seek";
-            m_engine.setSeek(130000);
+            if (seekSong) {
+                seekSong(130000);
+                return;
+            }
+            m_active->setSeek(130000);
             push(130000, 1);
         });
         QTimer::singleShot(118000, [this] {
@@ -146,18 +183,22 @@ public:
             if (to < 0)
                 return;
             m_phase = "after drag";
-            m_engine.setSeek(to);
+            // A player seeks by itself on the window's request.
+            if (seekSong)
+                return;
+            m_active->setSeek(to);
             push(to, 1);
         });
         QTimer::singleShot(kSongMs + 10000, &loop, &QEventLoop::quit);
         loop.exec();
         m_playing = false;
-        m_engine.stop();
+        m_active->stop();
         return true;
     }
 
 private:
     CBassPlayer m_engine;
+    PlayEngineBaseClass *m_active = nullptr;
     std::string m_phase = "playing";
     bool m_playing = false;
     int m_lastEngineMs = -1;
@@ -187,6 +228,8 @@ inline int benchMain(int argc, char **argv)
         qputenv(name, QByteArray(home.path().toUtf8() + "/" + name));
     qputenv("HOME", home.path().toUtf8());
     qputenv("HARMOVO_AUDIO_OUTPUT", "null");
+    if (qEnvironmentVariableIsEmpty("HARMOVO_INSTALLATION"))
+        qputenv("HARMOVO_INSTALLATION", HARMOVO_BENCH_INSTALLATION);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,8 +1,9 @@
 // Start-up of the staged program, measured from outside the process: the time
 // from the spawn to the X server mapping the program's first window, with an
 // empty local list and with a 10k-song one, beside the same for a bare Qt
-// widget program that shows one window (the floor). Each case also reports
-// the program's peak resident size one second after its window appeared.
+// widget program that shows one window (the floor) and, when installed, mpv
+// with a 10k-song play list. Each case also reports the program's peak
+// resident size one second after its window appeared.
 //
 // Needs an X display: run it under Xvfb,
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_startup
@@ -177,7 +178,8 @@ MapWatcher &watcherInstance()
     return watcher;
 }
 
-void runStarts(benchmark::State &state, const char *program, bool player, int songs)
+void runStarts(benchmark::State &state, const char *program, bool player, int songs,
+               const std::vector<std::string> &args = {})
 {
     MapWatcher &watcher = watcherInstance();
     if (!watcher.ok()) {
@@ -191,7 +193,7 @@ void runStarts(benchmark::State &state, const char *program, bool player, int so
     auto startOnce = [&](Clock::duration *took, double *peak, double *resident) {
         watcher.drain();
         const Clock::time_point begin = Clock::now();
-        Launch launch = ProgramRun::spawn(program, {}, env, false);
+        Launch launch = ProgramRun::spawn(program, args, env, false);
         Clock::time_point mapped;
         const bool shown = launch.pid > 0 && watcher.waitForMap(&mapped);
         if (shown && took)
@@ -233,10 +235,52 @@ void BM_PlayerStart(benchmark::State &state)
     runStarts(state, HARMOVO_BENCH_PROGRAM, true, int(state.range(0)));
 }
 
+// A general-purpose player from Debian with a play list of 10,000 songs
+// (every entry the same short tone), opening its window at once, paused.
+void BM_GeneralPurposePlayer(benchmark::State &state)
+{
+    const char *const mpv = "/usr/bin/mpv";
+    if (access(mpv, X_OK) != 0) {
+        state.SkipWithError("mpv is not installed: no general-purpose player to compare with");
+        return;
+    }
+    static QTemporaryDir folder;
+    const QString tone = folder.filePath(QStringLiteral("tone.mp3"));
+    const QString list = folder.filePath(QStringLiteral("10k.m3u"));
+    if (!QFile::exists(list)) {
+        const char *const make[] = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                                    "sine=frequency=440:duration=3", "-y", nullptr};
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::vector<char *> argv;
+            for (const char *const *a = make; *a; ++a)
+                argv.push_back(const_cast<char *>(*a));
+            const QByteArray out = QFile::encodeName(tone);
+            argv.push_back(const_cast<char *>(out.constData()));
+            argv.push_back(nullptr);
+            execvp("ffmpeg", argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        QFile file(list);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the play list");
+            return;
+        }
+        for (int i = 0; i < 10000; ++i)
+            file.write(QFile::encodeName(tone) + '\n');
+    }
+    runStarts(state, mpv, false, 0,
+              {"--no-config", "--force-window=immediate", "--idle=yes", "--pause", "--ao=null",
+               "--playlist=" + QFile::encodeName(list).toStdString()});
+}
+
 } // namespace
 
 BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PlayerStart)->ArgName("songs")->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GeneralPurposePlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {

@@ -8,6 +8,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/DesBase64.h"
+#include "app/downloads/DownloadTaskTool.h"
 #include "app/online/CWebPage.h"
 #include "app/online/MVDataControl.h"
 #include "app/online/WebHosts.h"
@@ -16,7 +17,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QEventLoop>
@@ -177,8 +180,43 @@ void BM_FramesInAPlainPage(benchmark::State &state)
         loadFrames(page);
 }
 
+// 100 download items, the address of each "MURL:"-enciphered.
+QString downloadItems()
+{
+    QStringList items;
+    for (int i = 0; i < 100; ++i) {
+        items << cipherPart(QStringLiteral("http://127.0.0.1:18080/song%1.mp3").arg(i)) + ":" + QString::number(i)
+                + ":" + encoded(QStringLiteral("歌曲 %1").arg(i)) + ":" + encoded(QStringLiteral("歌手")) + ":"
+                + encoded(QStringLiteral("专辑")) + ":245::3000000:";
+    }
+    return items.join(QLatin1Char(' '));
+}
+
+// With "Download/Default" on no dialog waits: the time is the bridge's own.
+void BM_DownloadSongThroughTheBridge(benchmark::State &state)
+{
+    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    settings.setValue(QStringLiteral("Download/Default"), true);
+    settings.setValue(QStringLiteral("Download/SaveDir"), QDir::homePath() + QStringLiteral("/Music/QuzoDownload"));
+    settings.setValue(QStringLiteral("Download/FileNameType"), 2);
+    settings.sync();
+    servicePage()->mainFrame()->evaluateJavaScript(QStringLiteral("var items='%1';").arg(downloadItems()));
+    const QString script = QStringLiteral("Vantor.DownloadSong(items)");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(servicePage()->mainFrame()->evaluateJavaScript(script));
+}
+
+void BM_DownloadInfoToTasksAlone(benchmark::State &state)
+{
+    const QString items = downloadItems();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DownloadTaskTool::DownloadInfoToTasks(items));
+}
+
 } // namespace
 
+BENCHMARK(BM_DownloadSongThroughTheBridge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadInfoToTasksAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesInTheSharedPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramesInAPlainPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryThroughTheBridge)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

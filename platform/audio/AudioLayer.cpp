@@ -13,7 +13,6 @@
 
 extern "C" {
 #include <libavutil/error.h>
-#include <libavutil/log.h>
 }
 
 #include <cstdlib>
@@ -189,7 +188,6 @@ BOOL BASS_Init(int device, DWORD, DWORD, void *, void *)
         return fail(BASS_ERROR_ALREADY, FALSE);
     if (device != -1 && device != 1)
         return fail(BASS_ERROR_DEVICE, FALSE);
-    av_log_set_level(AV_LOG_QUIET);
     const char *choice = std::getenv("HARMOVO_AUDIO_OUTPUT");
     const std::string output = choice ? choice : "";
     std::shared_ptr<OutputDevice> opened;

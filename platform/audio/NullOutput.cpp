@@ -3,6 +3,7 @@
 // with a sound device.
 
 #include "platform/audio/Output.h"
+#include "platform/audio/ThreadName.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +25,10 @@ public:
     NullChannel(RenderSource *source, int rate, int channels)
         : m_source(source), m_rate(rate), m_channels(channels)
     {
-        m_thread = std::thread([this] { run(); });
+        m_thread = std::thread([this] {
+            nameThisThread("harmovo-output");
+            run();
+        });
     }
 
     ~NullChannel() override
@@ -75,7 +79,11 @@ private:
         std::vector<int16_t> scratch(block * size_t(m_channels));
         std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_quit) {
-            m_wake.wait_for(lock, kTick);
+            // A channel that is not playing sleeps until it is told more.
+            if (m_playing)
+                m_wake.wait_for(lock, kTick);
+            else
+                m_wake.wait(lock);
             if (m_quit || !m_playing)
                 continue;
             const Clock::time_point now = Clock::now();

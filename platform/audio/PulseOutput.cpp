@@ -1,6 +1,8 @@
 // The PulseAudio output over the asynchronous API: one playback stream per
-// channel with a short target latency. Pausing corks the stream at once, and
-// the heard position takes the stream's latency off what was written.
+// channel with a quarter of a second buffered ahead, so that the server
+// wakes the sink and asks for data only a few times a second. Pausing corks the stream
+// at once, a flush drops what is buffered, and the heard position takes the
+// stream's latency off what was written.
 
 #include "platform/audio/Output.h"
 
@@ -13,7 +15,12 @@ namespace HarmovoAudio {
 
 namespace {
 
-const pa_usec_t kTargetLatency = 100 * 1000;  // what is buffered ahead of the speaker
+// What is buffered ahead of the speaker. The server sizes the sink's own
+// buffer from it: a quarter of a second lets it wake only a few times a
+// second and still plays a seek within some 20 ms (with half a second a
+// seek sounded only after 170 ms).
+const pa_usec_t kTargetLatency = 250 * 1000;
+const pa_usec_t kStartLatency = 20 * 1000;    // what a flushed or new stream needs to start playing
 const pa_usec_t kRefillInterval = 10 * 1000;  // how soon a channel short of data tries again
 
 class PulseDevice;
@@ -118,7 +125,9 @@ PulseChannel::PulseChannel(PulseDevice *device, RenderSource *source, int rate, 
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.tlength = uint32_t(pa_usec_to_bytes(kTargetLatency, &spec));
-    attr.prebuf = uint32_t(-1);
+    // Playback starts (and resumes after running dry) once a little has
+    // arrived, not the whole target: a seek or a new song sounds at once.
+    attr.prebuf = uint32_t(pa_usec_to_bytes(kStartLatency, &spec));
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
     const auto flags = pa_stream_flags_t(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING

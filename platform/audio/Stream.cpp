@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioTap.h"
 #include "platform/audio/SyncDispatcher.h"
+#include "platform/audio/ThreadName.h"
 
 extern "C" {
 #include <libavutil/error.h>
@@ -22,6 +23,7 @@ std::atomic<HSYNC> g_nextSync{1};
 const double kRingSeconds = 2.0;     // decoded ahead of the output
 const size_t kRefillParts = 2;       // the decoder wakes when this part of the ring is free
 const double kResumeSeconds = 0.25;  // buffered before a stalled URL stream plays on
+const double kUrlBatchSeconds = 0.25; // a URL stream's decoding batch
 
 int16_t clampSample(float value)
 {
@@ -62,7 +64,10 @@ int Stream::start(std::unique_ptr<Decoder> decoder, std::shared_ptr<OutputDevice
     m_output = m_device->createChannel(this, m_rate, m_channels);
     if (!m_output)
         return BASS_ERROR_FORMAT;
-    m_decodeThread = std::thread([this] { decodeLoop(); });
+    m_decodeThread = std::thread([this] {
+        nameThisThread("harmovo-decode");
+        decodeLoop();
+    });
     return BASS_OK;
 }
 
@@ -93,19 +98,33 @@ void Stream::shutdown()
 
 void Stream::decodeLoop()
 {
+    const size_t ch = size_t(m_channels);
+    // A URL stream decodes in small batches: its data arrives while it plays.
+    const size_t urlBatch = size_t(kUrlBatchSeconds * m_rate);
     std::vector<int16_t> block;
-    size_t done = 0;  // frames of block already in the ring
+    size_t done = 0;       // frames of block already in the ring
+    bool ended = false;    // block holds the last frames of the stream
     uint64_t serial;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         serial = m_seekSerial;
     }
     std::unique_lock<std::mutex> lock(m_mutex);
+    // The decoder has nothing more once the last block is in the ring.
+    const auto finishIfPushed = [&] {
+        if (!ended || done * ch < block.size())
+            return;
+        m_decoderEnded = true;
+        // A URL stream's data may end short of what its header promised:
+        // decoding from the start tells its true length.
+        if (m_kind == Kind::Url && m_decoder->exact() && m_decoder->nextFrame() > 0)
+            m_length = m_decoder->nextFrame();
+    };
     for (;;) {
-        // Decode in large batches (a warm decoder costs less); push a
-        // leftover block as soon as it fits.
+        // The thread sleeps until a whole batch (a part of the ring) is free;
+        // a leftover block goes in as soon as it fits.
         const size_t refill = m_ringFrames / kRefillParts;
-        const size_t leftover = block.size() / size_t(m_channels) - done;
+        const size_t leftover = block.size() / ch - done;
         const size_t need = leftover > 0 ? std::min(refill, leftover) : refill;
         m_wake.wait(lock, [&] {
             return m_quit || m_seekPending || (!m_decoderEnded && m_ringFrames - m_ringCount >= need);
@@ -119,20 +138,34 @@ void Stream::decodeLoop()
             m_interruptReads = false;
             block.clear();
             done = 0;
+            ended = false;
             lock.unlock();
             m_decoder->seek(target);
             lock.lock();
             continue;
         }
-        if (done * size_t(m_channels) < block.size()) {
+        if (leftover > 0) {
             pushLocked(block, done);
+            finishIfPushed();
             continue;
         }
+        // Decode what fills the free part in one go, without the lock: a
+        // warm decoder costs less, and the output is not held up meanwhile.
+        size_t want = m_ringFrames - m_ringCount;
+        if (m_kind == Kind::Url)
+            want = std::min(want, urlBatch);
         lock.unlock();
         block.clear();
         done = 0;
         bool eof = false;
-        const int n = m_decoder->decodeNext(block, eof);
+        int n = 0;
+        size_t frames = 0;
+        while (frames < want && !m_interruptReads) {
+            n = m_decoder->decodeNext(block, eof);
+            if (n <= 0)
+                break;
+            frames += size_t(n);
+        }
         lock.lock();
         if (m_quit)
             return;
@@ -140,15 +173,9 @@ void Stream::decodeLoop()
             block.clear();
             continue;
         }
-        if (n > 0) {
-            pushLocked(block, done);
-        } else if (eof || n < 0) {
-            m_decoderEnded = true;
-            // A URL stream's data may end short of what its header promised:
-            // decoding from the start tells its true length.
-            if (m_kind == Kind::Url && m_decoder->exact() && m_decoder->nextFrame() > 0)
-                m_length = m_decoder->nextFrame();
-        }
+        ended = eof || n < 0;
+        pushLocked(block, done);
+        finishIfPushed();
     }
 }
 

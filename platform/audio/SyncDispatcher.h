@@ -7,6 +7,8 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include "platform/audio/ThreadName.h"
+
 #include <thread>
 
 namespace HarmovoAudio {
@@ -38,6 +40,7 @@ public:
 private:
     void run()
     {
+        nameThisThread("harmovo-syncs");
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_wake.wait(lock, [&] { return m_quit || !m_tasks.empty(); });

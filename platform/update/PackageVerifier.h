@@ -19,8 +19,8 @@ public:
     bool verifyFile(const QString &path, const QByteArray &signature) const;
     bool verify(const QByteArray &message, const QByteArray &signature) const;
 
-    static const int kKeyBytes = 32;
-    static const int kSignatureBytes = 64;
+    static constexpr int kKeyBytes = 32;
+    static constexpr int kSignatureBytes = 64;
 
 private:
     bool verifyBytes(const unsigned char *data, size_t size, const QByteArray &signature) const;

@@ -1,6 +1,7 @@
 #include "app/core/AppPaths.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/housekeeping/LogManager.h"
+#include "tests/common/UsageLogQueue.h"
 #include "app/online/OnlineFiles.h"
 #include "app/shell/DockMenu.h"
 #include "tests/common/TestSupport.h"
@@ -59,14 +60,14 @@ private slots:
 
     void init()
     {
-        LogManager::getInstnce()->clearRecordedEvents();
+        HarmovoTest::clearRecordedEvents();
         m_service.server.clearRequests();
     }
 
     void theBackEndRecordsAStart()
     {
         MusicPlayBE be;
-        const QList<LogData> events = LogManager::getInstnce()->recordedEvents();
+        const QList<LogData> events = HarmovoTest::recordedEvents();
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().option, QStringLiteral("Start"));
         QVERIFY(be.IsPause());
@@ -316,9 +317,18 @@ private slots:
         MusicPlayBE be;
         QSignalSpy duration(&be, SIGNAL(SignalBEFixSongDuration(int)));
         QSignalSpy lyrics(&be, SIGNAL(SignalBELyricsPlayStatus(int,int)));
+        QSignalSpy positionAsked(&be, SIGNAL(SignalEmitRateMSecs()));
+        QSignalSpy resume(&be, SIGNAL(SignalPlay(int)));
+        be.SlotPlayStatus(1, 0);
+        lyrics.clear();
         be.SlotCurSongDurationTime(245000);
         QCOMPARE(duration.first().first().toInt(), 245000);
-        QCOMPARE(lyrics.first(), (QVariantList{1, 0}));
+        // The lyrics get the position the song has reached, not 0.
+        QCOMPARE(positionAsked.size(), 1);
+        QCOMPARE(lyrics.size(), 0);
+        be.SlotRateMsecs(1040);
+        QCOMPARE(lyrics.first(), (QVariantList{1, 1040}));
+        QCOMPARE(resume.size(), 0);
     }
 
     void searchingFromTheSkin()
@@ -328,7 +338,7 @@ private slots:
         const QString word = QStringLiteral("a&b=1 #c %");
         be.SlotQuery(word);
         QCOMPARE(webWindow.size(), 1);
-        const QList<LogData> events = LogManager::getInstnce()->recordedEvents();
+        const QList<LogData> events = HarmovoTest::recordedEvents();
         QCOMPARE(events.last().option, QStringLiteral("Search"));
         QCOMPARE(events.last().dsec0, word);
         const char *path = "/miniportal2/pcsearchAction!searchMainResult.action";

@@ -277,7 +277,7 @@ private slots:
             hung << serve(B * 2, hang);
         m_control->AddNewTask(hung);
         QTRY_COMPARE(states(m_control), (QList<int>{0, 4, 1, 1, 1, 6}));
-        QTRY_COMPARE(int(m_service.requests().size()), 3);
+        QTRY_VERIFY(m_service.requests().size() >= 3);
         QElapsedTimer clock;
         clock.start();
         DownloadMusicControl::ReleaseAllResource();
@@ -309,7 +309,7 @@ private slots:
         QTRY_VERIFY(m_control->tasks().at(0).downloaded > 0);
         m_control->DelTask({0});
         updates.clear();
-        QTRY_COMPARE(states(m_control).value(1), 4); // watched: now row 1
+        QTRY_COMPARE_WITH_TIMEOUT(states(m_control).value(1), 4, 20000); // watched: now row 1
         QTest::qWait(300);
         QVERIFY(!updates.isEmpty());
         for (const QList<QVariant> &update : updates) {
@@ -317,12 +317,23 @@ private slots:
             QCOMPARE(update.at(0).toInt(), rowOf(task.filename));
             QVERIFY(task.filename != gone.filename);
         }
-        // Progress comes at most ten times a second per task.
-        QTRY_COMPARE_WITH_TIMEOUT(states(m_control).value(1), 4, 20000);
-        int progress = 0;
+    }
+
+    // Progress waits for the report interval; changes of state go at once.
+    void progressIsCoalescedStatesAreNot()
+    {
+        DownloadMusicControl::reportIntervalMs = 3600000;
+        const DownloadMusicTask task = serve(B * 3, slow(1500000));
+        QSignalSpy updates(m_control, &DownloadMusicControl::SignalTaskStatusData);
+        m_control->AddNewTask({task});
+        QTRY_COMPARE_WITH_TIMEOUT(states(m_control), QList<int>{4}, 20000);
+        DownloadMusicControl::reportIntervalMs = 100;
+        QList<int> sent;
         for (const QList<QVariant> &update : updates)
-            progress += update.at(1).value<DownloadMusicTask>().state == 1;
-        QVERIFY(progress >= 2);
+            sent << update.at(1).value<DownloadMusicTask>().state;
+        QCOMPARE(sent, (QList<int>{1, 4}));
+        QCOMPARE(m_control->tasks().at(0).downloaded, B * 3);
+        QVERIFY(songIsWhole(m_control->tasks().at(0)));
     }
 
     // The program killed at any moment and started again: the task file

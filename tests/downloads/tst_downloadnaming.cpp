@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -321,6 +322,36 @@ private slots:
         info->setSonginfo(2);
         QVERIFY(!info->dialog());
         QCOMPARE(info->getSavePath(), m_root + QStringLiteral("/Stored"));
+    }
+
+    void dialogShapeAndDrag()
+    {
+        DownLoadPathSelect dialog;
+        QCOMPARE(dialog.size(), QSize(338, 193));
+        QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!dialog.mask().contains(QPoint(1, 1)));
+        QVERIFY(dialog.mask().contains(QPoint(17, 17)));
+        QVERIFY(!dialog.mask().contains(QPoint(337, 192)));
+        dialog.move(200, 200);
+        dialog.show();
+        const auto mouse = [&dialog](QEvent::Type type, const QPoint &local, const QPoint &global) {
+            QMouseEvent event(type, local, global, Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&dialog, &event);
+        };
+        // Dragged by its top strip; its top edge stays at y 19 or below.
+        mouse(QEvent::MouseButtonPress, QPoint(150, 10), dialog.mapToGlobal(QPoint(150, 10)));
+        mouse(QEvent::MouseMove, QPoint(150, 10), QPoint(400, 310));
+        QCOMPARE(dialog.pos(), QPoint(250, 300));
+        mouse(QEvent::MouseMove, QPoint(150, 10), QPoint(400, 12));
+        QCOMPARE(dialog.pos(), QPoint(250, 19));
+        mouse(QEvent::MouseButtonRelease, QPoint(150, 10), QPoint(400, 12));
+        mouse(QEvent::MouseMove, QPoint(150, 10), QPoint(600, 400));
+        QCOMPARE(dialog.pos(), QPoint(250, 19)); // the drag ended
+        // A press below the strip starts no drag.
+        mouse(QEvent::MouseButtonPress, QPoint(150, 60), dialog.mapToGlobal(QPoint(150, 60)));
+        mouse(QEvent::MouseMove, QPoint(150, 60), QPoint(700, 500));
+        QCOMPARE(dialog.pos(), QPoint(250, 19));
     }
 
     // Titles and artists from pages never lead out of the download folder,

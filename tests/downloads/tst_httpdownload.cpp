@@ -104,16 +104,21 @@ private slots:
         const QByteArray bytes = song(B * 5 / 2, 9);
         std::string path;
         const DownloadMusicTask task = serve(bytes, &path);
+        // The first block comes at once, the later ones slowly (the block
+        // asked ahead arrives beside the current one).
         Fault slow;
-        slow.throttleBytesPerSec = 400000;
+        slow.throttleBytesPerSec = 200000;
+        slow.firstHit = 2;
         m_service.setFault(path, slow);
         Run run(task);
         QVERIFY(run.waitDownloaded(B * 14 / 10));
         run.thread.pauseDownload();
         QTRY_COMPARE(fileSize(target(task) + ".tmp"), B);
+        QTest::qWait(100); // a block asked ahead may still be on its way
         const int asked = rangesAsked(m_service, path).size();
         QTest::qWait(300);
         QCOMPARE(rangesAsked(m_service, path).size(), asked); // nothing asked while paused
+        QCOMPARE(fileSize(target(task) + ".tmp"), B);
         m_service.clearFaults();
         run.thread.continueDownload();
         QVERIFY(run.waitFinished());

@@ -132,6 +132,7 @@ private slots:
         BundlePaths::setContentsDirForTesting(m_bundle);
         FlashDot dot;
         dot.resize(24, 20);
+        dot.show();
 
         QCOMPARE(paintedColour(&dot), frameRgb(2));  // idle: the second frame
 
@@ -153,11 +154,35 @@ private slots:
         QCOMPARE(paintedColour(&dot), frameRgb(2));
     }
 
+    // The frames move only while the song plays and the handle is shown.
+    void handleStandsStillWhenPausedOrHidden()
+    {
+        BundlePaths::setContentsDirForTesting(m_bundle);
+        FlashDot dot;
+        dot.resize(24, 20);
+        dot.flashswitch(true);  // playing, not yet shown
+        QTest::qWait(3 * FlashDot::FrameIntervalMs);
+        QCOMPARE(dot.frameIndex(), 0);
+        dot.show();
+        QTRY_VERIFY(dot.frameIndex() != 0);
+        dot.hide();
+        int still = dot.frameIndex();
+        QTest::qWait(3 * FlashDot::FrameIntervalMs);
+        QCOMPARE(dot.frameIndex(), still);
+        dot.show();
+        QTRY_VERIFY(dot.frameIndex() != still);
+        dot.flashswitch(false);
+        still = dot.frameIndex();
+        QTest::qWait(3 * FlashDot::FrameIntervalMs);
+        QCOMPARE(dot.frameIndex(), still);
+    }
+
     void handleWithoutPicturesPaintsNothingAndKeepsTicking()
     {
         BundlePaths::setContentsDirForTesting(m_emptyBundle);
         FlashDot dot;
         dot.resize(24, 20);
+        dot.show();
         dot.flashswitch(true);
         QCOMPARE(qAlpha(paintedColour(&dot)), 0);
         QTRY_VERIFY(dot.frameIndex() >= 2);

@@ -1,9 +1,10 @@
-// List files written off the GUI thread: what reaches the disk, when, and
-// that every direct read, rename, removal or write of a file sees the edits
-// made before it.
+// List files written and read off the GUI thread: what reaches the disk,
+// when, and that every direct read, rename, removal or write of a file sees
+// the edits made before it; the local list read ahead at start.
 
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/ListModel.h"
+#include "app/playlists/ListPreload.h"
 #include "app/playlists/MusicXmlParse.h"
 #include "app/playlists/PlayListPaths.h"
 #include "tests/common/FileSizeLimit.h"
@@ -115,6 +116,32 @@ private slots:
         QCOMPARE(MusicXmlParse().ParseCrytionData(readAll(path)).size(), 1000);
         model.DelOneSong(4, -1);
         QCOMPARE(MusicXmlParse().ParseCrytionData(readAll(path)).size(), 0);
+    }
+
+    // The list read ahead is the one its model gets, once; any other list,
+    // and a second read, come from the file.
+    void listReadAheadGoesToItsModelOnce()
+    {
+        writer().setDeferred(false);
+        const QString path = listFile(QStringLiteral("ahead"));
+        const QString other = listFile(QStringLiteral("other"));
+        MusicXmlParse parser;
+        QVERIFY(parser.SaveListMode(songsNamed(QStringLiteral("a"), 500), path, QString(), 0, false,
+                                    QDateTime::currentDateTime()));
+        QVERIFY(parser.SaveListMode(songsNamed(QStringLiteral("o"), 2), other, QString(), 0, false,
+                                    QDateTime::currentDateTime()));
+        ListPreload::start(path);
+        // Another list is read from its own file meanwhile.
+        ListModel otherModel(QStringLiteral("other"), other, 0, false);
+        QCOMPARE(titlesOf(otherModel.GetMusicList(), QLatin1Char(' ')), QStringLiteral("o0 o1"));
+
+        ListModel model(QStringLiteral("ahead"), path, 0, false);
+        const QList<MB::MusicInfor> songs = model.GetMusicList();
+        QCOMPARE(songs.size(), 500);
+        QCOMPARE(songs.first().src, songsNamed(QStringLiteral("a"), 1).first().src);
+        QVERIFY(parser.SaveListMode(songsNamed(QStringLiteral("b"), 1), path, QString(), 0, false,
+                                    QDateTime::currentDateTime()));
+        QCOMPARE(titlesOf(model.ReadPlayList(), QLatin1Char(' ')), QStringLiteral("b0"));
     }
 
     // Paths and URLs keep their stored text across saves; a changed one is

@@ -17,7 +17,8 @@ const char kReportPrefix[] = "harmovo-test: ";
 bool isOffscreenNote(const QString &line)
 {
     return line.contains(QLatin1String("QPlatformNativeInterface::systemTrayWindowChanged"))
-        || line == QLatin1String("This plugin does not support propagateSizeHints()");
+        || line == QLatin1String("This plugin does not support propagateSizeHints()")
+        || line == QLatin1String("This plugin does not support raise()");
 }
 
 } // namespace

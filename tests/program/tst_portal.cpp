@@ -23,7 +23,8 @@ QStringList panels(ProgramProcess &program)
     program.command(QStringLiteral("panels"));
     QStringList result;
     for (const QString &line : program.reports().mid(from)) {
-        if (line.startsWith(QLatin1String("portal ")) || line.startsWith(QLatin1String("banner ")))
+        if (line.startsWith(QLatin1String("portal ")) || line.startsWith(QLatin1String("banner "))
+            || line.startsWith(QLatin1String("downloads ")))
             result << line;
     }
     return result;
@@ -88,6 +89,8 @@ private slots:
         QVERIFY(program.command(QStringLiteral("SlotMiniApplication")));
         QTRY_VERIFY_WITH_TIMEOUT(requestsTo(Paths::startPage) == 2 && requestsTo(Paths::bannerPage) == 2, 15000);
         QVERIFY(!panel(program, "portal").isEmpty());
+        // The download panel sits in the portal's page area, hidden until its tab.
+        QCOMPARE(ProgramProcess::geometryOf(panel(program, "downloads")), QRect(0, 68, 498, 475));
         QVERIFY(program.quit());
         QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
     }
@@ -105,6 +108,20 @@ private slots:
         QVERIFY(program.quit());
     }
 
+    void withoutThePanelPlugInTheDownloadsTabStaysEmpty()
+    {
+        ProgramHome home;
+        const QString copy = ProgramProcess::bundleWithout(home.path() + QStringLiteral("/bundle"),
+                                                           QStringLiteral("libFetchFrame1.so"));
+        ProgramProcess program(home, QStringList(), m_env, copy);
+        QVERIFY(program.startAndWaitReady());
+        QVERIFY(!panel(program, "portal").isEmpty());
+        QVERIFY(panel(program, "downloads").isEmpty());
+        QVERIFY(program.quit());
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
+    }
+
     void withoutThePortalPlugInTheProgramRuns()
     {
         ProgramHome home;
@@ -118,6 +135,7 @@ private slots:
         QVERIFY(program.command(QStringLiteral("SlotMiniApplication")));
         QVERIFY(program.quit());
         QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
     }
 };
 

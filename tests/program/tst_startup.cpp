@@ -89,6 +89,7 @@ class TestStartup : public QObject
 private slots:
     void secondStartHandsOverItsFilesAndEnds();
     void secondStartWithoutFilesLeavesTheFirstAlone();
+    void audioDecodingIsLoadedWhenFirstNeeded();
     void killedWhileFilesArriveKeepsTheStoredList_data();
     void killedWhileFilesArriveKeepsTheStoredList();
     void versionAndHostAreWrittenAtEveryStart();
@@ -159,6 +160,37 @@ void TestStartup::secondStartWithoutFilesLeavesTheFirstAlone()
     QVERIFY(second.reports().isEmpty());
     QVERIFY(first.command(QStringLiteral("SlotStopRestoreLyrics")));
     QVERIFY(first.reports().filter(QStringLiteral("file-open")).isEmpty());
+    QVERIFY(first.quit());
+}
+
+namespace {
+
+bool mapsLibrary(qint64 pid, const QString &name)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name.toUtf8());
+}
+
+} // namespace
+
+// FFmpeg and the libraries it brings are loaded with the first song, not at
+// start.
+void TestStartup::audioDecodingIsLoadedWhenFirstNeeded()
+{
+    ProgramHome home;
+    const QString tone = AudioFixtures::tone(HarmovoTest::scratchDir(QStringLiteral("tones")), AudioFixtures::Tone());
+    QVERIFY(!tone.isEmpty());
+    QDir().mkpath(home.path() + QStringLiteral("/music"));
+    QVERIFY(QFile::copy(tone, home.path() + QStringLiteral("/music/first.mp3")));
+    ProgramProcess first(home);
+    QVERIFY(first.startAndWaitReady());
+    QVERIFY(!mapsLibrary(first.pid(), QStringLiteral("libavcodec")));
+    QVERIFY(!mapsLibrary(first.pid(), QStringLiteral("libharmovo-codec")));
+
+    ProgramProcess second(home, {QStringLiteral("music/first.mp3")});
+    second.start();
+    QVERIFY(second.waitForExit(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(mapsLibrary(first.pid(), QStringLiteral("libavcodec")), 10000);
     QVERIFY(first.quit());
 }
 

@@ -82,6 +82,15 @@ std::string ServiceProtocol::songDescriptor(const Song &song, const std::string 
         + percent(baseUrl + "/lib/" + song.libId) + ":" + (playNow ? "T" : "");
 }
 
+// A download item as the download manager reads it: address, library id,
+// title, artist, album, length, lyrics address, size and one extra header,
+// the address "MURL:"-enciphered.
+static std::string downloadItem(const Song &song)
+{
+    return cipherPart(song.src) + ":" + song.libId + ":" + percent(song.title) + ":" + percent(song.artist) + ":"
+        + percent(song.album) + ":" + std::to_string(song.lengthMs / 1000) + "::0:";
+}
+
 std::string ServiceProtocol::songListHtml(const std::vector<Song> &songs) const
 {
     const std::string base = m_service.baseUrl();
@@ -92,10 +101,12 @@ std::string ServiceProtocol::songListHtml(const std::vector<Song> &songs) const
         const std::string n = std::to_string(i);
         script += std::string(i ? "," : "") + "{add:" + jsString(songDescriptor(song, base, false))
             + ",play:" + jsString(songDescriptor(song, base, true)) + ",title:" + jsString(song.title)
-            + ",mv:" + jsString(base + Paths::mvPage + "?id=" + percent(song.libId)) + "}";
+            + ",mv:" + jsString(base + Paths::mvPage + "?id=" + percent(song.libId))
+            + ",dl:" + jsString(downloadItem(song)) + "}";
         list += "<li class=\"song\">" + escape(song.title) + " - " + escape(song.artist)
             + "<a href=\"javascript:addSong(" + n + ")\">添加</a><a href=\"javascript:playSong(" + n
-            + ")\">播放</a><a href=\"javascript:openMv(" + n + ")\">MV</a></li>\n";
+            + ")\">播放</a><a href=\"javascript:downloadSong(" + n + ")\">下载</a><a href=\"javascript:openMv(" + n
+            + ")\">MV</a></li>\n";
     }
     script += "];\n"
               "function addSong(i){var b=bridge();if(!b){report('no bridge');return;}"
@@ -105,9 +116,15 @@ std::string ServiceProtocol::songListHtml(const std::vector<Song> &songs) const
               "function addAll(){var b=bridge();if(!b){report('no bridge');return;}var d=[];"
               "for(var i=0;i<songs.length;++i){d.push(songs[i].add);}b.AddSong(d.join(' '));"
               "report('added '+songs.length);}\n"
+              "function downloadSong(i){var b=bridge();if(!b){report('no bridge');return false;}"
+              "var ok=b.DownloadSong(songs[i].dl);report(ok?'downloading '+songs[i].title:'no download');return ok;}\n"
+              "function downloadAll(){var b=bridge();if(!b){report('no bridge');return false;}var d=[];"
+              "for(var i=0;i<songs.length;++i){d.push(songs[i].dl);}var ok=b.DownloadSong(d.join(' '));"
+              "report(ok?'downloading '+songs.length:'no download');return ok;}\n"
               "function openMv(i){var b=bridge();if(!b){report('no bridge');return;}"
               "b.QUZO_OpenMVWindow(songs[i].title,songs[i].mv,{cx:480,cy:270},{},{});report('mv '+songs[i].title);}\n";
-    list += "</ul>\n<a id=\"addall\" href=\"javascript:addAll()\">全部添加</a>\n";
+    list += "</ul>\n<a id=\"addall\" href=\"javascript:addAll()\">全部添加</a> "
+            "<a id=\"downloadall\" href=\"javascript:downloadAll()\">全部下载</a>\n";
     return "<script>\n" + script + "</script>\n" + list;
 }
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSettings>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
 
@@ -264,7 +265,9 @@ private slots:
 
         const QString folder = HarmovoTest::scratchDir(QStringLiteral("Resource/pottery"));
         player.manager->SetSkin(folder);
-        QCOMPARE(player.panel->skinFolder(), folder);
+        QVERIFY(player.panel->findChild<QLabel *>(QStringLiteral("BackGrouand"))
+                    ->styleSheet()
+                    .contains(folder + QStringLiteral("/change skin/bg09.png")));
     }
 
     // Reset emits a change only for a slider that moves, then ColorReSet().

@@ -8,6 +8,7 @@
 #include "app/core/engine/PlayEngineBaseClass.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/housekeeping/LogManager.h"
+#include "tests/common/UsageLogQueue.h"
 #include "app/lyrics/LyricsBE.h"
 #include "app/playlists/CListControler.h"
 #include "app/playlists/backend/MainLabelBE.h"
@@ -62,7 +63,7 @@ inline QList<MB::MusicInfor> localList()
 inline int eventCount(const QString &option)
 {
     int count = 0;
-    for (const LogData &event : LogManager::getInstnce()->recordedEvents())
+    for (const LogData &event : HarmovoTest::recordedEvents())
         count += event.option == option;
     return count;
 }
@@ -72,12 +73,15 @@ class PlayerRig
 public:
     enum Skins { WithSkins, WithoutSkins };
 
-    explicit PlayerRig(Skins skins = WithSkins)
+    // fullSkin, miniSkin: other skin classes than the recording test skin
+    // (a benchmark plays through the shipped ones).
+    explicit PlayerRig(Skins skins = WithSkins, const QString &fullSkin = skinClass(),
+                       const QString &miniSkin = skinClass())
         : control(new MusicPlayUiControl(&playBE))
     {
         if (skins == WithSkins) {
-            full = qobject_cast<QuzoPlayerUibaseClass *>(control->LoadUi(skinClass(), &window));
-            mini = qobject_cast<QuzoPlayerUibaseClass *>(control->LoadMiniUi(skinClass(), nullptr));
+            full = qobject_cast<QuzoPlayerUibaseClass *>(control->LoadUi(fullSkin, &window));
+            mini = qobject_cast<QuzoPlayerUibaseClass *>(control->LoadMiniUi(miniSkin, nullptr));
         }
         queue.SetMusicPlayBEPointer(&playBE);
         queue.SetMainLabelBEPointer(&playlists);

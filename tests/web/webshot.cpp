@@ -8,9 +8,16 @@
 //                                     the portal's start page in the
 //                                     program's view, logged in, its
 //                                     embedded clip playing
+//   harmovo-webshot --downloads <out.png>
+//                                     the portal's downloads tab with a
+//                                     finished and a running download
 
 #include "app/core/AppPaths.h"
 #include "app/core/BundlePaths.h"
+#include "app/downloads/CDownLoadViewModel.h"
+#include "app/downloads/DownloadMusicControl.h"
+#include "app/downloads/PageDownloadLink.h"
+#include "app/shell/MiniportUiLoader.h"
 #include "app/online/CWebPage.h"
 #include "app/online/CWebView.h"
 #include "app/online/MiniportPlayer.h"
@@ -22,6 +29,8 @@
 #include "tests/web/WebTestSupport.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QSettings>
 #include <QPushButton>
 
 #include "ui_MiniportPlayer.h"
@@ -83,6 +92,50 @@ int startPage(const QString &out, const QString &clip)
     return view.grab().save(out) ? 0 : fail("cannot write the picture");
 }
 
+// The portal's downloads tab: one song downloaded, one on its way.
+int downloadsTab(const QString &out)
+{
+    WebTest::PageService service;
+    if (!service.startWithSongs(2))
+        return fail("the local service does not start");
+    service.server.serveBytes("/song1.mp3", std::string(64 * 1024, 'a'), "audio/mpeg");
+    service.server.serveBytes("/song2.mp3", std::string(8 * 1024 * 1024, 'b'), "audio/mpeg");
+    HarmovoService::Fault slow;
+    slow.throttleBytesPerSec = 256 * 1024;
+    service.server.setFault("/song2.mp3", slow);
+    WebHosts::setPortalHostForTesting(QString::fromStdString(service.server.baseUrl()));
+    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    settings.setValue("Download/Default", true);
+    settings.setValue("Download/SaveDir", HarmovoTest::scratchDir("QuzoDownload"));
+
+    // The portal as it stands in the main window, on its part of the window's picture.
+    QLabel window;
+    const QPixmap body(BundlePaths::thirdPartyDir() + QStringLiteral("/Common/home_bg.png"));
+    window.setPixmap(body.copy(320, 0, 530, 590));
+    window.resize(530, 590);
+    PageDownloadLink::attach(CWebPage::sharedPage());
+    MiniportUiCongtrol host;
+    MiniPortBaseClass *frame = host.loadUi(QString(), nullptr);
+    if (!frame || !host.loader()->loadDownLoadModle())
+        return fail("the portal or its download panel is missing");
+    frame->setParent(&window);
+    frame->show();
+    window.show();
+    QWebFrame *page = CWebPage::sharedPage()->mainFrame();
+    if (!WebTest::waitForLoad(page))
+        return fail("the start page does not load");
+    page->evaluateJavaScript(QStringLiteral("downloadSong(0)"));
+    CDownLoadViewModel *model = host.loader()->downloadModel();
+    for (int i = 0; i < 100 && (model->rowCount() < 1 || model->records().first().state != 4); ++i)
+        QTest::qWait(100);
+    page->evaluateJavaScript(QStringLiteral("downloadSong(1)"));
+    page->evaluateJavaScript(QStringLiteral("Vantor.QUZO_ShowPage('download')"));
+    QTest::qWait(2500);
+    const bool saved = window.grab().save(out);
+    DownloadMusicControl::ReleaseAllResource();
+    return saved ? 0 : fail("cannot write the picture");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,8 +151,10 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("--mv"))
         return musicVideo(args.at(2));
+    if (args.size() == 3 && args.at(1) == QLatin1String("--downloads"))
+        return downloadsTab(args.at(2));
     if (args.size() == 4 && args.at(1) == QLatin1String("--start"))
         return startPage(args.at(2), args.at(3));
-    std::fprintf(stderr, "usage: harmovo-webshot --mv <out.png> | --start <out.png> <clip>\n");
+    std::fprintf(stderr, "usage: harmovo-webshot --mv <out.png> | --start <out.png> <clip> | --downloads <out.png>\n");
     return 2;
 }

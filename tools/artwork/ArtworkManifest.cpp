@@ -31,12 +31,13 @@ const QStringList &kinds()
         QStringLiteral("fill"),    QStringLiteral("cap-left"), QStringLiteral("cap-right"),
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
-        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("glass"),
+        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("prompt"), QStringLiteral("glass"),
         QStringLiteral("grip"),    QStringLiteral("highlight"), QStringLiteral("hairline"),
         QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
         QStringLiteral("card"),    QStringLiteral("caption"),
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
         QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
+        QStringLiteral("colour-panel"), QStringLiteral("nine-frame"),
     };
     return list;
 }
@@ -60,6 +61,8 @@ const QStringList &glyphs()
         QStringLiteral("forward-half"), QStringLiteral("larger"), QStringLiteral("smaller"),
         QStringLiteral("karaoke"),  QStringLiteral("purple"),  QStringLiteral("pink"),
         QStringLiteral("yellow"),   QStringLiteral("grey"),    QStringLiteral("green"),
+        QStringLiteral("done"),     QStringLiteral("error"),   QStringLiteral("wait"),
+        QStringLiteral("download"),
     };
     return list;
 }

@@ -387,6 +387,22 @@ void Brushwork::glyph(const QString &name, const QRectF &box, const QColor &c)
         p.setPen(QPen(fill.darker(150), qMax<qreal>(1, s * 0.06)));
         p.setBrush(fill);
         p.drawEllipse(QRectF(at(0.12, 0.12), at(0.88, 0.88)));
+    } else if (name == QLatin1String("done")) {
+        strokeOnly();
+        p.drawPolyline(QPolygonF({at(0.18, 0.52), at(0.42, 0.76), at(0.84, 0.26)}));
+    } else if (name == QLatin1String("error")) {
+        strokeOnly();
+        p.drawLine(at(0.5, 0.16), at(0.5, 0.6));
+        fillOnly();
+        p.drawEllipse(QRectF(at(0.42, 0.72), at(0.58, 0.88)));
+    } else if (name == QLatin1String("wait")) {
+        strokeOnly();
+        p.drawEllipse(QRectF(at(0.14, 0.14), at(0.86, 0.86)));
+        p.drawPolyline(QPolygonF({at(0.5, 0.28), at(0.5, 0.5), at(0.68, 0.62)}));
+    } else if (name == QLatin1String("download")) {
+        strokeOnly();
+        p.drawLine(at(0.5, 0.14), at(0.5, 0.7));
+        polygon({at(0.26, 0.5), at(0.74, 0.5), at(0.5, 0.84)});
     }
     p.restore();
 }
@@ -562,6 +578,18 @@ void paintInto(Brushwork &w, const Picture &picture)
         const qreal radius = 8;
         w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
         w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("panel")));
+    } else if (kind == QLatin1String("prompt")) {
+        // A prompt's window: a title band for white text over a pale body
+        // for dark text.
+        const qreal radius = 12;
+        const qreal band = 36;
+        w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
+        w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("field")));
+        QPainterPath top;
+        top.addRoundedRect(all.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+        QPainterPath cut;
+        cut.addRect(QRectF(all.left(), all.top() + band, all.width(), all.height()));
+        w.painter().fillPath(top.subtracted(cut), w.colour(QStringLiteral("panel")));
     } else if (kind == QLatin1String("swatch") || kind == QLatin1String("swatch-chosen")) {
         const QRectF face = all.adjusted(0.5, 0.5, -0.5, -0.5);
         const qreal radius = qMax<qreal>(2, side * 0.22);
@@ -590,6 +618,32 @@ void paintInto(Brushwork &w, const Picture &picture)
         QColor glow = w.colour(QStringLiteral("accent"));
         glow.setAlpha(90);
         w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), side * 0.2, glow);
+    } else if (kind == QLatin1String("colour-panel")) {
+        // The skin colour panel's face: the window, the captions of the
+        // transparency slider and the skin choice, and one sample chip of
+        // each skin beside its mark (the marks stand at x 13 and 84, y 131).
+        w.fillRounded(all, 8, w.colour(QStringLiteral("edge")));
+        w.fillRounded(all.adjusted(1, 1, -1, -1), 7, w.colour(QStringLiteral("panel")));
+        QPainter &p = w.painter();
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(w.colour(QStringLiteral("ink")));
+        p.drawText(QRectF(13, 54, 131, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("透明度"));
+        p.drawText(QRectF(13, 104, 131, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("皮肤"));
+        const struct { qreal x; QColor face; QColor accent; const char *name; } skins[] = {
+            {34, QColor(0xb5, 0x69, 0x4a), QColor(0xf2, 0xc0, 0x78), "陶土"},
+            {105, QColor(0x2e, 0x31, 0x36), QColor(0x5f, 0xb8, 0xae), "深灰"},
+        };
+        for (const auto &skin : skins) {
+            const QRectF chip(skin.x, 126, 36, 26);
+            w.fillRounded(chip, 4, w.colour(QStringLiteral("edge")));
+            w.fillRounded(chip.adjusted(1, 1, -1, -1), 3, skin.face);
+            p.fillRect(QRectF(chip.left() + 5, chip.bottom() - 8, chip.width() - 10, 3), skin.accent);
+            p.setPen(w.colour(QStringLiteral("ink")));
+            p.drawText(QRectF(chip.left(), 158, chip.width(), 18), Qt::AlignCenter,
+                       QString::fromUtf8(skin.name));
+        }
     } else if (kind == QLatin1String("caption")) {
         // Words alone, on a clear ground.
         QFont font(QStringLiteral("Noto Sans CJK SC"));
@@ -607,6 +661,17 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.painter().setFont(font);
         w.painter().setPen(w.colour(QStringLiteral("ink")));
         w.painter().drawText(all, Qt::AlignCenter, picture.glyph);
+    } else if (kind == QLatin1String("nine-frame")) {
+        // A translucent rounded frame whose middle stretches with the window.
+        QColor body = w.colour(QStringLiteral("panel"));
+        body.setAlpha(110);
+        w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), 8, body);
+        QColor edge = w.colour(QStringLiteral("ink"));
+        edge.setAlpha(120);
+        w.painter().setBrush(Qt::NoBrush);
+        w.painter().setPen(QPen(edge, 1));
+        w.painter().drawRoundedRect(all.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        w.painter().setPen(Qt::NoPen);
     } else if (kind == QLatin1String("cover")) {
         w.fillRounded(all, side * 0.1, w.colour(QStringLiteral("face")));
         const QRectF record = w.centredBox(0.78);

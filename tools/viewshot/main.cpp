@@ -4,7 +4,7 @@
 //   harmovo-viewshot --contents build/stage/Contents --view row-playing --out shot.png
 //
 // Views: row-compact, row-playing, row-playing-free, table, table-card,
-// login-prompt, no-song-prompt, login-warning, list-names.
+// login-prompt, no-song-prompt, login-warning, list-names, new-list.
 
 #include "app/core/BundlePaths.h"
 #include "app/dialogs/CLoginWarningPrompt.h"
@@ -16,6 +16,7 @@
 #include "app/views/ExpandBtn.h"
 #include "app/views/LoginMyFavorite.h"
 #include "app/views/MyFavorList.h"
+#include "app/views/NewPlayList.h"
 #include "app/views/NoSongPromptUI.h"
 
 #include <QApplication>
@@ -161,6 +162,23 @@ std::unique_ptr<QWidget> listNames()
     return holder;
 }
 
+// The table-widget list in the pottery skin: row 2 playing, row 4 paused,
+// row 6 unplayable, with the tail row after the songs.
+std::unique_ptr<QWidget> newList()
+{
+    auto list = std::make_unique<NewPlayList>(QList<QString>(), nullptr);
+    list->resize(300, 260);
+    list->setStyleSheet(QStringLiteral("QTableWidget{color:rgb(51,51,51);"
+                                       "selection-background-color:rgba(41,164,228,100);}"));
+    list->setBGPic(QStringLiteral("Resource/pottery"));
+    list->initList(sampleSongs(9));
+    list->setPlayState(2, 1);
+    list->setPlayState(4, 2);
+    list->setPlayState(6, 4);
+    list->respTimeEnd();
+    return list;
+}
+
 using Maker = std::function<std::unique_ptr<QWidget>()>;
 
 const std::map<QString, Maker> &views()
@@ -175,6 +193,7 @@ const std::map<QString, Maker> &views()
         {QStringLiteral("no-song-prompt"), noSongPrompt},
         {QStringLiteral("login-warning"), loginWarning},
         {QStringLiteral("list-names"), [] { return listNames(); }},
+        {QStringLiteral("new-list"), newList},
     };
     return table;
 }

@@ -27,7 +27,37 @@ FlashDot::~FlashDot()
 
 void FlashDot::flashswitch(bool animate)
 {
+    if (animate == m_animating)
+        return;
     m_animating = animate;
+    runTimer();
+    update();
+}
+
+// The frames change only while the song plays and the handle can be seen:
+// the timer runs then and only then, so a paused, stopped or hidden player
+// does not wake up to draw its still frame again.
+void FlashDot::runTimer()
+{
+    const bool wanted = m_animating && isVisible();
+    if (wanted && !m_timerId) {
+        m_timerId = startTimer(FrameIntervalMs);
+    } else if (!wanted && m_timerId) {
+        killTimer(m_timerId);
+        m_timerId = 0;
+    }
+}
+
+void FlashDot::showEvent(QShowEvent *event)
+{
+    QLabel::showEvent(event);
+    runTimer();
+}
+
+void FlashDot::hideEvent(QHideEvent *event)
+{
+    QLabel::hideEvent(event);
+    runTimer();
 }
 
 void FlashDot::init()
@@ -38,8 +68,7 @@ void FlashDot::init()
     m_pressedPicture = QPixmap(playerPicture(QStringLiteral("q_dot.png")));
     m_index = 0;
     m_pressed = false;
-    if (!m_timerId)
-        m_timerId = startTimer(FrameIntervalMs);
+    runTimer();
     update();
 }
 

@@ -31,9 +31,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void runTimer();
+
     bool m_animating = false;
     bool m_pressed = false;
     std::array<QPixmap, FrameSlots> m_frames;

@@ -58,7 +58,7 @@ void BassPlayerThread::stop()
     BASS_ChannelSlideAttribute(m_handle, BASS_ATTRIB_VOL, 0, kSlideMs);
     BASS_ChannelStop(m_handle);
     BASS_StreamFree(m_handle);
-    m_memoryBlock.reset();
+    m_memoryBlock.clear();
 }
 
 void BassPlayerThread::setVolume(qreal volume)
@@ -152,13 +152,10 @@ void BassPlayerThread::slotSetSource(QString source)
         const QByteArray path = source.toUtf8();
         handle = BASS_StreamCreateFile(FALSE, path.constData(), 0, 0, 0);
     } else {
-        QByteArray song;
-        if (m_cache->IsExist(source) && m_cache->LoadMusic(source, song)) {
-            const int size = song.size();
-            m_memoryBlock.reset(new char[size_t(size)]);
-            std::memcpy(m_memoryBlock.get(), song.constData(), size_t(size));
-            song.clear();
-            const HSTREAM cached = BASS_StreamCreateFile(TRUE, m_memoryBlock.get(), 0, QWORD(size), 0);
+        // The loaded copy is the memory block the stream plays from.
+        if (m_cache->IsExist(source) && m_cache->LoadMusic(source, m_memoryBlock)) {
+            const HSTREAM cached = BASS_StreamCreateFile(TRUE, m_memoryBlock.constData(), 0,
+                                                         QWORD(m_memoryBlock.size()), 0);
             setEndSync(cached, ticket);
             if (BASS_ErrorGetCode() == BASS_OK) {
                 {
@@ -170,7 +167,7 @@ void BassPlayerThread::slotSetSource(QString source)
             }
             // A copy that cannot be decoded: stream the URL again.
             BASS_StreamFree(cached);
-            m_memoryBlock.reset();
+            m_memoryBlock.clear();
         }
         {
             QMutexLocker lock(&m_lock);
@@ -216,7 +213,7 @@ void BassPlayerThread::releaseStream()
     BASS_ChannelStop(old);
     BASS_StreamFree(old);
     m_ticket.reset();
-    m_memoryBlock.reset();
+    m_memoryBlock.clear();
 }
 
 BassPlayerThread::StreamTicket *BassPlayerThread::newTicket()

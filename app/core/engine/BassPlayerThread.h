@@ -101,7 +101,7 @@ private:
     qreal m_volume = 0.0;
     MusicCacheMgr *m_cache;
     QByteArray m_downloadBuffer;
-    std::unique_ptr<char[]> m_memoryBlock;
+    QByteArray m_memoryBlock;  // a cached song, as the stream plays it
     qint64 m_fileLength = 0;
     qint64 m_lastPercent = 0;
 

@@ -68,13 +68,20 @@ bool MusicFileIO::loadMusic(const QString &name, QByteArray &out)
     QFile file(pathOf(name));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < kHeaderLength || std::memcmp(bytes.constData(), HEAD_TAG, 4) != 0)
+    const QByteArray header = file.read(kHeaderLength);
+    if (header.size() < kHeaderLength || std::memcmp(header.constData(), HEAD_TAG, 4) != 0)
         return false;
     // A body cut short (or grown) since it was written is no copy of the song.
-    const qint32 length = qFromLittleEndian<qint32>(bytes.constData() + 4);
-    if (length != bytes.size() - kHeaderLength)
+    const qint32 length = qFromLittleEndian<qint32>(header.constData() + 4);
+    if (length != file.size() - kHeaderLength)
         return false;
-    out = inverted(bytes.mid(kHeaderLength));
+    // Read and restored in place: a song of ten megabytes is held once.
+    QByteArray body = file.readAll();
+    if (body.size() != length)
+        return false;
+    char *data = body.data();
+    for (int i = 0; i < body.size(); ++i)
+        data[i] = char(~data[i]);
+    out = body;
     return true;
 }

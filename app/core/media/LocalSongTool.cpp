@@ -1,5 +1,6 @@
 #include "app/core/media/LocalSongTool.h"
 
+#include "app/core/ParallelFor.h"
 #include "app/core/media/CWMAHelper.h"
 #include "app/core/media/QtUTF16ID3.h"
 #include "app/core/media/SongConversion.h"
@@ -13,16 +14,12 @@
 #include <QLabel>
 #include <QPoint>
 #include <QSettings>
-#include <QThread>
 #include <QVector>
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
-#include <atomic>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -122,25 +119,11 @@ MB::MusicInfor convertPath(const QString &path, const CreateTimeClock &clock)
 }
 
 // Reading tags waits mostly for the files: a long list is read by a few
-// threads at once, each taking the next file not yet taken.
-const int kFilesPerReader = 64;
-const int kMostReaders = 4;
-
+// threads at once.
 QVector<MB::MusicInfor> readSongs(const QStringList &paths)
 {
     QVector<MB::MusicInfor> songs(paths.size());
-    const int readers = qBound(1, qMin(QThread::idealThreadCount(), kMostReaders), paths.size() / kFilesPerReader);
-    std::atomic<int> next(0);
-    const auto read = [&] {
-        for (int i = next++; i < paths.size(); i = next++)
-            songs[i] = readSong(paths.at(i));
-    };
-    std::vector<std::thread> helpers;
-    for (int r = 1; r < readers; ++r)
-        helpers.emplace_back(read);
-    read();
-    for (std::thread &helper : helpers)
-        helper.join();
+    Harmovo::parallelFor(paths.size(), [&](int i) { songs[i] = readSong(paths.at(i)); });
     return songs;
 }
 

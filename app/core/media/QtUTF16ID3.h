@@ -27,10 +27,10 @@ class QtUTF16ID3 : public QObject
 {
 public:
     // The read window at the start of the file.
-    static const int kReadSize = 10000;
+    static constexpr int kReadSize = 10000;
 
     // The 148 names of the ID3v1 genre list with the Winamp extensions.
-    static const int kGenreCount = 148;
+    static constexpr int kGenreCount = 148;
     static const char *const genre_table[kGenreCount];
 
     explicit QtUTF16ID3(QObject *parent = nullptr) : QObject(parent) {}

@@ -167,7 +167,10 @@ void MusicPlayBE::SlotBEEmitRateMsecs()
 void MusicPlayBE::SlotCurSongDurationTime(qint64 ms)
 {
     emit SignalBEFixSongDuration(int(ms));
-    emit SignalBELyricsPlayStatus(Playing, 0);
+    // The lyrics hear that the song plays at the position it has reached:
+    // the length is known only a tick after the start, and a position of 0
+    // there held the lyrics back by that tick for the whole song.
+    SlotBERateMsecsNeed();
 }
 
 void MusicPlayBE::SlotSongEnd() { emit SignalBESongEnd(); }

@@ -28,9 +28,9 @@ public:
     // Play status values; 5 (resumed after buffering) is stored as 1.
     enum Status { Stopped = 0, Playing = 1, Paused = 2, Resumed = 5 };
     // The one error code: the current song cannot be played.
-    static const int kSongUnplayable = 5;
+    static constexpr int kSongUnplayable = 5;
     // SlotBufferStatus kind that means the engine waits for data.
-    static const int kBufferWaiting = 6;
+    static constexpr int kBufferWaiting = 6;
 
     explicit MusicPlayBE(QObject *parent = nullptr);
     ~MusicPlayBE() override;

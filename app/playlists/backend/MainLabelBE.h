@@ -56,7 +56,7 @@ public:
         MergeLists = 300, OverwriteLists = 301, KeepLists = 302, DeleteChosenList = 303
     };
     // Songs asked of the service for one free-listen list.
-    static const int kFreeListenCount = 20;
+    static constexpr int kFreeListenCount = 20;
 
     explicit MainLabelBE(QObject *parent = nullptr);
     ~MainLabelBE() override;

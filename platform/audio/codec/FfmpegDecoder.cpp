@@ -1,4 +1,4 @@
-#include "platform/audio/Decoder.h"
+#include "platform/audio/codec/FfmpegDecoder.h"
 
 #include "platform/audio/HarmovoAudio.h"
 
@@ -43,10 +43,10 @@ int64_t startTime(const AVStream *stream)
 
 } // namespace
 
-std::unique_ptr<Decoder> Decoder::open(std::unique_ptr<ByteSource> source, int &error)
+std::unique_ptr<Decoder> FfmpegDecoder::open(std::unique_ptr<ByteSource> source, int &error)
 {
     error = BASS_ERROR_FILEFORM;
-    std::unique_ptr<Decoder> d(new Decoder);
+    std::unique_ptr<FfmpegDecoder> d(new FfmpegDecoder);
     d->m_source = std::move(source);
     auto *ioBuffer = static_cast<uint8_t *>(av_malloc(kIoBufferSize));
     d->m_io = avio_alloc_context(ioBuffer, kIoBufferSize, 0, d->m_source.get(), readBytes, nullptr, seekBytes);
@@ -105,7 +105,7 @@ std::unique_ptr<Decoder> Decoder::open(std::unique_ptr<ByteSource> source, int &
     return d;
 }
 
-Decoder::~Decoder()
+FfmpegDecoder::~FfmpegDecoder()
 {
     av_packet_free(&m_packet);
     av_frame_free(&m_frame);
@@ -118,7 +118,7 @@ Decoder::~Decoder()
     }
 }
 
-int Decoder::decodeNext(std::vector<int16_t> &out, bool &eof)
+int FfmpegDecoder::decodeNext(std::vector<int16_t> &out, bool &eof)
 {
     eof = false;
     int badPackets = 0;
@@ -156,7 +156,7 @@ int Decoder::decodeNext(std::vector<int16_t> &out, bool &eof)
     }
 }
 
-int Decoder::convert(AVFrame *frame, std::vector<int16_t> &out)
+int FfmpegDecoder::convert(AVFrame *frame, std::vector<int16_t> &out)
 {
     if (frame->nb_samples <= 0)
         return 0;
@@ -218,7 +218,7 @@ int Decoder::convert(AVFrame *frame, std::vector<int16_t> &out)
     return n;
 }
 
-void Decoder::seek(int64_t frame)
+void FfmpegDecoder::seek(int64_t frame)
 {
     const AVStream *stream = m_format->streams[m_streamIndex];
     const int64_t ts = av_rescale_q(frame, AVRational{1, m_rate}, stream->time_base) + startTime(stream);

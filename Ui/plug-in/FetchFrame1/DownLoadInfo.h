@@ -1,0 +1,29 @@
+#pragma once
+
+// The panel's information bar: a line of explanation and, right-aligned,
+// "共有" <running count> "歌曲正在下载，下载总速度" <speed> "kb/s"; the
+// numbers and the texts before them shift left as the numbers grow.
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+
+class DownLoadInfo : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DownLoadInfo(QWidget *parent = nullptr);
+
+    void setInfo(int count, float speed);
+
+    QLabel *lbinfo;
+    QLabel *lbtotal;
+    QLabel *lbnumber;
+    QLabel *lbtip;
+    QLabel *lbspeed;
+    QLabel *lbunit;
+
+private:
+    QFrame *frm;
+};

@@ -1,0 +1,177 @@
+#include "Ui/plug-in/PrefsPane1/LyricPanePage.h"
+
+#include "Ui/plug-in/PrefsPane1/ColorSelectBt.h"
+#include "Ui/plug-in/PrefsPane1/LyricsViewWidget.h"
+#include "Ui/plug-in/PrefsPane1/SettingsPictures.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+
+namespace {
+
+const char kTextColor[] = "LyricsWidget/TextColor";
+const char kHighlightColor[] = "LyricsWidget/HighLightColor";
+const char kBackgroundColor[] = "LyricsWidget/BackGrouandColor";
+const char kFont[] = "LyricsWidget/font";
+const char kKaraoke[] = "LyricsWidget/KaraOK";
+
+constexpr int kSmallestSize = 12;
+constexpr int kLargestSize = 24;
+constexpr int kRestoredSizeEntry = 2; // "14"
+
+QColor colourOf(const QSettings &settings, const char *key, const QColor &fallback)
+{
+    // A stored value that is no colour reads as an invalid colour.
+    return settings.value(QLatin1String(key), fallback).value<QColor>();
+}
+
+} // namespace
+
+LyricPanePage::LyricPanePage(QWidget *parent)
+    : QWidget(parent)
+{
+    initUi();
+    initData();
+    setSkin(QStringLiteral(PICPATH));
+    setSettingsForUi();
+}
+
+void LyricPanePage::initUi()
+{
+    m_family = new QComboBox(this);
+    m_size = new QComboBox(this);
+    m_size->setEditable(true);
+    m_karaoke = new QCheckBox(this);
+    m_text = new ColorSelectBt(this);
+    m_background = new ColorSelectBt(this);
+    m_highlight = new ColorSelectBt(this);
+    m_fontLabel = new QLabel(this);
+    m_sizeLabel = new QLabel(this);
+    m_textLabel = new QLabel(this);
+    m_backgroundLabel = new QLabel(this);
+    m_highlightLabel = new QLabel(this);
+    m_previewLabel = new QLabel(this);
+    m_divider = new QLabel(this);
+    m_restore = new QPushButton(this);
+    m_restore->setObjectName(QStringLiteral("restore"));
+    m_preview = new LyricsViewWidget(this);
+
+    for (ColorSelectBt *swatch : {m_text, m_background, m_highlight})
+        connect(swatch, &ColorSelectBt::colorChange, this, &LyricPanePage::colorChange);
+    connect(m_family, qOverload<const QString &>(&QComboBox::activated), this, &LyricPanePage::fontChange);
+    connect(m_size, qOverload<const QString &>(&QComboBox::activated), this, &LyricPanePage::fontChange);
+    connect(m_restore, &QPushButton::clicked, this, &LyricPanePage::fetchHome);
+}
+
+void LyricPanePage::initData()
+{
+    m_fontLabel->setText(QStringLiteral("字体"));
+    m_sizeLabel->setText(QStringLiteral("字体大小"));
+    m_textLabel->setText(QStringLiteral("字体颜色"));
+    m_backgroundLabel->setText(QStringLiteral("背景颜色"));
+    m_highlightLabel->setText(QStringLiteral("高亮颜色"));
+    m_previewLabel->setText(QStringLiteral("预览"));
+    m_karaoke->setText(QStringLiteral("卡拉OK模式"));
+    m_family->addItems({QStringLiteral("华文黑体"), QStringLiteral("华文宋体"), QStringLiteral("华文仿宋"),
+                        QStringLiteral("华文楷体")});
+    for (int size = kSmallestSize; size <= kLargestSize; ++size)
+        m_size->addItem(QString::number(size));
+    m_size->setValidator(new QIntValidator(kSmallestSize, kLargestSize, m_size));
+}
+
+void LyricPanePage::setSkin(const QString &prefix)
+{
+    m_fontLabel->move(16, 27);
+    m_family->setGeometry(48, 22, 250, 27);
+    m_sizeLabel->move(16, 67);
+    m_size->setGeometry(73, 63, 65, 27);
+    m_textLabel->move(167, 67);
+    m_text->move(223, 63);
+    m_backgroundLabel->move(16, 103);
+    m_background->move(74, 100);
+    m_highlightLabel->move(167, 103);
+    m_highlight->move(223, 100);
+    m_karaoke->move(16, 139);
+    m_previewLabel->move(16, 170);
+    m_divider->setPixmap(QPixmap(prefix + QStringLiteral("setting_line.png")));
+    m_divider->move(60, 180);
+    m_preview->setGeometry(18, 190, 270, 98);
+    m_restore->setGeometry(16, 300, 120, 48);
+    m_restore->setStyleSheet(restoreButtonStyle(prefix));
+    for (QLabel *label : {m_fontLabel, m_sizeLabel, m_textLabel, m_backgroundLabel, m_highlightLabel,
+                          m_previewLabel, m_divider})
+        label->adjustSize();
+    m_karaoke->adjustSize();
+}
+
+void LyricPanePage::setSettingsForUi()
+{
+    QSettings settings = settingsStore();
+    QFont font = settings.value(QLatin1String(kFont), QApplication::font()).value<QFont>();
+    if (font.pointSize() < kSmallestSize || font.pointSize() > kLargestSize) {
+        font.setPointSize(kSmallestSize);
+        settings.setValue(QLatin1String(kFont), font);
+    }
+    m_preview->setFont(font);
+    m_size->setCurrentIndex(font.pointSize() - kSmallestSize);
+
+    // The held font keeps its own family even when no entry names it.
+    int family = 0;
+    for (int i = 0; i < m_family->count(); ++i) {
+        if (font.family().contains(m_family->itemText(i), Qt::CaseInsensitive)) {
+            family = i;
+            break;
+        }
+    }
+    m_font = font;
+    m_family->setCurrentIndex(family);
+
+    const QColor text = colourOf(settings, kTextColor, defaultTextColor());
+    const QColor highlight = colourOf(settings, kHighlightColor, defaultHighlightColor());
+    const QColor background = colourOf(settings, kBackgroundColor, defaultBackgroundColor());
+    m_preview->setColor(highlight, text, background);
+    m_text->setColor(text);
+    m_highlight->setColor(highlight);
+    m_background->setColor(background);
+
+    m_karaoke->setChecked(settings.value(QLatin1String(kKaraoke), true).toBool());
+}
+
+void LyricPanePage::saveSettings()
+{
+    QSettings settings = settingsStore();
+    settings.setValue(QLatin1String(kTextColor), m_text->color());
+    settings.setValue(QLatin1String(kHighlightColor), m_highlight->color());
+    settings.setValue(QLatin1String(kBackgroundColor), m_background->color());
+    settings.setValue(QLatin1String(kFont), m_font);
+    settings.setValue(QLatin1String(kKaraoke), m_karaoke->isChecked());
+}
+
+void LyricPanePage::colorChange()
+{
+    m_preview->setColor(m_highlight->color(), m_text->color(), m_background->color());
+}
+
+void LyricPanePage::fontChange()
+{
+    m_font.setFamily(m_family->currentText());
+    m_font.setPointSize(m_size->currentText().toInt());
+    m_preview->setFont(m_font);
+    m_preview->repaint();
+}
+
+void LyricPanePage::fetchHome()
+{
+    m_text->setColor(defaultTextColor());
+    m_highlight->setColor(defaultHighlightColor());
+    m_background->setColor(defaultBackgroundColor());
+    m_family->setCurrentIndex(0);
+    m_size->setCurrentIndex(kRestoredSizeEntry);
+    colorChange();
+    fontChange();
+}

@@ -1,0 +1,257 @@
+// Downloads through the scheduler: three 64 MB songs at once from
+// harmovo-service on loopback, beside three parallel curl runs on the same
+// files and server (the floor). Reported: throughput against curl
+// (vs_curl), block requests, GUI-thread CPU and the lag of a 10-ms timer in
+// the GUI thread. Also the start-up load and exit write of stored tasks.
+//
+// Runs in a private home (a temporary folder).
+
+#include "app/downloads/DownloadMusicControl.h"
+#include "app/downloads/DownloadMusicXmlManager.h"
+#include "app/downloads/iHttpDownloadS.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+const qint64 kSongBytes = 64LL * 1024 * 1024;
+const int kSongs = 3;
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Service
+{
+    QTemporaryDir root;
+    QProcess process;
+    QString base;
+
+    bool start()
+    {
+        QRandomGenerator random(5);
+        for (int i = 0; i < kSongs; ++i) {
+            QFile file(root.filePath(QStringLiteral("big%1.bin").arg(i)));
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            QByteArray chunk(1 << 20, Qt::Uninitialized);
+            for (qint64 written = 0; written < kSongBytes; written += chunk.size()) {
+                random.fillRange(reinterpret_cast<quint32 *>(chunk.data()), chunk.size() / 4);
+                file.write(chunk);
+            }
+        }
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        process.start(QStringLiteral(HARMOVO_BENCH_SERVICE),
+                      {"--port", QString::number(port), "--root", root.path()});
+        if (!process.waitForReadyRead(10000))
+            return false;
+        base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        return true;
+    }
+    ~Service()
+    {
+        process.terminate();
+        process.waitForFinished(5000);
+    }
+    QString url(int i) const { return base + QStringLiteral("/big%1.bin").arg(i); }
+};
+
+Service *service()
+{
+    static Service *s = [] {
+        auto *made = new Service;
+        if (!made->start()) {
+            delete made;
+            return static_cast<Service *>(nullptr);
+        }
+        return made;
+    }();
+    return s;
+}
+
+// The three songs through three parallel curl processes; seconds.
+double curlSeconds(const QString &dir)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<QProcess *> runs;
+    for (int i = 0; i < kSongs; ++i) {
+        auto *curl = new QProcess;
+        curl->start(QStringLiteral("curl"), {"-s", "-o", dir + QStringLiteral("/curl%1").arg(i), service()->url(i)});
+        runs << curl;
+    }
+    for (QProcess *curl : runs) {
+        curl->waitForFinished(-1);
+        delete curl;
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void BM_ThreeSongsAtOnce(benchmark::State &state)
+{
+    if (!service()) {
+        state.SkipWithError("harmovo-service did not start");
+        return;
+    }
+    double curlTotal = 0, oursTotal = 0, cpuTotal = 0, worstLag = 0;
+    std::vector<double> lags;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        curlTotal += curlSeconds(dir.path());
+
+        DownloadMusicControl *control = DownloadMusicControl::GetDownLoadMusicControlPtr();
+        QList<DownloadMusicTask> tasks;
+        for (int i = 0; i < kSongs; ++i) {
+            DownloadMusicTask task;
+            task.url = service()->url(i);
+            task.dir = dir.path();
+            task.filename = QStringLiteral("ours%1.bin").arg(i);
+            task.title = task.filename;
+            tasks << task;
+        }
+        QElapsedTimer tick;
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            const double lag = tick.nsecsElapsed() / 1e6 - 10.0;
+            lags.push_back(std::max(0.0, lag));
+            tick.restart();
+        });
+        QEventLoop loop;
+        QObject::connect(control, &DownloadMusicControl::SignalTaskStatusData, &loop, [&] {
+            int finished = 0;
+            for (const DownloadMusicTask &task : control->tasks())
+                finished += task.state == DownloadMusicTask::Finished;
+            if (finished == kSongs)
+                loop.quit();
+        });
+        const double cpu = threadCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        tick.start();
+        timer.start(10);
+        control->AddNewTask(tasks);
+        loop.exec();
+        timer.stop();
+        oursTotal += clock.nsecsElapsed() / 1e9;
+        cpuTotal += threadCpuSeconds() - cpu;
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        control->DelTask({2});
+        control->DelTask({1});
+        control->DelTask({0});
+        DownloadMusicControl::ReleaseAllResource();
+        QFile::remove(DownloadMusicXmlManager::taskFilePath());
+    }
+    std::sort(lags.begin(), lags.end());
+    if (!lags.empty())
+        worstLag = lags.back();
+    const double bytes = double(kSongBytes) * kSongs * state.iterations();
+    state.counters["MB_per_s"] = bytes / oursTotal / 1e6;
+    state.counters["curl_MB_per_s"] = bytes / curlTotal / 1e6;
+    state.counters["vs_curl"] = curlTotal / oursTotal;
+    state.counters["requests"] = double(kSongs * ((kSongBytes + iHttpDownloadS::kBlockSize - 1) / iHttpDownloadS::kBlockSize));
+    state.counters["gui_cpu_s"] = cpuTotal / state.iterations();
+    state.counters["lag_worst_ms"] = worstLag;
+    state.counters["lag_p99_ms"] = lags.empty() ? 0 : lags[size_t(double(lags.size() - 1) * 0.99)];
+}
+BENCHMARK(BM_ThreeSongsAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A task file of count records, written as the program writes it.
+void storeTasks(int count)
+{
+    QFile file(DownloadMusicXmlManager::taskFilePath());
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(3);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE QuzoDownloadMusic>"));
+    xml.writeStartElement(QStringLiteral("downloadmanager"));
+    for (int i = 0; i < count; ++i) {
+        xml.writeStartElement(QStringLiteral("downloadtask"));
+        xml.writeStartElement(QStringLiteral("songinfo"));
+        xml.writeTextElement(QStringLiteral("dir"), QDir::homePath() + QStringLiteral("/Music/QuzoDownload"));
+        xml.writeTextElement(QStringLiteral("filename"), QStringLiteral("歌曲 %1.mp3").arg(i));
+        xml.writeTextElement(QStringLiteral("title"), QStringLiteral("歌曲 %1").arg(i));
+        xml.writeTextElement(QStringLiteral("artist"), QStringLiteral("Artist"));
+        xml.writeTextElement(QStringLiteral("url"), QStringLiteral("http://127.0.0.1:18080/song/%1.mp3").arg(i));
+        xml.writeTextElement(QStringLiteral("sha"), QString());
+        xml.writeTextElement(QStringLiteral("length"), QStringLiteral("240000"));
+        xml.writeTextElement(QStringLiteral("size"), QString::number(5000000 + i));
+        xml.writeTextElement(QStringLiteral("autorename"), QStringLiteral("0"));
+        xml.writeEndElement();
+        xml.writeStartElement(QStringLiteral("taskinfo"));
+        xml.writeTextElement(QStringLiteral("state"), QString::number(i % 7));
+        xml.writeTextElement(QStringLiteral("downloaded"), QString::number(i % 7 * 512000));
+        xml.writeTextElement(QStringLiteral("addtime"), QStringLiteral("20261226101010123"));
+        xml.writeTextElement(QStringLiteral("completetime"), QString());
+        xml.writeTextElement(QStringLiteral("cachepath"), QString());
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    xml.writeEndDocument();
+}
+
+void BM_StoredTasksLoad(benchmark::State &state)
+{
+    storeTasks(int(state.range(0)));
+    for (auto _ : state) {
+        DownloadMusicControl *control = DownloadMusicControl::GetDownLoadMusicControlPtr();
+        control->UpdateData();
+        benchmark::DoNotOptimize(control->tasks().size());
+        state.PauseTiming();
+        DownloadMusicControl::ReleaseAllResource();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StoredTasksLoad)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_StoredTasksExitWrite(benchmark::State &state)
+{
+    storeTasks(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DownloadMusicControl *control = DownloadMusicControl::GetDownLoadMusicControlPtr();
+        control->UpdateData();
+        state.ResumeTiming();
+        DownloadMusicControl::ReleaseAllResource();
+    }
+}
+BENCHMARK(BM_StoredTasksExitWrite)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

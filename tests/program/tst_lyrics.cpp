@@ -1,0 +1,88 @@
+// The lyric windows in the staged program, run as a process and driven
+// through the test hooks: the lyrics panel opening, hiding with the
+// minimised player and coming back with it, staying closed once the user
+// closed it, the desktop lyrics, and a clean quit with them open.
+
+#include "tests/common/TestSupport.h"
+#include "tests/program/ProgramProcess.h"
+
+#include <QTest>
+
+namespace {
+
+bool showing(ProgramProcess &program, const QString &windowClass)
+{
+    for (const QString &line : program.windows()) {
+        if (line.startsWith(QStringLiteral("window ") + windowClass + QLatin1Char(' ')))
+            return true;
+    }
+    return false;
+}
+
+QString foreign(ProgramProcess &program)
+{
+    return program.foreignLines().join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestProgramLyrics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void thePanelFollowsThePlayer()
+    {
+        ProgramHome home;
+        ProgramProcess program(home);
+        QVERIFY(program.startAndWaitReady());
+        QVERIFY(!showing(program, QStringLiteral("LyricsWidget")));
+
+        QVERIFY(program.command(QStringLiteral("LyricsBE::SlotOpenOrCloseLabelLyrics:true")));
+        QVERIFY(showing(program, QStringLiteral("LyricsWidget")));
+
+        // A minimise hides it; the next activation brings it back.
+        QVERIFY(program.command(QStringLiteral("SlotMinimizeApplication")));
+        QVERIFY(!showing(program, QStringLiteral("LyricsWidget")));
+        QVERIFY(program.command(QStringLiteral("SlotActiveWindow")));
+        QVERIFY(showing(program, QStringLiteral("LyricsWidget")));
+
+        // Closed by its own button it stays closed.
+        QVERIFY(program.command(QStringLiteral("LyricsBE::SlotCloseLyricsWindow")));
+        QVERIFY(!showing(program, QStringLiteral("LyricsWidget")));
+        QVERIFY(program.command(QStringLiteral("SlotMinimizeApplication")));
+        QVERIFY(program.command(QStringLiteral("SlotActiveWindow")));
+        QVERIFY(!showing(program, QStringLiteral("LyricsWidget")));
+
+        QVERIFY(program.quit());
+        QCOMPARE(program.exitCode(), 0);
+        // Every name-based connection resolved, no warning.
+        QVERIFY2(program.foreignLines().isEmpty(), qPrintable(foreign(program)));
+    }
+
+    void theDesktopLyricsSwapWithThePanel()
+    {
+        ProgramHome home;
+        ProgramProcess program(home);
+        QVERIFY(program.startAndWaitReady());
+        QVERIFY(program.command(QStringLiteral("LyricsBE::SlotOpenOrCloseLabelLyrics:true")));
+        QVERIFY(program.command(QStringLiteral("LyricsBE::SlotSwapLyricsUI")));
+        QVERIFY(showing(program, QStringLiteral("DeskLyrics")));
+        QVERIFY(!showing(program, QStringLiteral("LyricsWidget")));
+        // The skins' lyrics button now closes and opens the desktop lyrics.
+        QVERIFY(program.command(QStringLiteral("LyricsBE::SlotCloseOrOpenLyricsWindow")));
+        QVERIFY(!showing(program, QStringLiteral("DeskLyrics")));
+        QVERIFY(program.command(QStringLiteral("LyricsBE::SlotCloseOrOpenLyricsWindow")));
+        QVERIFY(showing(program, QStringLiteral("DeskLyrics")));
+
+        // Quitting with a lyric window open is clean.
+        QVERIFY(program.quit());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(program.foreignLines().isEmpty(), qPrintable(foreign(program)));
+    }
+
+};
+
+HARMOVO_TEST_MAIN_CORE(TestProgramLyrics)
+#include "tst_lyrics.moc"
