@@ -3,7 +3,8 @@
 #   tools/program-screenshot.sh [out folder] [skin folder]
 # Starts the local service with the sample content and the staged program in
 # a private home with the sample songs on its local list, then writes
-# main-playing.png (the main window while a song plays, with the mini
+# main-playing.png (the main window while a song plays: the playlist panel's
+# local tab with the sample songs and the playing row expanded, the mini
 # portal's start page beside the player and the advert banner under it),
 # lyrics-panel.png and desktop-lyrics.png (the song's lyrics in the lyrics
 # panel and in the desktop lyrics), compact.png (the compact player, reached
@@ -109,11 +110,18 @@ corner_of() {
         sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/'
 }
 
-# A right-click on the player; the main panel's corner lands in mx, my.
+# A right-click on the player, between the skin and the playlist panel (a
+# right-click on the panel opens its own menus); the main panel's corner
+# lands in mx, my.
 open_main_menu() {
-    local from
+    local from py
     from="$(lines)"
-    xdotool mousemove $((wx + 150)) $((wy + 330)) click 3
+    echo windows >&3
+    wait_for "done windows" "$from"
+    py="$(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: panel PlayList " | tail -1 |
+        sed -E 's/.* -?[0-9]+,(-?[0-9]+) [0-9]+x[0-9]+ frame .*/\1/')"
+    from="$(lines)"
+    xdotool mousemove $((wx + 150)) $((wy + ${py:-200} - 2)) click 3
     wait_for 'shown SecondLevel "gMainMenu"' "$from"
     read -r mx my <<<"$(corner_of gMainMenu "$from")"
 }

@@ -166,10 +166,16 @@ void run(QObject *controller, const QString &command)
             if (!window->isVisible())
                 continue;
             report(QStringLiteral("window ") + describe(window));
-            // The full-size skin lives inside the controller window.
+            // The full-size skin and the playlist panel live inside the
+            // controller window.
             for (QWidget *child : window->findChildren<QWidget *>()) {
                 if (child->inherits("QuzoPlayerUibaseClass") && child->isVisible())
                     report(QStringLiteral("skin ") + describe(child));
+                if (child->inherits("PlayList") && child->isVisible())
+                    report(QStringLiteral("panel %1 frame %2 rows %3")
+                               .arg(describe(child))
+                               .arg(child->property("currentFrame").toInt())
+                               .arg(child->property("shownRows").toInt()));
             }
         }
         report(QStringLiteral("done windows"));
@@ -189,6 +195,15 @@ void run(QObject *controller, const QString &command)
             }
         }
         report((clicked ? QStringLiteral("done ") : QStringLiteral("no button ")) + command);
+        return;
+    }
+    if (command.startsWith(QLatin1String("resize "))) {
+        // The controller window to <width>x<height>, as the skin's grip does.
+        const QStringList size = command.mid(7).split(QLatin1Char('x'));
+        auto *window = qobject_cast<QWidget *>(controller);
+        if (window && size.size() == 2)
+            window->resize(size.at(0).toInt(), size.at(1).toInt());
+        report(QStringLiteral("done ") + command);
         return;
     }
     if (command == QLatin1String("events")) {

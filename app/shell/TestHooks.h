@@ -17,12 +17,15 @@
 //                             lyrics back-end ("done <line>" is reported after
 //                             it); the line
 //                             "windows" reports every visible top-level
-//                             window and the skins shown inside them,
+//                             window and the skins and the playlist panel
+//                             shown inside them ("panel PlayList "<name>"
+//                             x,y wxh frame <frame> rows <rows>"),
 //                             "panels" the mini portal and the advert banner
 //                             shown inside them and the download panel,
 //                             "pointer" the mouse cursor's position,
 //                             "click <window class>/<button name>" clicks that
-//                             button of a visible window, and "events" the
+//                             button of a visible window, "resize <w>x<h>"
+//                             resizes the controller window, and "events" the
 //                             usage events recorded so far
 //                             ("event <kind> [<value> …]") and "stalls"
 //                             "stalls <ms>", the longest lateness of a 10 ms

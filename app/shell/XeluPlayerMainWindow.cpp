@@ -30,6 +30,7 @@
 #include "app/shell/MusicPlayerSettingBe.h"
 #include "app/shell/SkinManager.h"
 #include "app/shell/UIControlShare.h"
+#include "app/views/PlayList.h"
 #include "interfaces/MiniPortBaseClass.h"
 #include "interfaces/settinginterface.h"
 #include "ui_XeluPlayerMainWindow.h"
@@ -248,7 +249,11 @@ void XeluPlayerMainWindow::initUIClass()
         m_pUIControlShare->SetWebWindowPointer(m_pMiniPort);
         m_pMainLabelBE->SetWebWindowPointer(m_pMiniPort);
     }
-    // The playlist panel is created here (playlist views).
+    m_pPlayList = new PlayList(m_pMainLabelBE, QStringLiteral("pottery"), this);
+    m_pPlayList->resize(321, 365);
+    m_pPlayList->move(0, 230);
+    m_pPlayList->raise();
+    m_pPlayList->show();
     m_pSkinManager = new SkinManager(m_pMusicPlayUiControl, window());
     connect(m_pMusicPlayUiControl, SIGNAL(SkinShow()), m_pSkinManager, SLOT(ShowSkinWidget()));
     connect(m_pSkinManager, SIGNAL(SkinChange(int)), this, SLOT(SkinChange(int)));
@@ -312,8 +317,10 @@ void XeluPlayerMainWindow::InitMainMenu()
     connect(m_pMainMenu, SIGNAL(sendDeskTopBoardLyric(bool)), m_pLyricsBE, SLOT(SlotOpenOrCloseLabelLyrics(bool)));
     connect(m_pMainMenu, SIGNAL(sendDeskTopLyric(bool)), m_pLyricsBE, SLOT(SlotOpenOrCloseDeskLyrics(bool)));
     connect(m_pMainMenu, SIGNAL(sendDownLoadList()), m_pMainLabelBE, SLOT(SlotDownloadList()));
-    // The three add rows reach the playlist panel's respMenuCommand(QString)
-    // here (playlist views).
+    // The three add rows carry their captions to the playlist panel.
+    connect(m_pMainMenu, SIGNAL(sendFileAddLocalSong(QString)), m_pPlayList, SLOT(respMenuCommand(QString)));
+    connect(m_pMainMenu, SIGNAL(sendFileAddLocalFile(QString)), m_pPlayList, SLOT(respMenuCommand(QString)));
+    connect(m_pMainMenu, SIGNAL(sendFileUrlSong(QString)), m_pPlayList, SLOT(respMenuCommand(QString)));
     connect(m_pMainMenu, SIGNAL(sendFileSongPoolSong()), m_pMainLabelBE, SLOT(SlotAddLibSong()));
     connect(m_pMainMenu, SIGNAL(sendGlobalNext()), m_pMusicPlayBE, SLOT(SlotNext()));
     connect(m_pMainMenu, SIGNAL(sendGlobalPlay()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
@@ -346,8 +353,7 @@ void XeluPlayerMainWindow::InitUi()
     SetSkin(skinPath);
     m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
     m_pGlobalRightMenu->setBGPic(BundlePaths::thirdPartyDir());
-    // The playlist panel takes the shared picture folder here (playlist
-    // views).
+    m_pPlayList->setCHPic(BundlePaths::thirdPartyDir());
     m_pSettingBe->SetSkin(skinPath);
     m_pSkinManager->SetSkin(skinPath);
 
@@ -368,7 +374,7 @@ void XeluPlayerMainWindow::InitUi()
             ShowNormalUI();
         setMinimumSize(320, 545);
         setMaximumSize(320, 545);
-        // The playlist panel takes (0, 200, 320 x 347) here (playlist views).
+        m_pPlayList->setGeometry(0, 200, 320, 347);
     } else {
         setMaximumSize(2000, 3000);
         // Read before the window shows: showing it stores its present size.
@@ -380,8 +386,8 @@ void XeluPlayerMainWindow::InitUi()
             ShowMiniUI();
         else
             ShowNormalUI();
-        // The playlist panel takes (6, 160) and the controller's size less
-        // (17, 180) here (playlist views).
+        m_pPlayList->move(6, 160);
+        m_pPlayList->resize(width() - 17, height() - 180);
         resize(stored);
     }
     if (LyricsWidget *panel = m_pLyricsBE->LyricsLabelWidget())
@@ -556,7 +562,7 @@ void XeluPlayerMainWindow::SlotMinimizeApplication()
     m_nMinimizeMarker = MinimizedMarker;
     m_bPortalShown = isPortalOpen();
     m_bRestoreLyrics = m_pLyricsBE->IsDeskLyricsShown() || m_pLyricsBE->IsLabelLyricsShown();
-    // The playlist panel's menus hide here (playlist views).
+    m_pPlayList->respHideMenus();
     HideOtherWindow();
     if (m_bMiniMode)
         m_pMiniSkin->showMinimized();
@@ -569,7 +575,7 @@ void XeluPlayerMainWindow::SlotActiveWindow()
 {
     m_pGlobalRightMenu->setAllMenuHide();
     m_pMainMenu->setAllMenuHide();
-    // The playlist panel's menus hide here (playlist views).
+    m_pPlayList->respHideMenus();
     if (m_bMiniMode) {
         if (m_pMiniSkin->isActiveWindow()) {
             if (m_nMinimizeMarker == MinimizedMarker) {
@@ -638,7 +644,7 @@ void XeluPlayerMainWindow::SlotMiniApplication()
 
 void XeluPlayerMainWindow::SlotCloseApplication()
 {
-    // The playlist panel's menus hide here (playlist views).
+    m_pPlayList->respHideMenus();
     m_pSettings->setValue(QStringLiteral("XeluPlayerMainWindow/POS"), window()->pos());
     m_pSettings->setValue(QStringLiteral("XeluPlayerMainWindow/SIZE"), window()->size());
     m_pSettings->setValue(QStringLiteral("IsMinimode"), m_bMiniMode);
@@ -757,7 +763,7 @@ void XeluPlayerMainWindow::SlotOpenMainMenu()
     InitMainMenuInfo();
     giveShortcutTexts(m_pMainMenu, nullptr);
     m_pMainMenu->raise();
-    // The playlist panel's menus hide here (playlist views).
+    m_pPlayList->respHideMenus();
     m_pMainMenu->setMenuShow(QCursor::pos());
 }
 
@@ -855,7 +861,7 @@ void XeluPlayerMainWindow::SlotLoadFlashFinished()
     placeAdvert();
     m_pAdvtsment->show();
     m_pAdvtsment->raise();
-    // The banner goes under the playlist panel here (playlist views).
+    m_pAdvtsment->stackUnder(m_pPlayList);
 }
 
 void XeluPlayerMainWindow::placeAdvert()
@@ -869,7 +875,7 @@ void XeluPlayerMainWindow::placeAdvert()
 
 void XeluPlayerMainWindow::mousePressEvent(QMouseEvent *event)
 {
-    // The playlist panel's menus hide here (playlist views).
+    m_pPlayList->respHideMenus();
     if (event->button() == Qt::LeftButton)
         m_pGlobalRightMenu->setAllMenuHide();
     GetPressPos();
@@ -878,9 +884,10 @@ void XeluPlayerMainWindow::mousePressEvent(QMouseEvent *event)
 
 void XeluPlayerMainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    // Only a release above or below the playlist panel opens the main menu
-    // once the panel is there (playlist views).
-    if (event->button() == Qt::RightButton)
+    // Only a release above or below the playlist panel opens the main menu.
+    const int y = event->pos().y();
+    if (event->button() == Qt::RightButton &&
+        (y < m_pPlayList->y() || y > m_pPlayList->y() + m_pPlayList->height()))
         SlotOpenMainMenu();
     if (LyricsWidget *panel = m_pLyricsBE->LyricsLabelWidget())
         panel->raise();
@@ -907,6 +914,6 @@ void XeluPlayerMainWindow::resizeEvent(QResizeEvent *event)
         m_pFullSkin->resize(width(), m_pFullSkin->height());
     placeAdvert();
     QSettings(kOrganisation, kApplication).setValue(QStringLiteral("XeluPlayerMainWindow/size"), size());
-    // With the second skin set the playlist panel follows the size here
-    // (playlist views).
+    if (m_bSecondSkinLayout && m_pPlayList)
+        m_pPlayList->resize(width() - 17, height() - 180);
 }

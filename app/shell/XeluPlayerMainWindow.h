@@ -24,6 +24,7 @@ class LyricsBE;
 class MainLabelBE;
 class MiniportUiCongtrol;
 class Advtsment;
+class PlayList;
 class MiniPortBaseClass;
 class MusicPlayBE;
 class MusicPlayUiControl;
@@ -145,6 +146,7 @@ private:
     MiniportUiCongtrol *m_pMiniportUiCtrl = nullptr;
     MiniPortBaseClass *m_pMiniPort = nullptr;
     Advtsment *m_pAdvtsment = nullptr;
+    PlayList *m_pPlayList = nullptr;
     QWidget *m_pMiniSkin = nullptr;
     QWidget *m_pFullSkin = nullptr;
     MusicPlayUiControl *m_pMusicPlayUiControl = nullptr;

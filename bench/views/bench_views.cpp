@@ -2,14 +2,20 @@
 // one, unplayable marks arriving queued, the pointer crossing rows and
 // large selections, beside a plain QTableView over a flat string model of
 // the same rows (the floor); the compact-mode list handed the whole queue
-// and one play state, beside a QStandardItemModel of the same texts.
+// and one play state, beside a QStandardItemModel of the same texts; a tab
+// switch of the playlist panel to a 10k-song local list, beside the floor of
+// initModel with those rows.
 
+#include "app/core/AppPaths.h"
 #include "app/core/BundlePaths.h"
+#include "app/playlists/CListControler.h"
+#include "app/playlists/backend/MainLabelBE.h"
 #include "app/core/TypeConvert.h"
 #include "app/views/CMiniControl.h"
 #include "app/views/CMiniTableView.h"
 #include "app/views/CPlayListTableView.h"
 #include "app/views/NewPlayList.h"
+#include "app/views/PlayList.h"
 #include "app/views/PlayListModel.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +24,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QStandardItemModel>
+#include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -272,8 +280,46 @@ void BM_FloorStandardItemList(benchmark::State &state)
     }
 }
 
+// The panel with the real back-end: a click on the local tab, while the
+// free-listen tab shows, until the local table holds the 10k rows (the flip
+// animation runs afterwards and is not counted); beside it, initModel of
+// the same rows.
+void BM_TabSwitchToLocalList(benchmark::State &state)
+{
+    QList<MB::MusicInfor> songs;
+    for (int i = 0; i < 10000; ++i) {
+        MB::MusicInfor song;
+        song.Title = (i % 2 ? QStringLiteral("晴天 %1") : QStringLiteral("Morning Light %1")).arg(i);
+        song.Artist = QStringLiteral("周杰伦");
+        song.src = QStringLiteral("/music/%1.mp3").arg(i);
+        song.type = QStringLiteral("LOC");
+        song.createTime = QStringLiteral("20240102030405006");
+        song.length = 200000;
+        songs << song;
+    }
+    CListControler::GetCtrlInstance()->DelNode(QStringLiteral("def"), 4, -1);
+    CListControler::GetCtrlInstance()->InsertList(QStringLiteral("def"), songs, -1);
+    MainLabelBE be;
+    PlayList panel(&be, QStringLiteral("pottery"), nullptr);
+    panel.resize(321, 365);
+    panel.setCHPic(QString());
+    panel.show();
+    be.InitStatus();
+    settle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        panel.tabButton(PlayList::FreeListenFrame)->click();
+        settle();
+        state.ResumeTiming();
+        panel.tabButton(PlayList::LocalFrame)->click();
+        benchmark::DoNotOptimize(panel.localTable()->rowCount());
+    }
+    state.counters["rows"] = panel.localTable()->rowCount();
+}
+
 } // namespace
 
+BENCHMARK(BM_TabSwitchToLocalList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompactListRequest)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompactListStateChange)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorStandardItemList)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -288,10 +334,18 @@ BENCHMARK(BM_SelectAndReadBack10k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // A private home: the panel's back-end reads and writes the lists.
+    QTemporaryDir home;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, QByteArray(home.path().toUtf8() + "/" + name));
+    qputenv("HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("HARMOVO_INSTALLATION"))
+        qputenv("HARMOVO_INSTALLATION", HARMOVO_BENCH_INSTALLATION);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BundlePaths::setContentsDirForTesting(QStringLiteral(HARMOVO_BENCH_STAGE));
+    AppPaths::ensureFolders();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -172,6 +172,19 @@ QStringList ProgramProcess::windows()
     return result;
 }
 
+QString ProgramProcess::panel()
+{
+    const int before = reports().size();
+    if (!command(QStringLiteral("windows")))
+        return QString();
+    const QStringList all = reports();
+    for (int i = before; i < all.size(); ++i) {
+        if (all[i].startsWith(QLatin1String("panel ")))
+            return all[i];
+    }
+    return QString();
+}
+
 QRect ProgramProcess::geometryOf(const QString &report)
 {
     static const QRegularExpression geometry(QStringLiteral("(-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));

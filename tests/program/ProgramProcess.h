@@ -72,6 +72,9 @@ public:
     // The visible top-level windows and the skins inside them, as
     // "window <class> "<name>" x,y wxh" and "skin <class> …".
     QStringList windows();
+    // The playlist panel's report, "panel PlayList "<name>" x,y wxh frame
+    // <frame> rows <rows>", or "" when it is not shown.
+    QString panel();
     // The geometry in a window report.
     static QRect geometryOf(const QString &report);
 

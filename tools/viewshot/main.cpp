@@ -4,20 +4,25 @@
 //   harmovo-viewshot --contents build/stage/Contents --view row-playing --out shot.png
 //
 // Views: row-compact, row-playing, row-playing-free, table, table-card,
-// login-prompt, no-song-prompt, login-warning, new-list.
+// login-prompt, no-song-prompt, login-warning, list-names, new-list.
 
 #include "app/core/BundlePaths.h"
 #include "app/dialogs/CLoginWarningPrompt.h"
 #include "app/dialogs/TipInfo.h"
+#include "app/menus/GlobalMenuItem.h"
+#include "app/menus/SecondLevel.h"
 #include "app/views/CPlayListDelegateUi.h"
 #include "app/views/CPlayListTableView.h"
+#include "app/views/ExpandBtn.h"
 #include "app/views/LoginMyFavorite.h"
+#include "app/views/MyFavorList.h"
 #include "app/views/NewPlayList.h"
 #include "app/views/NoSongPromptUI.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEnterEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -131,6 +136,32 @@ std::unique_ptr<QWidget> loginWarning()
     return prompt;
 }
 
+// The favourite list names with the drag handle beside them, and their menu
+// as a right-click on a name opens it, "重命名" under the pointer.
+std::unique_ptr<QWidget> listNames()
+{
+    const QList<QString> names{QStringLiteral("我最爱听"), QStringLiteral("晨间"), QStringLiteral("Jazz"),
+                               QStringLiteral("摇滚-2"), QStringLiteral("新建列表1")};
+    auto holder = std::make_unique<QWidget>();
+    holder->resize(290, 240);
+    auto *column = new MyFavorList(nullptr, holder.get());
+    column->setGeometry(0, 0, 110, 240);
+    column->setBGPic(BundlePaths::thirdPartyDir());
+    column->respSetModel(names);
+    auto *handle = new ExpandBtn(holder.get());
+    handle->setCHPic(BundlePaths::thirdPartyDir());
+    handle->setGeometry(110, 0, 2, 240);
+
+    SecondLevel *menu = column->menu();
+    menu->respSetItemEnable(QStringLiteral("play"), true);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(menu->getItem(QStringLiteral("rename")), &enter);
+    auto *shown = new QLabel(holder.get());
+    shown->setPixmap(menu->grab());
+    shown->move(70, 40);
+    return holder;
+}
+
 // The table-widget list in the pottery skin: row 2 playing, row 4 paused,
 // row 6 unplayable, with the tail row after the songs.
 std::unique_ptr<QWidget> newList()
@@ -161,6 +192,7 @@ const std::map<QString, Maker> &views()
         {QStringLiteral("login-prompt"), loginPrompt},
         {QStringLiteral("no-song-prompt"), noSongPrompt},
         {QStringLiteral("login-warning"), loginWarning},
+        {QStringLiteral("list-names"), [] { return listNames(); }},
         {QStringLiteral("new-list"), newList},
     };
     return table;

@@ -1,0 +1,375 @@
+// The playlist panel with the real back-end over a private home: tabs and
+// their flip, table contents and prompts, notices on an injected clock, the
+// layout and the handle, the commands it turns into back-end requests, and
+// the login through the local service.
+
+#include "app/core/AppPaths.h"
+#include "app/core/BundlePaths.h"
+#include "app/dialogs/SpeciallyEffective.h"
+#include "app/menus/GlobalMenuItem.h"
+#include "app/menus/ListRightMenu.h"
+#include "app/views/CPlayListTableView.h"
+#include "app/views/ExpandBtn.h"
+#include "app/views/MyFavorList.h"
+#include "app/views/PlayList.h"
+#include "tests/addmove/AddMoveTestSupport.h"
+#include "tests/common/TestSupport.h"
+#include "tests/views/SignalLog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace AddMoveTest;
+using HarmovoTest::SignalLog;
+
+namespace {
+
+QTime g_now;
+QTime testClock() { return g_now; }
+
+void fillLocal(int count)
+{
+    ctl()->DelNode(QStringLiteral("def"), 4, -1);
+    QList<MB::MusicInfor> songs;
+    for (int i = 0; i < count; ++i)
+        songs << localSong(QStringLiteral("S%1").arg(i));
+    if (!songs.isEmpty())
+        ctl()->InsertList(QStringLiteral("def"), songs, -1);
+}
+
+// The back-end and a panel of 321 x 365, wired as the controller window
+// wires them, started on the local list.
+struct Window
+{
+    Window()
+    {
+        panel.resize(321, 365);
+        panel.setCHPic(QStringLiteral("pottery"));
+        panel.show();
+        be.InitStatus();
+        settle();
+    }
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QTest::qWait(SpeciallyEffective::DurationMs + 100);
+        QCoreApplication::processEvents();
+    }
+    MainLabelBE be;
+    PlayList panel{&be, QStringLiteral("pottery"), nullptr};
+};
+
+} // namespace
+
+class PlayListPanelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<QList<int>>();
+        QVERIFY(AppPaths::ensureFolders());
+        BundlePaths::setContentsDirForTesting(qEnvironmentVariable("HARMOVO_STAGE_DIR"));
+        QVERIFY(m_service.start());
+        m_service.protocol.setSongs(BackendTest::webSongPool(m_service.server.baseUrl(), 200000));
+    }
+
+    void init()
+    {
+        QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor")).remove(QStringLiteral("BE_UICTR"));
+        fillLocal(5);
+        PlayList::setNoticeClockForTesting(nullptr);
+    }
+
+    // Tabs.
+
+    void theFirstSwitchFlipsFromNothing()
+    {
+        MainLabelBE be;
+        PlayList panel(&be, QStringLiteral("pottery"), nullptr);
+        panel.resize(321, 365);
+        panel.show();
+        SignalLog log;
+        log.watch(&panel);
+        be.InitStatus();
+        QCOMPARE(panel.currentFrame(), 20);
+        QVERIFY(panel.flip()->isVisible());
+        QVERIFY(!panel.localTable()->isVisible());
+        QCOMPARE(log.take().filter(QRegularExpression("sendSelectedItems|sendCurrendList")),
+                 (QStringList{"sendSelectedItems([])", "sendCurrendList(20)"}));
+        QTRY_VERIFY(!panel.flip()->isVisible());
+        QVERIFY(panel.localTable()->isVisible());
+        QCOMPARE(panel.localTable()->rowCount(), 5);
+    }
+
+    void clickingTheShownTabOnlyMovesTheMarker()
+    {
+        Window w;
+        SignalLog log;
+        log.watch(&w.panel);
+        w.panel.tabButton(20)->click();
+        QVERIFY(log.take().filter(QRegularExpression("sendSelectedItems|sendCurrendList")).isEmpty());
+        QVERIFY(w.panel.localTable()->isVisible());
+        QVERIFY(!w.panel.flip()->isVisible());
+
+        // respInit with the shown frame switches again.
+        w.panel.respInit(20);
+        QCOMPARE(log.take().filter(QRegularExpression("sendSelectedItems|sendCurrendList")),
+                 (QStringList{"sendSelectedItems([])", "sendCurrendList(20)"}));
+    }
+
+    void appendedRowsGoToTheLocalTable()
+    {
+        Window w;
+        w.panel.tabButton(22)->click();
+        Window::settle();
+        QCOMPARE(w.panel.currentFrame(), 22);
+        MainLabelNode row;
+        row.title = QStringLiteral("New");
+        w.panel.respAddOneNode(row);
+        w.panel.respAddNodeList({row, row});
+        QCOMPARE(w.panel.localTable()->rowCount(), 8);
+        QVERIFY(!w.panel.localTable()->isVisible());
+    }
+
+    void theEmptyListPromptShowsAfterAFlipAndAWholeDelete()
+    {
+        fillLocal(0);
+        Window w;
+        QVERIFY(w.panel.noSongPrompt()->isVisible());  // the first flip, to an empty list
+
+        w.panel.respHideNoSongPromptUI();
+        w.panel.updateList({});  // an empty list does not show it
+        QVERIFY(!w.panel.noSongPrompt()->isVisible());
+
+        // Code 43 shows it before the back-end answers, in frame 20 only.
+        QSignalSpy deleted(&w.panel, &PlayList::sendDelete);
+        connect(&w.panel, &PlayList::sendDelete, this,
+                [&w] { QVERIFY(w.panel.noSongPrompt()->isVisible()); });
+        w.panel.respMenuCommand(43);
+        QCOMPARE(deleted.count(), 1);
+        w.panel.respHideNoSongPromptUI();
+        w.panel.tabButton(22)->click();
+        Window::settle();
+        disconnect(&w.panel, &PlayList::sendDelete, this, nullptr);
+        w.panel.respMenuCommand(43);
+        QVERIFY(!w.panel.noSongPrompt()->isVisible());
+        QCOMPARE(deleted.count(), 2);
+    }
+
+    void anUnknownFrameOnlyWarns()
+    {
+        Window w;
+        w.panel.respInit(30);
+        QTest::ignoreMessage(QtWarningMsg, "ERROR! The m_currentFrame = 30 is not existing!");
+        w.panel.updateList({});
+        QCOMPARE(w.panel.localTable()->rowCount(), 5);
+    }
+
+    // Notices.
+
+    void noticesHideOnTheirOwnOnlyAfterASecond()
+    {
+        Window w;
+        PlayList::setNoticeClockForTesting(testClock);
+        QLabel *notice = w.panel.noticeLabel();
+        g_now = QTime(10, 0, 0);
+        w.panel.respShowUpdate();
+        g_now = g_now.addSecs(60);
+        w.panel.respUpdateTimer();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("正在更新，请稍后..."));
+
+        w.panel.respUpdateOk();
+        g_now = g_now.addMSecs(999);
+        w.panel.respUpdateTimer();
+        QVERIFY(notice->isVisible());
+        g_now = g_now.addMSecs(1);
+        w.panel.respUpdateTimer();
+        QVERIFY(!notice->isVisible());
+
+        w.panel.respNetWorkState(401);
+        QCOMPARE(notice->text(), QStringLiteral("对不起，网络不正常，请检查..."));
+        w.panel.respNetWorkState(7);
+        QVERIFY(!notice->isVisible());
+    }
+
+    // Layout.
+
+    void theLayoutAt321By365()
+    {
+        Window w;
+        QCOMPARE(w.panel.localTable()->geometry(), QRect(3, 35, 312, 304));
+        QCOMPARE(w.panel.freeTable()->geometry(), QRect(3, 35, 312, 304));
+        QCOMPARE(w.panel.expandBtn()->x(), 85);
+        QCOMPARE(w.panel.favoriteTable()->geometry(), QRect(87, 2, 224, 304));
+    }
+
+    void theHandleStopsAtBothEnds()
+    {
+        Window w;
+        ExpandBtn *handle = w.panel.expandBtn();
+        QCursor::setPos(w.panel.favouritesArea()->mapToGlobal(QPoint(100, 100)));
+        w.panel.respDrag(500);
+        QCOMPARE(handle->x(), 321 - 200);
+        w.panel.respDrag(-1000);  // one large step from beyond 5
+        QCOMPARE(handle->x(), 5);
+        w.panel.respDrag(-3);
+        QCOMPARE(handle->x(), 5);
+        QCOMPARE(w.panel.favorList()->width(), 5);
+        QCOMPARE(w.panel.favoriteTable()->x(), 5 + handle->width());
+    }
+
+    // Commands and wiring.
+
+    void rowCommandsActOnTheSmallestSelectedRow()
+    {
+        fillLocal(10);
+        Window w;
+        SignalLog log;
+        log.watch(&w.panel);
+        w.panel.respMenuCommand(QStringLiteral("定制彩铃"));  // before any row
+        w.panel.localTable()->setSelectedRows({7, 3, 5});
+        emit w.panel.localTable()->sendCurrentRow(4);
+        w.panel.respMenuCommand(QStringLiteral("按歌手"));
+        w.panel.respMenuCommand(QStringLiteral("按专辑"));
+        w.panel.respMenuCommand(QStringLiteral("打开文件所在目录"));
+        w.panel.respMenuCommand(QStringLiteral("no such caption"));
+        QCOMPARE(log.take().filter(QRegularExpression("^send(OrderRing|Search|OpenFileDir)")),
+                 (QStringList{"sendOrderRing(-1)", "sendSearch(3,31)", "sendSearch(3,32)", "sendOpenFileDir(3)"}));
+
+        w.panel.localTable()->setSelectedRows({});
+        emit w.panel.localTable()->sendCurrentRow(4);
+        QCOMPARE(w.panel.currentRow(), 4);
+    }
+
+    void sortCodesDependOnTheFrame()
+    {
+        Window w;
+        SignalLog log;
+        log.watch(&w.panel);
+        w.panel.respSortMenuCommand(50);
+        QCOMPARE(log.take(), QStringList{"sendMenuCommand(50)"});
+        w.panel.respInit(21);
+        Window::settle();
+        log.take();
+        w.panel.favoriteTable()->initModel({MainLabelNode(), MainLabelNode()}, 2);
+        w.panel.favoriteTable()->setSelectedRows({1});
+        w.panel.respSortMenuCommand(51);
+        QCOMPARE(log.take(), (QStringList{"sendSelectedItems([1])", "sendMenuCommand(51)"}));
+        w.panel.respInit(22);
+        Window::settle();
+        log.take();
+        w.panel.respSortMenuCommand(52);
+        QVERIFY(log.take().filter(QStringLiteral("sendMenuCommand")).isEmpty());
+    }
+
+    void aPlayModeReachesTheBackEndOnce()
+    {
+        Window w;
+        QSignalSpy modes(&w.be, &MainLabelBE::SignalMenuModel);
+        w.panel.respPlayModelMenuCommand(60);
+        QCOMPARE(w.be.playMode(), 60);
+        QVERIFY(modes.count() >= 1);
+    }
+
+    void aFavouriteListNeverOffersItself()
+    {
+        Window w;
+        CPlayListTableView *favourites = w.panel.favoriteTable();
+        favourites->respMyFavoriteList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        w.panel.respInit(21);
+        Window::settle();
+        emit favourites->sendUnableItem();
+        SecondLevel *addTo = favourites->rowMenu()->addToPanel();
+        QVERIFY(!addTo->getItem(QStringLiteral("rmplay0"))->getItemEnable());  // entry 1: list 0
+        w.panel.respFavoriteListSwitch(2);
+        QVERIFY(addTo->getItem(QStringLiteral("rmplay0"))->getItemEnable());
+        emit favourites->sendUnableItem();
+        QVERIFY(!addTo->getItem(QStringLiteral("rmplay2"))->getItemEnable());
+    }
+
+    void theBackEndsAnswersReachTheShownTable()
+    {
+        Window w;
+        CPlayListTableView *local = w.panel.localTable();
+        emit w.be.SignalPlay(2, 1);  // queued
+        QCOMPARE(local->playingRow(), -1);
+        QCoreApplication::processEvents();
+        QCOMPARE(local->playingRow(), 2);
+        emit w.be.SignalSelectedItems({3, 4});
+        QCOMPARE(local->getSelectedRows(), (QList<int>{3, 4}));
+        MainLabelNode longer;
+        longer.duration = QStringLiteral("09:09");
+        emit w.be.SignalMainLabelUpdateOne(longer, 1);
+        QCOMPARE(local->model()->index(1, 3).data().toString(), QStringLiteral("09:09"));
+
+        // A double-click on a row asks the back-end to play it.
+        QSignalSpy handed(&w.be, &MainLabelBE::SignalBEUpdateList);
+        emit local->sendPlayPause(4, 1);
+        QCOMPARE(handed.count(), 1);
+        // Selections reach the back-end.
+        QSignalSpy selected(&w.be, &MainLabelBE::SignalBESelectedItems);
+        emit local->sendSelectedItems({0, 1});
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.at(0).at(0).value<QList<int>>(), (QList<int>{0, 1}));
+    }
+
+    void theBackEndsSignalsReachThePanel()
+    {
+        Window w;
+        emit w.be.SignalNetStatus(401);
+        QVERIFY(w.panel.noticeLabel()->isVisible());
+        emit w.be.SignalFreeListFinished();
+        QCOMPARE(w.panel.noticeLabel()->text(), QStringLiteral("更新成功，请您欣赏 ..."));
+        MainLabelNode row;
+        row.title = QStringLiteral("Added");
+        emit w.be.SignalMainLabelAddList({row});
+        emit w.be.SignalMainLabelAddOneNode(row);
+        QCOMPARE(w.panel.localTable()->rowCount(), 7);
+        emit w.be.SignalFavoriteList({QStringLiteral("A"), QStringLiteral("B")});
+        QCOMPARE(w.panel.favorList()->rowCount(), 2);
+
+        // The panel's requests reach the back-end: a frame, a deletion.
+        emit w.be.SignalOpenFrame(22);
+        QCOMPARE(w.panel.currentFrame(), 22);
+        QCOMPARE(w.be.shownFrame(), 22);
+        emit w.be.SignalOpenFrame(20);
+        Window::settle();
+        emit w.panel.localTable()->sendDelete({0, 1}, 40);
+        QCOMPARE(listSongs(QStringLiteral("def")).size(), 3);
+        QCOMPARE(w.panel.localTable()->rowCount(), 3);
+    }
+
+    // Login, against the local service.
+
+    void loggingInShowsTheListNames()
+    {
+        Window w;
+        w.panel.respInit(21);
+        Window::settle();
+        QVERIFY(w.panel.loginPrompt()->isVisible());
+        QVERIFY(!w.panel.favouritesArea()->isVisible());
+
+        Accounts accounts(m_service);
+        QVERIFY(Accounts::logIn(w.be, accounts.fresh()));
+        QVERIFY(!w.panel.loginPrompt()->isVisible());
+        QVERIFY(w.panel.favouritesArea()->isVisible());
+        QCOMPARE(w.panel.favorList()->rowCount(), w.be.ListNameList().size());
+
+        Accounts::logOut(w.be);
+        QVERIFY(w.panel.loginPrompt()->isVisible());
+        QCOMPARE(w.panel.favorList()->rowCount(), 0);
+    }
+
+private:
+    OnlineTest::Service m_service;
+};
+
+HARMOVO_TEST_MAIN(PlayListPanelTest)
+#include "tst_playlistpanel.moc"
