@@ -1,0 +1,132 @@
+#include "app/dialogs/AddUrl.h"
+
+#include "app/dialogs/PromptProvider.h"
+#include "app/dialogs/WindowShape.h"
+#include "ui_AddUrl.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+namespace {
+
+QString buttonStyle(const QString &menuFolder, const QString &normal, const QString &hover, const QString &pressed)
+{
+    return QStringLiteral("QPushButton{border-image:url(%1%2);}"
+                          "QPushButton:hover{border-image:url(%1%3);}"
+                          "QPushButton:pressed{border-image:url(%1%4);}")
+        .arg(menuFolder, normal, hover, pressed);
+}
+
+} // namespace
+
+AddUrl::AddUrl(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui_AddUrl)
+{
+    ui->setupUi(this);
+    ui->bg_label->lower();
+    // The form's 12 and 13 points are Mac points, where a point is a pixel.
+    for (QLabel *label : {ui->label, ui->addurl_label, ui->networkurl_label, ui->song_label, ui->singer_label}) {
+        QFont font = label->font();
+        font.setPixelSize(font.pointSize());
+        label->setFont(font);
+    }
+    ui->ok_btn->setEnabled(false);
+    for (QPushButton *button : {ui->ok_btn, ui->cancel_btn}) {
+        button->resize(96, 36);
+        button->setText(QString());
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(ui->ok_btn, &QPushButton::released, this, &AddUrl::respSelected);
+    connect(ui->cancel_btn, &QPushButton::released, this, &AddUrl::respSelected);
+    connect(ui->close_btn, &QPushButton::released, this, &AddUrl::sendClose);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(QStringLiteral("添加网络URL"));
+    setFocusPolicy(Qt::NoFocus);
+}
+
+AddUrl::~AddUrl()
+{
+    delete ui;
+}
+
+void AddUrl::setCHPic(QString skinFolder)
+{
+    const QString menu = skinFolder + QStringLiteral("/Playlist/menu/");
+    ui->bg_label->setStyleSheet(QStringLiteral("background-image:url(%1url_bg.png);").arg(menu));
+    ui->ok_btn->setStyleSheet(buttonStyle(menu, QStringLiteral("ok_url_nor.png"), QStringLiteral("ok_url_over.png"),
+                                          QStringLiteral("ok_url_click.png")));
+    ui->cancel_btn->setStyleSheet(buttonStyle(menu, QStringLiteral("cancel_url_nor.png"),
+                                              QStringLiteral("cancel_url_over.png"),
+                                              QStringLiteral("cancel_url_click.png")));
+    ui->close_btn->setStyleSheet(buttonStyle(menu, QStringLiteral("close_url_nor.png"),
+                                             QStringLiteral("close_url_over.png"),
+                                             QStringLiteral("close_url_click.png")));
+    for (QLineEdit *field : {ui->url_lineEdit, ui->song_lineEdit, ui->singer_lineEdit})
+        field->setStyleSheet(QStringLiteral("border:1px solid rgb(195, 210, 212);border-radius:5px;padding:0 8px;"));
+}
+
+void AddUrl::on_url_lineEdit_textChanged(const QString &text)
+{
+    ui->ok_btn->setEnabled(!text.isEmpty());
+}
+
+// As the service takes it: plain http, the scheme in small letters, and
+// something after it.
+bool AddUrl::urlIsAcceptable() const
+{
+    const QString url = ui->url_lineEdit->text();
+    return url.startsWith(QLatin1String("http://")) && url.trimmed().size() > 7;
+}
+
+void AddUrl::respSelected()
+{
+    if (sender() == ui->ok_btn) {
+        if (!urlIsAcceptable()) {
+            QMessageBox box;
+            box.setWindowTitle(QStringLiteral("URL错误警告"));
+            box.setText(QStringLiteral("请输入正确的网络 URL!"));
+            PromptProvider::current()->runModal(&box);
+            return;
+        }
+        emit sendAddUrl(ui->url_lineEdit->text(), ui->song_lineEdit->text(), ui->singer_lineEdit->text());
+    }
+    ui->url_lineEdit->clear();
+    ui->song_lineEdit->clear();
+    ui->singer_lineEdit->clear();
+    emit sendClose();
+}
+
+void AddUrl::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    WindowShape::setRounded(this, QRect(0, 0, width() - 2, height() - 2), 17);
+}
+
+void AddUrl::mousePressEvent(QMouseEvent *event)
+{
+    m_pressPos = event->pos();
+    m_dragging = true;
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void AddUrl::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        move(pos() + event->pos() - m_pressPos);
+}
+
+void AddUrl::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+    setCursor(Qt::PointingHandCursor);
+}
+
+void AddUrl::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}
