@@ -6,7 +6,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 
 namespace {
@@ -73,22 +72,18 @@ void AddUrl::on_url_lineEdit_textChanged(const QString &text)
     ui->ok_btn->setEnabled(!text.isEmpty());
 }
 
-// As the service takes it: plain http, the scheme in small letters, and
-// something after it.
-bool AddUrl::urlIsAcceptable() const
+bool AddUrl::isValidUrl(const QString &text)
 {
-    const QString url = ui->url_lineEdit->text();
-    return url.startsWith(QLatin1String("http://")) && url.trimmed().size() > 7;
+    static const QString scheme = QStringLiteral("http://");
+    return text.startsWith(scheme) && text.trimmed().size() > scheme.size();
 }
 
 void AddUrl::respSelected()
 {
     if (sender() == ui->ok_btn) {
-        if (!urlIsAcceptable()) {
-            QMessageBox box;
-            box.setWindowTitle(QStringLiteral("URL错误警告"));
-            box.setText(QStringLiteral("请输入正确的网络 URL!"));
-            PromptProvider::current()->runModal(&box);
+        if (!isValidUrl(ui->url_lineEdit->text())) {
+            PromptProvider::current()->warning(this, QStringLiteral("URL错误警告"),
+                                               QStringLiteral("请输入正确的网络 URL!"));
             return;
         }
         emit sendAddUrl(ui->url_lineEdit->text(), ui->song_lineEdit->text(), ui->singer_lineEdit->text());

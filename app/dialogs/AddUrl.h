@@ -20,13 +20,19 @@ public:
     // Takes the pictures of the skin folder's Playlist/menu/.
     void setCHPic(QString skinFolder);
 
+    // The address check of the OK button, as the service takes it: plain
+    // http with the scheme in small letters, as typed, and more than the
+    // scheme once trimmed.
+    static bool isValidUrl(const QString &text);
+
 signals:
     // A checked entry, the texts as typed.
     void sendAddUrl(QString url, QString song, QString singer);
     // The dialog asks to be hidden.
     void sendClose();
 
-private slots:
+public slots:
+    // The confirm or cancel button was released.
     void respSelected();
     void on_url_lineEdit_textChanged(const QString &text);
 
@@ -38,8 +44,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    bool urlIsAcceptable() const;
-
     Ui_AddUrl *ui;
     QPoint m_pressPos;
     bool m_dragging = false;

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QMessageBox>
 #include <QSignalSpy>
 
 namespace {
@@ -19,10 +18,9 @@ class RecordingPrompts : public PromptProvider
 {
 public:
     QStringList boxes;  // "title: text"
-    void runModal(QDialog *dialog) override
+    void warning(QWidget *, const QString &title, const QString &text) override
     {
-        if (auto *box = qobject_cast<QMessageBox *>(dialog))
-            boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
+        boxes << title + QStringLiteral(": ") + text;
     }
 };
 

@@ -37,7 +37,7 @@ const QStringList &kinds()
         QStringLiteral("card"),    QStringLiteral("caption"),
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
         QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
-        QStringLiteral("colour-panel"),
+        QStringLiteral("colour-panel"), QStringLiteral("nine-frame"),
     };
     return list;
 }

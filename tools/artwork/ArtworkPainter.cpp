@@ -661,6 +661,17 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.painter().setFont(font);
         w.painter().setPen(w.colour(QStringLiteral("ink")));
         w.painter().drawText(all, Qt::AlignCenter, picture.glyph);
+    } else if (kind == QLatin1String("nine-frame")) {
+        // A translucent rounded frame whose middle stretches with the window.
+        QColor body = w.colour(QStringLiteral("panel"));
+        body.setAlpha(110);
+        w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), 8, body);
+        QColor edge = w.colour(QStringLiteral("ink"));
+        edge.setAlpha(120);
+        w.painter().setBrush(Qt::NoBrush);
+        w.painter().setPen(QPen(edge, 1));
+        w.painter().drawRoundedRect(all.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        w.painter().setPen(Qt::NoPen);
     } else if (kind == QLatin1String("cover")) {
         w.fillRounded(all, side * 0.1, w.colour(QStringLiteral("face")));
         const QRectF record = w.centredBox(0.78);
