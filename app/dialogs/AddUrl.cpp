@@ -102,21 +102,17 @@ void AddUrl::showEvent(QShowEvent *event)
 
 void AddUrl::mousePressEvent(QMouseEvent *event)
 {
-    m_pressPos = event->pos();
-    m_dragging = true;
-    setCursor(Qt::ClosedHandCursor);
+    m_drag.press(this, event);
 }
 
 void AddUrl::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging)
-        move(pos() + event->pos() - m_pressPos);
+    m_drag.move(this, event);
 }
 
 void AddUrl::mouseReleaseEvent(QMouseEvent *)
 {
-    m_dragging = false;
-    setCursor(Qt::PointingHandCursor);
+    m_drag.release(this);
 }
 
 void AddUrl::changeEvent(QEvent *event)

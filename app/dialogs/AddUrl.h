@@ -5,7 +5,8 @@
 // dragging; the list tool bars create it hidden, show it from their "add"
 // drop-down and hide it when it asks to close.
 
-#include <QPoint>
+#include "app/dialogs/WindowShape.h"
+
 #include <QWidget>
 
 class Ui_AddUrl;
@@ -45,6 +46,5 @@ protected:
 
 private:
     Ui_AddUrl *ui;
-    QPoint m_pressPos;
-    bool m_dragging = false;
+    HandDrag m_drag;
 };
