@@ -580,11 +580,11 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("panel")));
     } else if (kind == QLatin1String("prompt")) {
         // A prompt's window: a title band for white text over a pale body
-        // for dark text.
+        // (the palette's light ink) for dark text.
         const qreal radius = 12;
         const qreal band = 36;
         w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
-        w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("field")));
+        w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("ink")));
         QPainterPath top;
         top.addRoundedRect(all.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
         QPainterPath cut;

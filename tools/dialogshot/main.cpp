@@ -6,11 +6,15 @@
 // Windows: offer, progress, uptodate (the update windows); lyricpane and
 // desklrc (the settings window's lyric look pages); colour-pottery and
 // colour-deepgray (the skin colour panel of each skin folder); close (the
-// close prompt); merge and delete (the favourites prompts).
+// close prompt); merge and delete (the favourites prompts); addurl-pottery
+// and addurl-deepgray (the add-URL dialog in each skin folder); loginprompt
+// (the log-in-first prompt).
 
 #include "app/core/BundlePaths.h"
 #include "Ui/plug-in/PrefsPane1/DeskLRCPage.h"
 #include "Ui/plug-in/PrefsPane1/LyricPanePage.h"
+#include "app/dialogs/AddUrl.h"
+#include "app/dialogs/CLoginWarningPrompt.h"
 #include "app/dialogs/CloseWindow.h"
 #include "app/dialogs/ColorWidget.h"
 #include "app/dialogs/FavoriteDeleteDialog.h"
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
@@ -60,6 +65,17 @@ int main(int argc, char **argv)
         panel->SetSking(BundlePaths::path(QStringLiteral("Resource/") + name.mid(7)));
         panel->SetCurrentSkin(name.endsWith(QLatin1String("deepgray")) ? 1 : 0);
         window.reset(panel);
+    } else if (name.startsWith(QLatin1String("addurl-"))) {
+        auto *dialog = new AddUrl(nullptr);
+        dialog->setWindowFlags(Qt::FramelessWindowHint);
+        dialog->setCHPic(BundlePaths::path(QStringLiteral("Resource/") + name.mid(7)));
+        dialog->findChild<QLineEdit *>(QStringLiteral("url_lineEdit"))->setText(QStringLiteral("http://127.0.0.1:18080/music/晴天.mp3"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("song_lineEdit"))->setText(QStringLiteral("晴天"));
+        window.reset(dialog);
+    } else if (name == QLatin1String("loginprompt")) {
+        auto *prompt = new CLoginWarningPrompt(nullptr);
+        prompt->setAttribute(Qt::WA_DeleteOnClose, false);
+        window.reset(prompt);
     } else if (name == QLatin1String("close")) {
         window.reset(new CloseWindow(nullptr));
     } else if (name == QLatin1String("merge")) {
