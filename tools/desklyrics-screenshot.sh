@@ -5,7 +5,8 @@
 # desklyrics-toolbar-red-muted.png and its twice-scaled form
 # desklyrics-toolbar-red-muted@2x.png; the in-window toolbar in both skin
 # folders, wide and narrow (desklyrics-inwindow-<skin>-<wide|narrow>.png,
-# the volume bar opened). Runs under Xvfb when there is no
+# the volume bar opened); the window in one and two lines, idle and hovered
+# (desklyrics-window-<1|2>-<idle|hover>.png). Runs under Xvfb when there is no
 # display, else offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,5 +27,11 @@ for skin in pottery deepgray; do
     run --contents "$contents" --inwindow --skin "$skin" --volume --out "$out/desklyrics-inwindow-$skin-wide.png"
     run --contents "$contents" --inwindow --skin "$skin" --width 142 --volume --muted \
         --out "$out/desklyrics-inwindow-$skin-narrow.png"
+done
+for lines in 1 2; do
+    two=()
+    [ "$lines" = 2 ] && two=(--two-lines)
+    run --contents "$contents" --window "${two[@]}" --out "$out/desklyrics-window-$lines-idle.png"
+    run --contents "$contents" --window "${two[@]}" --hover --out "$out/desklyrics-window-$lines-hover.png"
 done
 ls -1 "$out"/desklyrics-*.png

@@ -11,9 +11,10 @@
 # lyrics-panel.png and desktop-lyrics.png (the song's lyrics in the lyrics
 # panel and in the desktop lyrics), compact.png (the compact player, reached
 # by the main menu's "迷你模式" row), main-menu.png (the main menu opened by a
-# right-click, with its file panel) and main-offline.png (the main window
-# again with the service stopped: the portal's network-error page) to
-# build/screenshots/ (or the folder given). With the skin folder "deepgray"
+# right-click, with its file panel), main-offline.png (the main window
+# again with the service stopped: the portal's network-error page) and
+# settings-window.png (the preferences window opened by the settings
+# command) to build/screenshots/ (or the folder given). With the skin folder "deepgray"
 # the second skin set is shown, into main-playing-deepgray.png,
 # lyrics-panel-deepgray.png, desktop-lyrics-deepgray.png, compact-deepgray.png
 # and main-offline-deepgray.png. Drives the program through its test hooks
@@ -237,6 +238,13 @@ echo SlotMiniApplication >&3
 wait_for "done SlotMiniApplication" "$from"
 sleep 2
 grab QuzoPlyer "$out/main-offline$suffix.png"
+# The settings command (the skins' settings button, the menus' settings
+# rows and the tray's settings item) opens the preferences window.
+from="$(lines)"
+echo SlotSetting >&3
+wait_for "done SlotSetting" "$from"
+sleep 1
+grab SettingsWindow "$out/settings-window$suffix.png"
 echo "SlotDeskTrayOption:351" >&3
 wait "$player" || true
 player=""

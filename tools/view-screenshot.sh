@@ -3,7 +3,8 @@
 #   tools/view-screenshot.sh [out folder]
 # Writes row-compact.png, row-playing.png, row-playing-free.png, table.png,
 # table-card.png (the song card beside the table), login-prompt.png,
-# no-song-prompt.png and login-warning.png. Runs
+# no-song-prompt.png, login-warning.png and new-list.png (the table-widget
+# list with a playing, a paused and an unplayable row). Runs
 # under Xvfb when there is no display, else offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +21,7 @@ run() {
         QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$shot" "$@"
     fi
 }
-views=(row-compact row-playing row-playing-free table table-card login-prompt no-song-prompt login-warning)
+views=(row-compact row-playing row-playing-free table table-card login-prompt no-song-prompt login-warning new-list)
 for view in "${views[@]}"; do
     run --contents "$build/stage/Contents" --view "$view" --out "$out/$view.png"
 done

@@ -37,7 +37,11 @@ InstallationConfig::InstallationConfig(const QString &file)
     m_memberSite = ini.value(QStringLiteral("Service/MemberSite")).toString();
     m_helpSite = ini.value(QStringLiteral("Service/HelpSite")).toString();
     m_publicKey = ini.value(QStringLiteral("Update/PublicKey")).toString();
-    m_uuidSalt = ini.value(QStringLiteral("Log/UuidSalt")).toString();
+    // Identifiers already stored were made under the shipped salt: a broken
+    // value must not silently renew them all.
+    const QString salt = ini.value(QStringLiteral("Log/UuidSalt")).toString();
+    if (isKeyText(salt))
+        m_uuidSalt = salt;
     m_installer = ini.value(QStringLiteral("Update/Installer"), m_installer).toString();
 }
 

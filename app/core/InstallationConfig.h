@@ -33,8 +33,10 @@ public:
     QString memberSite() const { return m_memberSite; }
     QString helpSite() const { return m_helpSite; }
     QString updatePublicKey() const { return m_publicKey; }
-    // The salt of the installation identifier's check part (braced GUID text).
+    // The salt of the installation identifier's check part (braced GUID
+    // text); the shipped one when the file has none or a malformed one.
     QString uuidSalt() const { return m_uuidSalt; }
+    static constexpr const char *kShippedUuidSalt = "{6F1D2C3B-8A4E-4B7D-9C21-5E3F0A7B9D48}";
     // The program that installs a checked update package (shipped: xdg-open).
     QString updateInstaller() const { return m_installer; }
 
@@ -52,6 +54,6 @@ private:
     QString m_memberSite;
     QString m_helpSite;
     QString m_publicKey;
-    QString m_uuidSalt;
+    QString m_uuidSalt = QLatin1String(kShippedUuidSalt);
     QString m_installer = QStringLiteral("xdg-open");
 };

@@ -1,59 +1,195 @@
 #include "app/dialogs/CloseWindow.h"
 
+#include "app/core/BundlePaths.h"
 #include "app/housekeeping/LogManager.h"
 
+#include <QBitmap>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QHBoxLayout>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QVBoxLayout>
+
+namespace {
+
+QString picture(const QString &name)
+{
+    return BundlePaths::path(QStringLiteral("Resources/3rd/close/") + name);
+}
+
+QString buttonStyle(const QString &normal, const QString &hover, const QString &pressed)
+{
+    return QStringLiteral("QPushButton{border-image:url(%1);}"
+                          "QPushButton:hover{border-image:url(%2);}"
+                          "QPushButton:pressed{border-image:url(%3);}")
+        .arg(picture(normal), picture(hover), picture(pressed));
+}
+
+// Fourteen points on the Mac, where a point is a pixel.
+QFont songti14Bold()
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(14);
+    font.setBold(true);
+    return font;
+}
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+}
+
+const QString kQuitKey = QStringLiteral("CloseWindow/quite");
+
+} // namespace
 
 CloseWindow::CloseWindow(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("提示"));
-    setFixedSize(338, 193);
+    setObjectName(QStringLiteral("CloseWindow"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    resize(338, 193);
+    setMinimumSize(338, 193);
+    setMaximumSize(339, 195);
+    setSizeGripEnabled(false);
 
-    auto *question = new QLabel(QStringLiteral("您点击了关闭按钮，您想："), this);
-    m_minimize = new QRadioButton(QStringLiteral("最小化，不退出程序"), this);
-    m_quit = new QRadioButton(QStringLiteral("退出苇音音乐"), this);
-    m_dontAsk = new QCheckBox(QStringLiteral("不再提示"), this);
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setDefault(true);
+    m_background = new QLabel(this);
+    m_background->move(0, 0);
+    const QPixmap backgroundPicture(picture(QStringLiteral("t_bg.png")));
+    m_background->setPixmap(backgroundPicture);
+    m_background->resize(backgroundPicture.isNull() ? size() : backgroundPicture.size());
 
-    const bool quits = QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"))
-                           .value(QStringLiteral("CloseWindow/quite"), false)
-                           .toBool();
-    (quits ? m_quit : m_minimize)->setChecked(true);
+    m_title = new QLabel(m_background);
+    m_title->setTextFormat(Qt::RichText);
+    m_title->setText(QStringLiteral("<font color=white> 关闭提示</font>"));
+    m_title->setFont(songti14Bold());
+    m_title->setGeometry(140, 8, 220, 25);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_dontAsk);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(question);
-    layout->addWidget(m_minimize);
-    layout->addWidget(m_quit);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    auto *decoration = new QPushButton(m_background);
+    decoration->setObjectName(QStringLiteral("decoration"));
+    decoration->setStyleSheet(QStringLiteral("QPushButton{border-image:url(%1);}").arg(picture(QStringLiteral("t_03.png"))));
+    decoration->setGeometry(26, 67, 55, 59);
+    decoration->setFocusPolicy(Qt::NoFocus);
 
-    connect(ok, &QPushButton::clicked, this, &CloseWindow::SlotOk);
+    auto *question = new QLabel(m_background);
+    question->setTextFormat(Qt::RichText);
+    question->setText(QStringLiteral("<font color=#183355 >您点击了关闭按钮，您是想：</font>"));
+    question->setFont(songti14Bold());
+    question->setGeometry(93, 45, 220, 25);
+
+    m_minimize = new QRadioButton(m_background);
+    m_minimize->setObjectName(QStringLiteral("minimizeChoice"));
+    m_minimize->setGeometry(95, 80, 16, 16);
+    auto *minimizeText = new QLabel(m_background);
+    minimizeText->setTextFormat(Qt::RichText);
+    minimizeText->setText(QStringLiteral("<font color=#9D9D9D>最小化到系统托盘，不退出程序.</font>"));
+    minimizeText->adjustSize();
+    minimizeText->move(115, 80);
+
+    m_quit = new QRadioButton(m_background);
+    m_quit->setObjectName(QStringLiteral("quitChoice"));
+    m_quit->setGeometry(95, 102, 16, 16);
+    m_quit->setChecked(true);
+    auto *quitText = new QLabel(m_background);
+    quitText->setTextFormat(Qt::RichText);
+    quitText->setText(QStringLiteral("<font color=#9D9D9D> 退出程序.</font>"));
+    quitText->adjustSize();
+    quitText->move(115, 102);
+
+    m_ok = new QPushButton(m_background);
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_ok->setStyleSheet(buttonStyle(QStringLiteral("t01_nor.png"), QStringLiteral("t01_over.png"), QStringLiteral("t01_click.png")));
+    m_ok->setGeometry(85, 127, 96, 36);
+    m_cancel = new QPushButton(m_background);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setStyleSheet(buttonStyle(QStringLiteral("t02_nor.png"), QStringLiteral("t02_over.png"), QStringLiteral("t02_click.png")));
+    m_cancel->setGeometry(187, 127, 96, 36);
+
+    m_dontAsk = new QCheckBox(QStringLiteral("不再提示"), m_background);
+    m_dontAsk->setObjectName(QStringLiteral("dontAskAgain"));
+    m_dontAsk->setStyleSheet(QStringLiteral("QCheckBox { color: #6B6D6C }"));
+    m_dontAsk->adjustSize();
+    m_dontAsk->move(20, 160);
+
+    // Only a stored answer changes the choice that the prompt starts with.
+    const QSettings store = settings();
+    if (store.contains(kQuitKey))
+        (store.value(kQuitKey).toBool() ? m_quit : m_minimize)->setChecked(true);
+
+    retranslate();
+    connect(m_ok, &QPushButton::clicked, this, &CloseWindow::receiceOkButton_clicked);
+    connect(m_cancel, &QPushButton::clicked, this, &CloseWindow::receiceCancelButton_clicked);
 }
 
-void CloseWindow::SlotOk()
+void CloseWindow::retranslate()
 {
-    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    setWindowTitle(QStringLiteral("Dialog"));
+}
+
+void CloseWindow::receiceOkButton_clicked()
+{
+    QSettings store = settings();
     if (m_quit->isChecked()) {
-        settings.setValue(QStringLiteral("CloseWindow/quite"), true);
+        store.setValue(kQuitKey, true);
         LogManager::getInstnce()->OptionClose();
         QCoreApplication::quit();
     } else {
-        settings.setValue(QStringLiteral("CloseWindow/quite"), false);
+        store.setValue(kQuitKey, false);
         emit MiniSize();
     }
-    settings.setValue(QStringLiteral("CloseWindow/ShowMessage"), m_dontAsk->isChecked());
+    store.setValue(QStringLiteral("CloseWindow/ShowMessage"), m_dontAsk->isChecked());
     accept();
+}
+
+void CloseWindow::receiceCancelButton_clicked()
+{
+    reject();
+}
+
+void CloseWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The offscreen platform draws no window shapes (and says so).
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QBitmap shape(size());
+    shape.fill(Qt::color0);
+    QPainter painter(&shape);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::color1);
+    painter.drawRoundedRect(1, 1, width() - 4, height() - 4, 12, 12);
+    painter.end();
+    setMask(shape);
+}
+
+void CloseWindow::mousePressEvent(QMouseEvent *event)
+{
+    m_pressPos = event->pos();
+    m_dragging = true;
+    QDialog::mousePressEvent(event);
+}
+
+void CloseWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && event->buttons() != Qt::NoButton)
+        move(pos() + event->pos() - m_pressPos);
+    QDialog::mouseMoveEvent(event);
+}
+
+void CloseWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    QDialog::mouseReleaseEvent(event);
+}
+
+void CloseWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
 }

@@ -36,6 +36,27 @@ QString PromptProvider::chooseFolder(QWidget *parent)
     return QFileDialog::getExistingDirectory(parent, QString(), QString(), QFileDialog::ShowDirsOnly);
 }
 
+void PromptProvider::warning(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+QStringList PromptProvider::openFiles(QWidget *parent, const QString &title, const QString &folder,
+                                      const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, title, folder, filter);
+}
+
+QString PromptProvider::openFolder(QWidget *parent, const QString &title, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, folder,
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+}
+
 PromptProvider *PromptProvider::current()
 {
     static PromptProvider fallback;

@@ -5,6 +5,7 @@
 // that records what would be shown and answers on the user's behalf.
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
@@ -20,6 +21,16 @@ public:
     virtual void runModal(QDialog *dialog);
     // The platform's folder chooser; empty when the user cancels.
     virtual QString chooseFolder(QWidget *parent);
+
+    // A message box with a title, the text and an OK button.
+    virtual void warning(QWidget *parent, const QString &title, const QString &text);
+    // The platform's chooser of several existing files; empty when the
+    // user cancels.
+    virtual QStringList openFiles(QWidget *parent, const QString &title, const QString &folder,
+                                  const QString &filter);
+    // The platform's chooser of an existing folder (folders only, links not
+    // resolved); empty when the user cancels.
+    virtual QString openFolder(QWidget *parent, const QString &title, const QString &folder);
 
     static PromptProvider *current();
     // Not owned; null brings back the default provider.

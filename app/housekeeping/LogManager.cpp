@@ -1,6 +1,7 @@
 #include "app/housekeeping/LogManager.h"
 
 #include "app/core/MD5.h"
+#include "app/housekeeping/LogDataBase.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -12,8 +13,17 @@ const char *const kUserName = "tovel";
 }
 
 LogManager::LogManager()
+    : m_pLogThread(new LogThread)
 {
     qRegisterMetaType<LogData>("LogData");
+}
+
+// The thread object takes the store with it.
+LogManager::~LogManager()
+{
+    m_pLogThread->quit();
+    m_pLogThread->wait();
+    delete m_pLogThread;
 }
 
 LogManager *LogManager::getInstnce()
@@ -60,19 +70,19 @@ LogData LogManager::MusicInfor2LogData(const MB::MusicInfor &song)
 
 void LogManager::OptionStart()
 {
-    m_events.append(newRecord(QStringLiteral("Start")));
+    m_pLogThread->addRecord(newRecord(QStringLiteral("Start")));
 }
 
 void LogManager::OptionClose()
 {
-    m_events.append(newRecord(QStringLiteral("Stop")));
+    m_pLogThread->addRecord(newRecord(QStringLiteral("Stop")));
 }
 
 void LogManager::OptionInstall(const QString &version)
 {
     LogData record = newRecord(QStringLiteral("Install"));
     record.dsec0 = version;
-    m_events.append(record);
+    m_pLogThread->addRecord(record);
 }
 
 void LogManager::OptionUpdate(const QString &oldVersion, const QString &newVersion)
@@ -80,7 +90,7 @@ void LogManager::OptionUpdate(const QString &oldVersion, const QString &newVersi
     LogData record = newRecord(QStringLiteral("Update"));
     record.dsec0 = oldVersion;
     record.dsec1 = newVersion;
-    m_events.append(record);
+    m_pLogThread->addRecord(record);
 }
 
 void LogManager::OptionSearch(const QString &text, int kind)
@@ -92,7 +102,7 @@ void LogManager::OptionSearch(const QString &text, int kind)
     case 32: record.dsec3 = text; break;
     default: record.dsec0 = text; break;
     }
-    m_events.append(record);
+    m_pLogThread->addRecord(record);
 }
 
 void LogManager::OptionAddSong(const MB::MusicInfor &song)
@@ -102,8 +112,15 @@ void LogManager::OptionAddSong(const MB::MusicInfor &song)
 
 void LogManager::OptionAddSong(const QList<MB::MusicInfor> &songs)
 {
-    for (const MB::MusicInfor &song : songs)
-        OptionAddSong(song);
+    QList<LogData> records;
+    records.reserve(songs.size());
+    for (const MB::MusicInfor &song : songs) {
+        LogData record = MusicInfor2LogData(song);
+        record.option = QStringLiteral("AddSong");
+        records.append(record);
+    }
+    if (!records.isEmpty())
+        m_pLogThread->addRecord(records);
 }
 
 void LogManager::OptionUserPlaySong(const MB::MusicInfor &song)
@@ -120,5 +137,5 @@ void LogManager::appendSongEvent(const QString &option, const MB::MusicInfor &so
 {
     LogData record = MusicInfor2LogData(song);
     record.option = option;
-    m_events.append(record);
+    m_pLogThread->addRecord(record);
 }

@@ -1,15 +1,16 @@
 #pragma once
 
 // The process-wide usage-event recorder: turns the program's usage events
-// into LogData records. Until the usage-log store exists the records are
-// kept in memory, in the order they were made; texts are carried as values
-// only, never spliced into a query.
+// into LogData records and hands them to the usage-log store at once, in
+// the caller's thread.
 
 #include "app/core/MusicRecords.h"
 #include "app/housekeeping/LogData.h"
 
 #include <QList>
 #include <QObject>
+
+class LogThread;
 
 class LogManager : public QObject
 {
@@ -38,15 +39,12 @@ public:
     // A record with id, time, user and the song fields; the option empty.
     static LogData MusicInfor2LogData(const MB::MusicInfor &song);
 
-    // The events recorded so far, oldest first.
-    const QList<LogData> &recordedEvents() const { return m_events; }
-    void clearRecordedEvents() { m_events.clear(); }
-
 private:
     LogManager();
+    ~LogManager() override;
     static LogData newRecord(const QString &option);
     void appendSongEvent(const QString &option, const MB::MusicInfor &song);
 
-    QList<LogData> m_events;
+    LogThread *m_pLogThread;
     static LogManager *instance;
 };

@@ -1,15 +1,50 @@
 #include "app/lyrics/DeskLyrics.h"
 
+#include "app/core/BundlePaths.h"
 #include "app/lyrics/LyricSettings.h"
 #include "app/lyrics/LyricsShowWidet.h"
+#include "app/shell/DeskTray.h"
+#include "interfaces/DeskLyricsToolbarWidgetInterface.h"
+#include "platform/desktop/DesktopGeometry.h"
+#include "ui_DeskLyrics.h"
 
+#include <QAction>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPluginLoader>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
 // A first sentence that starts this early gets no lead-in.
 const int kNoLeadInMs = 100;
+// A press this close to the top (where the toolbar shows) starts no drag.
+const int kTopBand = 50;
+// The window may stand this far beyond the desktop's top and bottom.
+const int kVerticalOverhang = 50;
+// The lines' font pixel size is the window's height less this (one line).
+const int kLineFontMargin = 90;
+// The lyrics start this far below the window's top.
+const int kLinesTop = 50;
+// The background frame starts below the toolbar and reaches past the lines.
+const int kBackgroundTop = 30;
+const int kBackgroundExtra = 40;
+// The grip's place from the window's right edge and the frame's bottom.
+const int kGripFromRight = 28;
+const int kGripFromBottom = 26;
+// The lines' container leaves this margin on either side.
+const int kSideMargin = 14;
+// A toolbar this wide or wider is centred as if it were 495 wide.
+const int kWideToolBar = 601;
+const int kWideToolBarShown = 495;
+// The size buttons' steps, and the tallest window for one and two lines.
+const int kSizeStepWidth = 120;
+const int kSizeStepHeight = 20;
+const int kOneLineMaxHeight = 185;
+const int kTwoLineMaxHeight = 280;
+const int kFrameAlpha = 40;
 
 QTimer *preciseTimer(QObject *parent)
 {
@@ -17,6 +52,11 @@ QTimer *preciseTimer(QObject *parent)
     auto *timer = new QTimer(parent);
     timer->setTimerType(Qt::PreciseTimer);
     return timer;
+}
+
+QString key(const char *name)
+{
+    return QStringLiteral("UI_DeskLyrics/") + QLatin1String(name);
 }
 
 } // namespace
@@ -28,19 +68,24 @@ QString DeskLyrics::placeholderText()
 
 DeskLyrics::DeskLyrics(QWidget *parent)
     : QWidget(parent)
+    , ui(new Ui::Widget)
 {
+    ui->setupUi(this);
     settings = LyricSettings::newStore(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+
+    // No shadow: the window is only text over the desktop.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     sentenceTimer = preciseTimer(this);
     delayTimer = preciseTimer(this);
+    savedColor = 0;
     setWindowTitle(QStringLiteral("歌词面板"));
     setAttribute(Qt::WA_StaticContents);
 
     lyricsContainer.setParent(this);
     firstLine = new LyricsShowWidet(&lyricsContainer);
     firstLine->setAttribute(Qt::WA_TranslucentBackground);
-    firstLine->move(0, 50);
+    firstLine->move(0, kLinesTop);
     firstLine->raise();
     firstLine->show();
     currentIndex = 0;
@@ -48,12 +93,44 @@ DeskLyrics::DeskLyrics(QWidget *parent)
     connect(sentenceTimer, &QTimer::timeout, this, &DeskLyrics::ChangeSentence);
     connect(delayTimer, &QTimer::timeout, this, &DeskLyrics::DelayTime);
 
-    SetShowFlag(LyricSettings::value(*settings, QStringLiteral("UI_DeskLyrics/ShowFlag")).toBool());
-    savedColor = LyricSettings::value(*settings, QStringLiteral("UI_DeskLyrics/color")).toInt();
+    loadToolBar();
+    readSettings();
+
+    if (!backgroundAlways)
+        ui->backGrouand->hide();
+    ui->DragLabel->raise();
+    ui->DragLabel->hide();
     firstLine->raise();
+    setMaximumWidth(DesktopGeometry::primaryVirtual().width());
 }
 
-DeskLyrics::~DeskLyrics() = default;
+DeskLyrics::~DeskLyrics()
+{
+    delete ui;
+}
+
+// ---- settings ----
+
+// Every appearance setting, once: the settings page writes the same keys
+// and the back-end then builds a new window.
+void DeskLyrics::readSettings()
+{
+    auto value = [this](const char *name) { return LyricSettings::value(*settings, key(name)); };
+    SetShowFlag(value("ShowFlag").toBool());
+    SetKaraOKFlag(value("KaraOK").toBool());
+    SetTheAlignment(value("Alignment").toInt());
+    setWindowOpacity(value("Opaque").toReal());
+    backgroundAlways = value("backGrouandFlag").toBool();
+    SetBackGroundColor(value("backgroundColor").value<QColor>());
+    const QSize size = value("size").toSize();
+    const QRect desktop = DesktopGeometry::primaryVirtual();
+    const QPoint bottomCentre((desktop.width() - size.width()) / 2, desktop.height() - size.height() - 100);
+    const QPoint position = settings->value(key("pos"), bottomCentre).toPoint();
+    SetTheFont(value("font").value<QFont>());
+    move(position);
+    resize(size);
+    savedColor = value("color").toInt();
+}
 
 void DeskLyrics::SetShowFlag(bool one)
 {
@@ -67,11 +144,71 @@ void DeskLyrics::SetShowFlag(bool one)
             secondLine = new LyricsShowWidet(&lyricsContainer);
         secondLine->setAttribute(Qt::WA_TranslucentBackground);
         secondLine->show();
-        secondLine->SetColor(LyricSettings::value(*settings, QStringLiteral("UI_DeskLyrics/color")).toInt());
+        secondLine->SetColor(LyricSettings::value(*settings, key("color")).toInt());
         if (!sentences.isEmpty())
             secondLine->SetTheCurrentLyrics(sentences.first());
     }
-    settings->setValue(QStringLiteral("UI_DeskLyrics/ShowFlag"), one);
+    settings->setValue(key("ShowFlag"), one);
+}
+
+void DeskLyrics::SetKaraOKFlag(bool on)
+{
+    firstLine->SetKaraOKFlag(on);
+    if (!oneLine && secondLine)
+        secondLine->SetKaraOKFlag(on);
+    setMaximumHeight(oneLine ? kOneLineMaxHeight : kTwoLineMaxHeight);
+    settings->setValue(key("KaraOK"), on);
+}
+
+void DeskLyrics::OpenCloseKaraOK()
+{
+    SetKaraOKFlag(!LyricSettings::value(*settings, key("KaraOK")).toBool());
+}
+
+void DeskLyrics::SetTheAlignment(int code)
+{
+    Qt::Alignment upper;
+    Qt::Alignment lower;
+    switch (code) {
+    case 101:
+        upper = lower = Qt::AlignLeft;
+        break;
+    case 102:
+        upper = lower = Qt::AlignHCenter;
+        break;
+    case 103:
+        upper = lower = Qt::AlignRight;
+        break;
+    case 104:
+        upper = Qt::AlignLeft;
+        lower = Qt::AlignRight;
+        break;
+    default:
+        break;
+    }
+    const bool applies = (code >= 101 && code <= 103) || (code == 104 && !oneLine);
+    if (applies) {
+        firstLine->SetAlignment(upper);
+        if (secondLine)
+            secondLine->SetAlignment(lower);
+    }
+    settings->setValue(key("Alignment"), code);
+}
+
+void DeskLyrics::SetBackGroundColor(const QColor &colour)
+{
+    // The frame's own alpha, whatever the colour's.
+    ui->backGrouand->setOptionStyleSheet(QStringLiteral("background-color: rgba(%1,%2,%3, %4);")
+                                             .arg(colour.red())
+                                             .arg(colour.green())
+                                             .arg(colour.blue())
+                                             .arg(kFrameAlpha));
+}
+
+void DeskLyrics::SetTheFont(const QFont &font)
+{
+    setFont(font);
+    settings->setValue(key("font"), font);
 }
 
 void DeskLyrics::UpdateColor()
@@ -83,10 +220,182 @@ void DeskLyrics::SetColor(int scheme)
 {
     if (scheme < 1 || scheme > 5)
         return;
+    if (DeskLyricsToolbarWidgetInterface *bar = toolBarOps())
+        bar->setColor(scheme);
     firstLine->SetColor(scheme);
     if (!oneLine && secondLine)
         secondLine->SetColor(scheme);
-    settings->setValue(QStringLiteral("UI_DeskLyrics/color"), scheme);
+    settings->setValue(key("color"), scheme);
+}
+
+void DeskLyrics::SetSkin(const QString &)
+{
+}
+
+void DeskLyrics::CloseWindowShadow()
+{
+}
+
+// ---- toolbar ----
+
+// The toolbar is code run inside the program: it loads only from the
+// bundle's own folder, never from the working directory or a path the
+// environment names, and is kept only when it offers the toolbar interface.
+void DeskLyrics::loadToolBar()
+{
+    const QString file = BundlePaths::lyricsBarPluginDir() + QStringLiteral("/libLyricsBarPlugin.so");
+    if (!QFileInfo::exists(file))
+        return;
+    QPluginLoader loader(file);
+    QObject *root = loader.instance();
+    auto *bar = qobject_cast<DeskLyricsToolbarWidgetInterface *>(root);
+    QWidget *widget = bar ? bar->widget() : nullptr;
+    if (!widget) {
+        qWarning("DeskLyrics: no desktop-lyrics toolbar in %s %s", qPrintable(file), qPrintable(loader.errorString()));
+        if (loader.isLoaded())
+            loader.unload();
+        return;
+    }
+    // The plug-in stays loaded; the toolbar dies with this window and the
+    // next window gets a new one.
+    toolBar = widget;
+    toolBarInterface = bar;
+    toolBar->setParent(this);
+    toolBar->setFixedSize(ToolBarWidth, ToolBarHeight);
+    toolBar->hide();
+    toolBar->setCursor(Qt::ArrowCursor);
+    // Direct: the action lives only during the toolbar's emission, and the
+    // answers must reach the toolbar before it returns.
+    connect(toolBar, SIGNAL(signalWidgetAction(QAction)), this, SLOT(SlotDesklyricsToolbarAction(QAction)),
+            Qt::DirectConnection);
+}
+
+DeskLyricsToolbarWidgetInterface *DeskLyrics::toolBarOps() const
+{
+    return toolBar ? toolBarInterface : nullptr;
+}
+
+QWidget *DeskLyrics::LyricToolBar() const
+{
+    return toolBar;
+}
+
+void DeskLyrics::respPlayPause(int status)
+{
+    if (DeskLyricsToolbarWidgetInterface *bar = toolBarOps())
+        bar->respPlayPause(status);
+}
+
+void DeskLyrics::respVolumeChanged(double volume)
+{
+    if (DeskLyricsToolbarWidgetInterface *bar = toolBarOps())
+        bar->respVolumeChanged(volume);
+}
+
+void DeskLyrics::respSetSilence(bool mute)
+{
+    if (DeskLyricsToolbarWidgetInterface *bar = toolBarOps())
+        bar->respSetSilence(mute);
+}
+
+// The first name the action's text contains decides.
+void DeskLyrics::SlotDesklyricsToolbarAction(const QAction &action)
+{
+    const QString text = action.text();
+    auto is = [&text](const char *name) { return text.contains(QLatin1String(name)); };
+    if (is("pushButton_close")) {
+        emit sendCommand(CloseCommand);
+    } else if (is("pushButton_swap")) {
+        emit sendCommand(SwapCommand);
+    } else if (is("pushButton_lock")) {
+        // Only the status area's menu unlocks: without one, no lock.
+        if (DeskTray::isLockOffered()) {
+            LockWidget(true);
+            emit sendCommand(LockCommand);
+        }
+    } else if (is("pushButton_option")) {
+        emit sendCommand(OptionCommand);
+    } else if (is("pushButton_color_white")) {
+        SetColor(4);
+        emit sendCommand(WhiteCommand);
+    } else if (is("pushButton_color_green")) {
+        SetColor(5);
+        emit sendCommand(GreenCommand);
+    } else if (is("pushButton_color_orange")) {
+        SetColor(3);
+        emit sendCommand(OrangeCommand);
+    } else if (is("pushButton_color_purple")) {
+        SetColor(1);
+        emit sendCommand(PurpleCommand);
+    } else if (is("pushButton_color_red")) {
+        SetColor(2);
+        emit sendCommand(RedCommand);
+    } else if (is("pushButton_pre")) {
+        emit sendCommand(PreviousCommand);
+    } else if (is("pushButton_play")) {
+        emit sendCommand(PlayCommand);
+    } else if (is("pushButton_next")) {
+        emit sendCommand(NextCommand);
+    } else if (is("pushButton_lyrics_pre")) {
+        emit EditLyricsTime(ToolBarLyricsStep);
+    } else if (is("pushButton_lyrics_next")) {
+        emit EditLyricsTime(-ToolBarLyricsStep);
+    } else if (is("pushButton_enlarge")) {
+        EnhanceSize();
+    } else if (is("pushButton_reduce")) {
+        ReduceSize();
+    } else if (is("loudspeaker")) {
+        emit sendCommand(MuteCommand);
+    } else if (is("volumeChanged")) {
+        // The engine takes 0..1.
+        emit sendCurrentVolumn(qBound(0.0, action.data().toReal(), 1.0));
+    } else if (is("pushButton_karaOk")) {
+        OpenCloseKaraOK();
+    }
+}
+
+// ---- lock ----
+
+void DeskLyrics::LockWidget(bool lock)
+{
+    locked = lock;
+    // The pointer is over the window when the toolbar locks it.
+    if (lock)
+        hideHoverParts();
+    setAttribute(Qt::WA_TransparentForMouseEvents, lock);
+    if (bool(windowFlags() & Qt::WindowTransparentForInput) == lock)
+        return;
+    // Changing a window flag takes the window down: show it again in place.
+    const bool shown = isVisible();
+    const QPoint at = pos();
+    setWindowFlag(Qt::WindowTransparentForInput, lock);
+    move(at);
+    if (shown)
+        show();
+}
+
+// ---- size ----
+
+void DeskLyrics::EnhanceSize()
+{
+    if (width() + kSizeStepWidth >= maximumWidth())
+        return;
+    resize(width() + kSizeStepWidth, height() + kSizeStepHeight);
+    move(x() - kSizeStepWidth / 2, y());
+}
+
+void DeskLyrics::ReduceSize()
+{
+    if (minimumWidth() + kSizeStepWidth >= width())
+        return;
+    resize(width() - kSizeStepWidth, height() - kSizeStepHeight);
+    move(x() + kSizeStepWidth / 2, y());
+}
+
+int DeskLyrics::lyricsBottom() const
+{
+    const LyricsShowWidet *lowest = !oneLine && secondLine ? secondLine : firstLine;
+    return lowest->y() + lowest->height();
 }
 
 void DeskLyrics::resizeEvent(QResizeEvent *event)
@@ -94,7 +403,7 @@ void DeskLyrics::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const int w = width();
     const int h = height();
-    const int a = qMax(1, oneLine ? h - 90 : (h - 90) / 2);
+    const int a = qMax(1, oneLine ? h - kLineFontMargin : (h - kLineFontMargin) / 2);
     QFont lineFont = font();
     lineFont.setPixelSize(a);
     setFont(lineFont);
@@ -103,15 +412,134 @@ void DeskLyrics::resizeEvent(QResizeEvent *event)
         secondLine->setFont(lineFont);
     firstLine->resize(qMax(w, firstLine->MiniWidth()), a);
     if (!oneLine && secondLine) {
-        secondLine->setGeometry(secondLine->x(), 50 + a, firstLine->width(), a);
+        secondLine->setGeometry(secondLine->x(), kLinesTop + a, firstLine->width(), a);
+        ui->backGrouand->resize(w, 2 * a + kBackgroundExtra);
         secondLine->ResizeInit();
+    } else {
+        ui->backGrouand->resize(w, a + kBackgroundExtra);
     }
     firstLine->ResizeInit();
+    if (toolBar)
+        toolBar->move((w - toolBar->width()) / 2, y() < 0 ? lyricsBottom() : 0);
+    ui->DragLabel->move(w - kGripFromRight, ui->backGrouand->y() + ui->backGrouand->height() - kGripFromBottom);
+    settings->setValue(key("size"), size());
     resetLines();
     // The lines were laid out against the container's previous width; they
     // take the new one at their next layout.
-    lyricsContainer.resize(w - 28, h);
-    lyricsContainer.move(14, 0);
+    lyricsContainer.resize(w - 2 * kSideMargin, h);
+    lyricsContainer.move(kSideMargin, 0);
+}
+
+// ---- mouse ----
+
+void DeskLyrics::mousePressEvent(QMouseEvent *event)
+{
+    if (locked || event->button() == Qt::RightButton || event->pos().y() < kTopBand) {
+        event->ignore();
+        return;
+    }
+    moving = true;
+    setCursor(Qt::ClosedHandCursor);
+    pressPos = event->pos();
+    if (ui->DragLabel->geometry().contains(event->pos())) {
+        resizing = true;
+        pressWidth = width();
+        pressHeight = height();
+    }
+    resetLines();
+}
+
+void DeskLyrics::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!moving || locked)
+        return;
+    if (resizing) {
+        resize(pressWidth + event->pos().x() - pressPos.x(), pressHeight + event->pos().y() - pressPos.y());
+    } else {
+        const QRect desktop = DesktopGeometry::primaryVirtual();
+        QPoint to = pos() + event->pos() - pressPos;
+        if (to.x() < 0)
+            to.setX(0);
+        if (to.x() + width() > desktop.width())
+            to.setX(desktop.width() - width());
+        if (to.y() < -kVerticalOverhang)
+            to.setY(-kVerticalOverhang);
+        if (to.y() + height() > desktop.height() + kVerticalOverhang)
+            to.setY(desktop.height() + kVerticalOverhang - height());
+        move(to);
+        settings->setValue(key("pos"), to);
+    }
+    // Above the desktop's top the toolbar moves under the lyrics.
+    if (toolBar)
+        toolBar->move(toolBar->x(), y() < 0 ? lyricsBottom() : 0);
+    resetLines();
+}
+
+void DeskLyrics::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        return;
+    setCursor(Qt::OpenHandCursor);
+    moving = false;
+    resizing = false;
+    resetLines();
+}
+
+void DeskLyrics::wheelEvent(QWheelEvent *event)
+{
+    if (locked)
+        return;
+    emit EditLyricsTime(event->angleDelta().y() > 0 ? WheelLyricsStep : -WheelLyricsStep);
+}
+
+void DeskLyrics::enterEvent(QEvent *event)
+{
+    QWidget::enterEvent(event);
+    if (locked)
+        return;
+    ui->backGrouand->show();
+    ui->DragLabel->show();
+    if (toolBar) {
+        const int shownWidth = toolBar->width() >= kWideToolBar ? kWideToolBarShown : toolBar->width();
+        toolBar->move((width() - shownWidth) / 2, y() <= 0 ? lyricsBottom() : 0);
+        toolBar->show();
+        toolBar->raise();
+    }
+    resetLines();
+}
+
+void DeskLyrics::hideHoverParts()
+{
+    ui->DragLabel->hide();
+    if (toolBar)
+        toolBar->hide();
+    if (!backgroundAlways)
+        ui->backGrouand->hide();
+    update();
+    resetLines();
+}
+
+void DeskLyrics::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    hideHoverParts();
+}
+
+void DeskLyrics::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    activateWindow();
+}
+
+void DeskLyrics::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        ui->DragLabel->clear();
+    } else if (event->type() == QEvent::ActivationChange) {
+        resetLines();
+    }
+    QWidget::changeEvent(event);
 }
 
 void DeskLyrics::resetLines()
@@ -309,39 +737,4 @@ void DeskLyrics::InitInfo()
     SetLyrics({placeholder, placeholder});
     lyricsLoaded = false;
     SetStatus(2);
-}
-
-void DeskLyrics::respPlayPause(int)
-{
-}
-
-void DeskLyrics::respVolumeChanged(double)
-{
-}
-
-void DeskLyrics::respSetSilence(bool)
-{
-}
-
-void DeskLyrics::LockWidget(bool lock)
-{
-    locked = lock;
-    setAttribute(Qt::WA_TransparentForMouseEvents, lock);
-}
-
-void DeskLyrics::OpenCloseKaraOK()
-{
-    const bool on = !LyricSettings::value(*settings, QStringLiteral("UI_DeskLyrics/KaraOK")).toBool();
-    firstLine->SetKaraOKFlag(on);
-    if (secondLine)
-        secondLine->SetKaraOKFlag(on);
-    settings->setValue(QStringLiteral("UI_DeskLyrics/KaraOK"), on);
-}
-
-void DeskLyrics::CloseWindowShadow()
-{
-}
-
-void DeskLyrics::SetSkin(QString)
-{
 }

@@ -1,50 +1,12 @@
 #include "app/shell/MusicPlayerSettingBe.h"
 
 #include "app/shell/QuzoUiLoader.h"
+#include "interfaces/HotKeyTable.h"
 #include "interfaces/settinginterface.h"
 
 #include <QKeySequence>
 #include <QShortcut>
-#include <QStringList>
 #include <QWidget>
-
-namespace {
-
-struct ShortcutKey
-{
-    const char *key;
-    const char *defaultKeys; // portable text
-};
-
-// In the order of MusicPlayerSettingBe::Shortcut. "Ctrl" is the Command
-// key on a Mac.
-constexpr ShortcutKey kShortcutKeys[] = {
-    {"MusicPlayerSettingBe/PlayPause", "Ctrl+F5"},
-    {"MusicPlayerSettingBe/PreMusic", "Ctrl+Left"},
-    {"MusicPlayerSettingBe/NextMusic", "Ctrl+Right"},
-    {"MusicPlayerSettingBe/VolumPlus", "Ctrl+Up"},
-    {"MusicPlayerSettingBe/VolumMinus", "Ctrl+Down"},
-};
-
-// A stored key sequence as it is; a text in the portable form (a list of
-// texts when the store split it at its commas) converted; anything that
-// names no key gives an empty sequence, which leaves the shortcut unset.
-QKeySequence keySequenceOf(const QVariant &value)
-{
-    if (value.userType() == qMetaTypeId<QKeySequence>())
-        return value.value<QKeySequence>();
-    const QString text = value.userType() == QMetaType::QStringList
-        ? value.toStringList().join(QStringLiteral(", "))
-        : value.toString();
-    const QKeySequence keys = QKeySequence::fromString(text, QKeySequence::PortableText);
-    for (int i = 0; i < keys.count(); ++i) {
-        if ((keys[i] & ~Qt::KeyboardModifierMask) == Qt::Key_unknown)
-            return QKeySequence();
-    }
-    return keys;
-}
-
-} // namespace
 
 MusicPlayerSettingBe::MusicPlayerSettingBe(QWidget *parent)
     : QObject(parent)
@@ -70,13 +32,12 @@ MusicPlayerSettingBe::~MusicPlayerSettingBe()
 
 QString MusicPlayerSettingBe::settingsKey(Shortcut which)
 {
-    return QLatin1String(kShortcutKeys[which].key);
+    return HotKeys::settingsKey(static_cast<HotKeys::Shortcut>(which));
 }
 
 QKeySequence MusicPlayerSettingBe::defaultKeys(Shortcut which)
 {
-    return QKeySequence::fromString(QLatin1String(kShortcutKeys[which].defaultKeys),
-                                    QKeySequence::PortableText);
+    return HotKeys::defaultKeys(static_cast<HotKeys::Shortcut>(which));
 }
 
 void MusicPlayerSettingBe::InitShortCut()
@@ -84,7 +45,7 @@ void MusicPlayerSettingBe::InitShortCut()
     for (int i = 0; i < ShortcutCount; ++i) {
         const Shortcut which = static_cast<Shortcut>(i);
         const QVariant stored = m_settings.value(settingsKey(which), defaultKeys(which));
-        m_shortcuts[i]->setKey(keySequenceOf(stored));
+        m_shortcuts[i]->setKey(HotKeys::fromStored(stored));
     }
 }
 

@@ -16,7 +16,7 @@ class MusicPlayerSettingBe : public QObject
 {
     Q_OBJECT
 public:
-    // The five shortcuts, in the order of their keys.
+    // The five shortcuts, in the order of their keys (HotKeys::Shortcut).
     enum Shortcut { PlayPause, PreviousSong, NextSong, VolumeUp, VolumeDown, ShortcutCount };
 
     // parent: the controller window; the shortcuts are its children and

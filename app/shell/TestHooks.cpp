@@ -1,6 +1,6 @@
 #include "app/shell/TestHooks.h"
 
-#include "app/housekeeping/LogManager.h"
+#include "app/housekeeping/LogDataBase.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -99,11 +99,13 @@ private:
     bool m_dismiss;
 };
 
-// One line per usage event recorded so far, oldest first, with the values
-// that the install and update events carry.
+// One line per usage event still queued for upload, oldest first, with the
+// values that the install and update events carry.
 void reportEvents()
 {
-    for (const LogData &event : LogManager::getInstnce()->recordedEvents()) {
+    QQueue<LogData> queued;
+    LogDataBase::getInstance()->readRecord(queued);
+    for (const LogData &event : queued) {
         QStringList parts{QStringLiteral("event"), event.option};
         for (const QString &value : {event.dsec0, event.dsec1}) {
             if (!value.isEmpty())

@@ -31,6 +31,7 @@
 #include "app/shell/SkinManager.h"
 #include "app/shell/UIControlShare.h"
 #include "interfaces/MiniPortBaseClass.h"
+#include "interfaces/settinginterface.h"
 #include "ui_XeluPlayerMainWindow.h"
 
 #include <QApplication>
@@ -511,6 +512,8 @@ void XeluPlayerMainWindow::ShowMiniUI()
 void XeluPlayerMainWindow::HideOtherWindow()
 {
     emit hideShowMiniPort(false);
+    if (QWidget *settings = m_pSettingBe->SettingWidget())
+        settings->hide();
     m_pLyricsBE->CloseLabelLyrics();
 }
 

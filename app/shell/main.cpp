@@ -8,6 +8,7 @@
 #include "app/core/InstallationConfig.h"
 #include "app/core/MusicRecords.h"
 #include "app/dialogs/PromptProvider.h"
+#include "app/housekeeping/LogCenter.h"
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/ListPreload.h"
 #include "app/playlists/PlayListPaths.h"
@@ -91,7 +92,9 @@ int main(int argc, char **argv)
     settings.setValue(QStringLiteral("HOST"), InstallationConfig::instance().serviceHost());
     settings.sync();
 
-    // The usage-log uploader is created here (usage log).
+    // The uploader sends the usage log while the program runs; it opens the
+    // store, which the controller window's recorder then fills.
+    LogCenter uploader;
 
     // The local list is read while the windows are built.
     ListPreload::start(PlayListPaths::localListPath());
@@ -112,6 +115,9 @@ int main(int argc, char **argv)
     const int result = app.exec();
 
     app.SetMainWindowPointer(nullptr);
+    // The store goes with the controller window: the uploader lets go of it
+    // first (no batch, no post in flight, its worker joined).
+    uploader.shutdown();
     outer.reset();
     // The last list edits reach their files before the program ends.
     ListFileWriter::instance().setDeferred(false);

@@ -6,6 +6,7 @@
 #include "app/menus/ListRightMenu.h"
 #include "app/views/PlayListDelegate.h"
 #include "app/views/PlayListModel.h"
+#include "app/views/TipCardTexts.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -829,24 +830,7 @@ void CPlayListTableView::slotTipInfo(QModelIndex index)
 
 void CPlayListTableView::respSetTipInfo(MainLabelNode node)
 {
-    const QString blank = QStringLiteral(" ");
-    const auto orBlank = [&](QString &text, int searchItem) {
-        if (!text.isEmpty())
-            return;
-        text = blank;
-        if (searchItem >= 0)
-            m_menu->setSearchItemEnable(searchItem, false);
-    };
-    orBlank(node.title, 0);
-    orBlank(node.artist, 1);
-    orBlank(node.album, 2);
-    orBlank(node.addTime, -1);
-    orBlank(node.sourceLabel, -1);
-    if (node.sourceCode == MainLabelNode::LocalSong)
-        m_menu->setMainItemEnable(QStringLiteral("rmopendirectory"), true);
-    else if (node.sourceCode == MainLabelNode::LibrarySong)
-        m_menu->setMainItemEnable(QStringLiteral("rmopendirectory"), false);
-    QList<QString> texts{node.title, node.artist, node.album, node.addTime, node.sourceLabel};
+    QList<QString> texts = TipCardTexts::fill(node, m_menu);
     m_tipInfo->respSongInfo(texts);
 }
 

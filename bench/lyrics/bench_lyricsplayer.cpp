@@ -123,6 +123,7 @@ void BM_DeskThroughThePlayer(benchmark::State &state)
         player.driveFrom(run);
         player.rig().lyrics.SlotOpenOrCloseDeskLyrics(true);
         DeskLyrics *window = player.rig().lyrics.DeskLyricsWidget();
+        window->resize(900, oneLine ? 150 : 210);
         for (LyricsShowWidet *line : {window->upperLine(), window->lowerLine()}) {
             if (!line)
                 continue;

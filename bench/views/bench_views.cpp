@@ -9,6 +9,7 @@
 #include "app/views/CMiniControl.h"
 #include "app/views/CMiniTableView.h"
 #include "app/views/CPlayListTableView.h"
+#include "app/views/NewPlayList.h"
 #include "app/views/PlayListModel.h"
 
 #include <benchmark/benchmark.h>
@@ -117,6 +118,46 @@ void BM_AppendOneSongAtATime(benchmark::State &state)
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i)
             table.view.addSongs(one);
+        settle();
+    }
+}
+
+// The table-widget list: its own cells for every row.
+struct CellList
+{
+    CellList()
+        : list({}, nullptr)
+    {
+        list.resize(312, 304);
+        list.setBGPic(QStringLiteral("Resource/pottery"));
+        list.show();
+        QCoreApplication::processEvents();
+    }
+    NewPlayList list;
+};
+
+void BM_CellListInit(benchmark::State &state)
+{
+    const QList<MainLabelNode> rows = songs(int(state.range(0)));
+    CellList cells;
+    for (auto _ : state) {
+        cells.list.initList(rows);
+        settle();
+    }
+}
+
+void BM_CellListAddOneSongAtATime(benchmark::State &state)
+{
+    const QList<MainLabelNode> base = songs(10000);
+    const MainLabelNode one = songs(1).first();
+    CellList cells;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cells.list.initList(base);
+        settle();
+        state.ResumeTiming();
+        for (int i = 0; i < 1000; ++i)
+            cells.list.respAddSong(one);
         settle();
     }
 }
@@ -238,6 +279,8 @@ BENCHMARK(BM_CompactListStateChange)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorStandardItemList)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitModel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPlainTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellListInit)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellListAddOneSongAtATime)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AppendOneSongAtATime)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_QueuedUnplayableMarks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HoverAcross50Rows)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "app/core/AppPaths.h"
 #include "app/core/media/LocalSongTool.h"
 #include "app/housekeeping/LogManager.h"
+#include "tests/common/UsageLogQueue.h"
 #include "app/online/CWebPage.h"
 #include "tests/accounts/AccountTestSupport.h"
 #include "tests/addmove/AddMoveTestSupport.h"
@@ -121,7 +122,7 @@ private slots:
             ctl()->CurrentPlay(list, -1);
             ctl()->SetSelectedList(list, {});
         }
-        LogManager::getInstnce()->clearRecordedEvents();
+        HarmovoTest::clearRecordedEvents();
     }
 
     // ---- local files -------------------------------------------------------
@@ -428,8 +429,8 @@ private slots:
         QCOMPARE(rig->queue.count(QueueEvent::Add), 1);
         QCOMPARE(rig->queue.count(QueueEvent::Play), 0);
         QCOMPARE(rig->queue.playingTitle(), QStringLiteral("S0"));
-        QCOMPARE(LogManager::getInstnce()->recordedEvents().size(), 1);
-        QCOMPARE(LogManager::getInstnce()->recordedEvents().first().option, QStringLiteral("AddSong"));
+        QCOMPARE(HarmovoTest::recordedEvents().size(), 1);
+        QCOMPARE(HarmovoTest::recordedEvents().first().option, QStringLiteral("AddSong"));
 
         // Several at once, the first of them to play.
         QSignalSpy some(&rig->be, SIGNAL(SignalMainLabelAddList(QList<MainLabelNode>)));

@@ -1,6 +1,7 @@
 #include "app/core/AppPaths.h"
 #include "app/core/TypeConvert.h"
 #include "app/housekeeping/LogManager.h"
+#include "tests/common/UsageLogQueue.h"
 #include "app/playlists/CListControler.h"
 #include "app/playlists/SortRecorder.h"
 #include "app/playlists/backend/MainLabelBE.h"
@@ -143,7 +144,7 @@ private slots:
         ctl()->DelNode(QStringLiteral("web"), 4, -1);
         ctl()->CurrentPlay(QStringLiteral("web"), -1);
         QFile::remove(SortRecorder::filePath());
-        LogManager::getInstnce()->clearRecordedEvents();
+        HarmovoTest::clearRecordedEvents();
         m_service.server.clearRequests();
         TypeConvert::setClock({});
     }
@@ -642,7 +643,7 @@ private slots:
         rig->be.SlotQueryLib(0, code);
         QCOMPARE(webFrame.size(), 1);
 
-        const QList<LogData> events = LogManager::getInstnce()->recordedEvents();
+        const QList<LogData> events = HarmovoTest::recordedEvents();
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().option, QStringLiteral("Search"));
         const QString fields[] = {events.first().dsec0, events.first().dsec1, events.first().dsec2,
@@ -658,7 +659,7 @@ private slots:
         // A row that is not there only shows the library.
         rig->be.SlotQueryLib(5, code);
         QCOMPARE(webFrame.size(), 2);
-        QCOMPARE(LogManager::getInstnce()->recordedEvents().size(), 1);
+        QCOMPARE(HarmovoTest::recordedEvents().size(), 1);
     }
 
     void theRingTonePageGetsTheSong()

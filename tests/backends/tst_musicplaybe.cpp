@@ -1,6 +1,7 @@
 #include "app/core/AppPaths.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/housekeeping/LogManager.h"
+#include "tests/common/UsageLogQueue.h"
 #include "app/online/OnlineFiles.h"
 #include "app/shell/DockMenu.h"
 #include "tests/common/TestSupport.h"
@@ -59,14 +60,14 @@ private slots:
 
     void init()
     {
-        LogManager::getInstnce()->clearRecordedEvents();
+        HarmovoTest::clearRecordedEvents();
         m_service.server.clearRequests();
     }
 
     void theBackEndRecordsAStart()
     {
         MusicPlayBE be;
-        const QList<LogData> events = LogManager::getInstnce()->recordedEvents();
+        const QList<LogData> events = HarmovoTest::recordedEvents();
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().option, QStringLiteral("Start"));
         QVERIFY(be.IsPause());
@@ -337,7 +338,7 @@ private slots:
         const QString word = QStringLiteral("a&b=1 #c %");
         be.SlotQuery(word);
         QCOMPARE(webWindow.size(), 1);
-        const QList<LogData> events = LogManager::getInstnce()->recordedEvents();
+        const QList<LogData> events = HarmovoTest::recordedEvents();
         QCOMPARE(events.last().option, QStringLiteral("Search"));
         QCOMPARE(events.last().dsec0, word);
         const char *path = "/miniportal2/pcsearchAction!searchMainResult.action";

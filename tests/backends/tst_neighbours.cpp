@@ -8,6 +8,7 @@
 #include "app/downloads/DownloadMusicControl.h"
 #include "app/downloads/DownloadTaskTool.h"
 #include "app/housekeeping/LogManager.h"
+#include "tests/common/UsageLogQueue.h"
 #include "tests/common/TestSupport.h"
 
 #include <QDateTime>
@@ -62,7 +63,7 @@ private slots:
     {
         m_prompts = ScriptedPrompts();
         PromptProvider::setCurrent(&m_prompts);
-        LogManager::getInstnce()->clearRecordedEvents();
+        HarmovoTest::clearRecordedEvents();
     }
     void cleanup() { PromptProvider::setCurrent(nullptr); }
 
@@ -76,6 +77,7 @@ private slots:
         QTest::newRow("singer") << 31 << 2;
         QTest::newRow("album") << 32 << 3;
         QTest::newRow("everything") << -1 << 0;
+        QTest::newRow("unknown kind") << 7 << 0;
     }
     void searchEventsCarryTheTextInTheirField()
     {
@@ -83,7 +85,7 @@ private slots:
         QFETCH(int, field);
         const QString text = QStringLiteral("'; DROP TABLE log; --");
         LogManager::getInstnce()->OptionSearch(text, kind);
-        const LogData event = LogManager::getInstnce()->recordedEvents().last();
+        const LogData event = HarmovoTest::recordedEvents().last();
         QCOMPARE(event.option, QStringLiteral("Search"));
         const QStringList fields{event.dsec0, event.dsec1, event.dsec2, event.dsec3};
         for (int i = 0; i < fields.size(); ++i)
@@ -105,7 +107,7 @@ private slots:
         MB::MusicInfor b = a;
         b.Title = QStringLiteral("U");
         LogManager::getInstnce()->OptionAddSong(QList<MB::MusicInfor>{a, b});
-        const QList<LogData> events = LogManager::getInstnce()->recordedEvents();
+        const QList<LogData> events = HarmovoTest::recordedEvents();
         QCOMPARE(events.size(), 2);
         QCOMPARE(events.at(0).option, QStringLiteral("AddSong"));
         QCOMPARE((QStringList{events.at(0).dsec0, events.at(0).dsec1, events.at(0).dsec2, events.at(0).dsec3,

@@ -280,6 +280,11 @@ private slots:
         m_lyrics->SlotOpenLyricsWindow();
         QVERIFY(m_lyrics->IsDeskLyricsShown());
 
+        // The tray's unlock reaches the window.
+        m_lyrics->DeskLyricsWidget()->LockWidget(true);
+        m_lyrics->UnlockDeskLyrics();
+        QVERIFY(!m_lyrics->DeskLyricsWidget()->isLocked());
+
         // The skins' lyrics button toggles the kind in use.
         m_lyrics->SlotCloseOrOpenLyricsWindow();
         QVERIFY(!m_lyrics->IsDeskLyricsShown());

@@ -87,6 +87,7 @@ private slots:
     void otherTrayCodesChangeNothing();
     void helpAndWebSiteOpenOnlyWebAddresses_data();
     void helpAndWebSiteOpenOnlyWebAddresses();
+    void settingsWindowShowsAndHidesWithTheOthers();
 };
 
 void TestController::outerWindowFollowsTheMiniPortSetting_data()
@@ -167,7 +168,7 @@ void TestController::closeWithEachCloseSetting()
         break;
     case Asks:
         // The prompt is dismissed by the test hooks: nothing else happens.
-        QVERIFY(program.waitForReport(QStringLiteral("shown CloseWindow \"\" ")));
+        QVERIFY(program.waitForReport(QStringLiteral("shown CloseWindow \"CloseWindow\" ")));
         QVERIFY(program.reports().filter(QStringLiteral("minimised")).isEmpty());
         break;
     }
@@ -349,6 +350,25 @@ void TestController::helpAndWebSiteOpenOnlyWebAddresses()
     QCOMPARE(handedOver, opened);
     if (opened.isEmpty())
         QCOMPARE(program.foreignLines().filter(QStringLiteral("not a web address")).size(), 2);
+}
+
+// The settings command shows the preferences plug-in's window; minimising
+// the player hides it with the other windows.
+void TestController::settingsWindowShowsAndHidesWithTheOthers()
+{
+    ProgramHome home;
+    ProgramProcess program(home);
+    QVERIFY(program.startAndWaitReady());
+    QVERIFY(program.command(QStringLiteral("SlotSetting")));
+    const QStringList shown = program.windows().filter(QStringLiteral("window SettingsWindow "));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(ProgramProcess::geometryOf(shown.first()).size(), QSize(320, 555));
+    QVERIFY(program.command(QStringLiteral("SlotMinimizeApplication")));
+    QVERIFY(program.windows().filter(QStringLiteral("window SettingsWindow ")).isEmpty());
+    QVERIFY(program.command(QStringLiteral("SlotSetting")));
+    QCOMPARE(program.windows().filter(QStringLiteral("window SettingsWindow ")).size(), 1);
+    QVERIFY(program.quit());
+    QVERIFY(program.foreignLines().isEmpty());
 }
 
 HARMOVO_TEST_MAIN_CORE(TestController)

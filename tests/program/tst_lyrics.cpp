@@ -81,6 +81,7 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QVERIFY2(program.foreignLines().isEmpty(), qPrintable(foreign(program)));
     }
+
 };
 
 HARMOVO_TEST_MAIN_CORE(TestProgramLyrics)

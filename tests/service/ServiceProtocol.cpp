@@ -17,6 +17,7 @@ const char *const userFrame = "/miniportal2/default/user.html";
 const char *const bannerPage = "/clientad/ad/adflash.htm";
 const char *const adInfo = "/clientad/adinfo.ini";
 const char *const secondBanner = "/clientad/ad/second.htm";
+const char *const logUpload = "/PCClientLog/log.html";
 } // namespace Paths
 
 ServiceProtocol::ServiceProtocol(TestService &service)
@@ -36,6 +37,7 @@ ServiceProtocol::ServiceProtocol(TestService &service)
     install("GET", Paths::bannerPage, &ServiceProtocol::answerBanner);
     install("GET", Paths::secondBanner, &ServiceProtocol::answerBanner);
     install("GET", Paths::adInfo, &ServiceProtocol::answerAdInfo);
+    install("POST", Paths::logUpload, &ServiceProtocol::answerLogUpload);
 }
 
 void ServiceProtocol::install(const std::string &method, const std::string &path,

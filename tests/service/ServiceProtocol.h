@@ -32,6 +32,7 @@ extern const char *const userFrame;
 extern const char *const bannerPage;
 extern const char *const adInfo;
 extern const char *const secondBanner;
+extern const char *const logUpload;
 } // namespace Paths
 
 struct Account
@@ -75,6 +76,19 @@ public:
     // The pool the free-listen list is drawn from, in order.
     void setSongs(const std::vector<Song> &songs);
 
+    // One usage-log batch as the log server received it.
+    struct LogPost
+    {
+        std::string contentType;
+        std::string body;
+        int status = 0;          // what it was answered with
+    };
+    // The statuses that the next log posts are answered with, in turn;
+    // after them every post gets 200.
+    void setLogStatuses(const std::vector<int> &statuses);
+    std::vector<LogPost> logPosts() const;
+    void clearLogPosts();
+
     // Fixes the reply of one endpoint until cleared.
     void setReply(const std::string &path, const Reply &reply);
     void clearReply(const std::string &path);
@@ -114,6 +128,7 @@ private:
     Reply answerUserFrame(const RequestRecord &rec);
     Reply answerBanner(const RequestRecord &rec);
     Reply answerAdInfo(const RequestRecord &rec);
+    Reply answerLogUpload(const RequestRecord &rec);
     // The list of songs with their add, play and music-video calls.
     std::string songListHtml(const std::vector<Song> &songs) const;
 
@@ -131,6 +146,8 @@ private:
     std::map<std::string, Picture> m_pictures;
     std::vector<Song> m_songs;
     std::map<std::string, Reply> m_fixed;
+    std::vector<int> m_logStatuses;
+    std::vector<LogPost> m_logPosts;
 };
 
 } // namespace HarmovoService

@@ -8,6 +8,7 @@
 #include "app/core/engine/PlayEngineBaseClass.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/housekeeping/LogManager.h"
+#include "tests/common/UsageLogQueue.h"
 #include "app/lyrics/LyricsBE.h"
 #include "app/playlists/CListControler.h"
 #include "app/playlists/backend/MainLabelBE.h"
@@ -62,7 +63,7 @@ inline QList<MB::MusicInfor> localList()
 inline int eventCount(const QString &option)
 {
     int count = 0;
-    for (const LogData &event : LogManager::getInstnce()->recordedEvents())
+    for (const LogData &event : HarmovoTest::recordedEvents())
         count += event.option == option;
     return count;
 }

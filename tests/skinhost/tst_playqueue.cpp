@@ -69,7 +69,7 @@ private:
         QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor")).remove(QStringLiteral("BE_UICTR"));
         rig.reset(new PlayerRig(skins));
         rig->queue.SlotPlayModel(mode);
-        LogManager::getInstnce()->clearRecordedEvents();
+        HarmovoTest::clearRecordedEvents();
     }
 
     UIControlShare &queue() { return rig->queue; }
@@ -132,10 +132,10 @@ private slots:
 
         // The first start after a request from the lists is the user's, the next ones automatic.
         QCOMPARE(eventCount(QStringLiteral("UserPlaySong")), 1);
-        QCOMPARE(LogManager::getInstnce()->recordedEvents().last().dsec1, QStringLiteral("Song 1"));
+        QCOMPARE(HarmovoTest::recordedEvents().last().dsec1, QStringLiteral("Song 1"));
         queue().SlotNext();
         QCOMPARE(eventCount(QStringLiteral("AutoPlaySong")), 1);
-        QCOMPARE(LogManager::getInstnce()->recordedEvents().last().dsec1, QStringLiteral("Song 0"));
+        QCOMPARE(HarmovoTest::recordedEvents().last().dsec1, QStringLiteral("Song 0"));
     }
 
     void nextAndPrevious_data()
@@ -419,8 +419,8 @@ private slots:
         queue().SlotBEAddSongList(added, true);
         songs += added;
         verifyPlaying(2);
-        QCOMPARE(LogManager::getInstnce()->recordedEvents().last().option, QStringLiteral("UserPlaySong"));
-        QCOMPARE(LogManager::getInstnce()->recordedEvents().last().dsec1, QStringLiteral("Song 2"));
+        QCOMPARE(HarmovoTest::recordedEvents().last().option, QStringLiteral("UserPlaySong"));
+        QCOMPARE(HarmovoTest::recordedEvents().last().dsec1, QStringLiteral("Song 2"));
         queue().SlotBEAddSongList({}, true);
         verifyPlaying(2);
     }

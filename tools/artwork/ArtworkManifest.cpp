@@ -31,13 +31,13 @@ const QStringList &kinds()
         QStringLiteral("fill"),    QStringLiteral("cap-left"), QStringLiteral("cap-right"),
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
-        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("glass"),
+        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("prompt"), QStringLiteral("glass"),
         QStringLiteral("grip"),    QStringLiteral("highlight"), QStringLiteral("hairline"),
         QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
         QStringLiteral("card"),    QStringLiteral("caption"),
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
         QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
-        QStringLiteral("colour-panel"),
+        QStringLiteral("colour-panel"), QStringLiteral("nine-frame"),
     };
     return list;
 }

@@ -578,6 +578,18 @@ void paintInto(Brushwork &w, const Picture &picture)
         const qreal radius = 8;
         w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
         w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("panel")));
+    } else if (kind == QLatin1String("prompt")) {
+        // A prompt's window: a title band for white text over a pale body
+        // for dark text.
+        const qreal radius = 12;
+        const qreal band = 36;
+        w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
+        w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("field")));
+        QPainterPath top;
+        top.addRoundedRect(all.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+        QPainterPath cut;
+        cut.addRect(QRectF(all.left(), all.top() + band, all.width(), all.height()));
+        w.painter().fillPath(top.subtracted(cut), w.colour(QStringLiteral("panel")));
     } else if (kind == QLatin1String("swatch") || kind == QLatin1String("swatch-chosen")) {
         const QRectF face = all.adjusted(0.5, 0.5, -0.5, -0.5);
         const qreal radius = qMax<qreal>(2, side * 0.22);
@@ -649,6 +661,17 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.painter().setFont(font);
         w.painter().setPen(w.colour(QStringLiteral("ink")));
         w.painter().drawText(all, Qt::AlignCenter, picture.glyph);
+    } else if (kind == QLatin1String("nine-frame")) {
+        // A translucent rounded frame whose middle stretches with the window.
+        QColor body = w.colour(QStringLiteral("panel"));
+        body.setAlpha(110);
+        w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), 8, body);
+        QColor edge = w.colour(QStringLiteral("ink"));
+        edge.setAlpha(120);
+        w.painter().setBrush(Qt::NoBrush);
+        w.painter().setPen(QPen(edge, 1));
+        w.painter().drawRoundedRect(all.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        w.painter().setPen(Qt::NoPen);
     } else if (kind == QLatin1String("cover")) {
         w.fillRounded(all, side * 0.1, w.colour(QStringLiteral("face")));
         const QRectF record = w.centredBox(0.78);

@@ -7,13 +7,20 @@
 //   harmovo-desklyricsshot --contents build/stage/Contents --inwindow
 //                          [--skin deepgray] [--width 142] [--volume] --out shot.png
 //
+//   harmovo-desklyricsshot --contents build/stage/Contents --window
+//                          [--two-lines] [--hover] --out shot.png
+//
 // --toolbar: the toolbar plug-in as the desktop-lyrics window loads it.
 // --inwindow: the in-window toolbar of a skin folder, at a width, with its
 // volume bar opened by its volume button.
+// --window: the desktop-lyrics window in the middle of a song, idle or
+// hovered (frame, grip and toolbar shown).
 
 #include "app/core/BundlePaths.h"
+#include "app/lyrics/DeskLyrics.h"
 #include "app/lyrics/DesktopLyricToolBar.h"
 #include "interfaces/DeskLyricsToolbarWidgetInterface.h"
+#include "tools/common/SampleLyrics.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,6 +28,7 @@
 #include <QPainter>
 #include <QPluginLoader>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QWidget>
 
@@ -57,9 +65,13 @@ int main(int argc, char **argv)
     const QCommandLineOption skin("skin", "Skin folder of the in-window toolbar.", "folder", "pottery");
     const QCommandLineOption width("width", "Width of the in-window toolbar.", "pixels");
     const QCommandLineOption volume("volume", "Open the in-window toolbar's volume bar.");
+    const QCommandLineOption window("window", "The desktop-lyrics window.");
+    const QCommandLineOption twoLines("two-lines", "The window with two lines.");
+    const QCommandLineOption hovered("hover", "The window under the pointer.");
     const QCommandLineOption desktop("desktop", "Colour of the desktop behind.", "colour", "#3d5a73");
     const QCommandLineOption out("out", "PNG file to write.", "file");
-    parser.addOptions({contents, toolbar, colour, muted, playing, inwindow, skin, width, volume, desktop, out});
+    parser.addOptions({contents, toolbar, colour, muted, playing, inwindow, skin, width, volume, window, twoLines,
+                       hovered, desktop, out});
     parser.process(app);
     if (!parser.isSet(contents) || !parser.isSet(out)) {
         std::fprintf(stderr, "--contents and --out are required\n");
@@ -101,6 +113,25 @@ int main(int argc, char **argv)
         shown = bar;
         part = bar->rect();
     }
+    if (parser.isSet(window)) {
+        QSettings store(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+        store.setValue(QStringLiteral("UI_DeskLyrics/ShowFlag"), !parser.isSet(twoLines));
+        store.setValue(QStringLiteral("UI_DeskLyrics/size"), QSize(900, parser.isSet(twoLines) ? 210 : 150));
+        store.sync();
+        auto *lyrics = new DeskLyrics;
+        lyrics->show();
+        lyrics->UpdateColor();
+        lyrics->respVolumeChanged(0.6);
+        lyrics->SetLyrics(SampleLyrics::song());
+        lyrics->SetTheCurrentTime(11000);
+        lyrics->respPlayPause(1);
+        if (parser.isSet(hovered)) {
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(lyrics, &enter);
+        }
+        shown = lyrics;
+        part = lyrics->rect();
+    }
     if (!shown) {
         std::fprintf(stderr, "say what to picture\n");
         return 2;
@@ -108,6 +139,8 @@ int main(int argc, char **argv)
     shown->show();
 
     QTimer::singleShot(300, &app, [&] {
+        if (auto *lyrics = qobject_cast<DeskLyrics *>(shown))
+            lyrics->SetStatus(2);
         const QImage picture = onDesktop(shown, part, QColor(parser.value(desktop)));
         const bool saved = picture.save(parser.value(out));
         std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "could not write", qPrintable(parser.value(out)));

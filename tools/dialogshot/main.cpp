@@ -5,16 +5,21 @@
 //
 // Windows: offer, progress, uptodate (the update windows); lyricpane and
 // desklrc (the settings window's lyric look pages); colour-pottery and
-// colour-deepgray (the skin colour panel of each skin folder).
+// colour-deepgray (the skin colour panel of each skin folder); close (the
+// close prompt); merge and delete (the favourites prompts).
 
 #include "app/core/BundlePaths.h"
 #include "Ui/plug-in/PrefsPane1/DeskLRCPage.h"
 #include "Ui/plug-in/PrefsPane1/LyricPanePage.h"
+#include "app/dialogs/CloseWindow.h"
 #include "app/dialogs/ColorWidget.h"
+#include "app/dialogs/FavoriteDeleteDialog.h"
+#include "app/dialogs/FavoriteMergeDialog.h"
 #include "app/housekeeping/UpdateDialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
@@ -55,6 +60,14 @@ int main(int argc, char **argv)
         panel->SetSking(BundlePaths::path(QStringLiteral("Resource/") + name.mid(7)));
         panel->SetCurrentSkin(name.endsWith(QLatin1String("deepgray")) ? 1 : 0);
         window.reset(panel);
+    } else if (name == QLatin1String("close")) {
+        window.reset(new CloseWindow(nullptr));
+    } else if (name == QLatin1String("merge")) {
+        auto *prompt = new FavoriteMergeDialog(nullptr);
+        prompt->SetLastUpdateTime(QDateTime(QDate(2026, 12, 24), QTime(20, 15, 3)));
+        window.reset(prompt);
+    } else if (name == QLatin1String("delete")) {
+        window.reset(new FavoriteDeleteDialog(nullptr));
     } else {
         std::fprintf(stderr, "unknown window %s\n", qPrintable(name));
         return 2;

@@ -11,6 +11,7 @@
 #include "app/lyrics/LyricsBE.h"
 #include "app/lyrics/LyricsWidget.h"
 #include "app/online/OnlineFiles.h"
+#include "tools/common/SampleLyrics.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,24 +21,6 @@
 #include <QTest>
 
 namespace {
-
-QList<LRCSentenceNode> sampleSong()
-{
-    const QStringList texts{QStringLiteral("故事的小黄花"), QStringLiteral("从出生那年就飘着"),
-                            QStringLiteral("童年的荡秋千"), QStringLiteral("随记忆一直晃到现在"),
-                            QStringLiteral("Re So So Si Do Si La")};
-    QList<LRCSentenceNode> lines;
-    for (int i = 0; i < texts.size(); ++i) {
-        LRCSentenceNode line;
-        line.index = i;
-        line.text = texts.at(i);
-        line.startMs = 1000 + 4000 * i;
-        line.endMs = line.startMs + 4000;
-        line.durationMs = 4000;
-        lines << line;
-    }
-    return lines;
-}
 
 QImage overBackdrop(const QImage &window)
 {
@@ -63,7 +46,7 @@ int deskShot(int scheme, int lineCount, const QString &out)
     window.resize(900, lineCount == 1 ? 150 : 210);
     window.show();
     window.UpdateColor();
-    window.SetLyrics(sampleSong());
+    window.SetLyrics(SampleLyrics::song());
     // The middle of the third sentence, paused there.
     window.SetTheCurrentTime(11000);
     QTest::qWait(50);
@@ -76,7 +59,7 @@ int panelShot(const QString &out)
 {
     AppPaths::ensureFolders();
     QByteArray lrc("[ti:晴天]\n");
-    for (const LRCSentenceNode &line : sampleSong())
+    for (const LRCSentenceNode &line : SampleLyrics::song())
         lrc += QStringLiteral("[00:%1.00]%2\n").arg(line.startMs / 1000, 2, 10, QLatin1Char('0')).arg(line.text).toUtf8();
     lrc += "[00:21.00]\n";
     const QString path = OnlineFiles::lyricsPath(QStringLiteral("周杰伦"), QStringLiteral("晴天"));

@@ -4,7 +4,7 @@
 //   harmovo-viewshot --contents build/stage/Contents --view row-playing --out shot.png
 //
 // Views: row-compact, row-playing, row-playing-free, table, table-card,
-// login-prompt, no-song-prompt, login-warning.
+// login-prompt, no-song-prompt, login-warning, new-list.
 
 #include "app/core/BundlePaths.h"
 #include "app/dialogs/CLoginWarningPrompt.h"
@@ -12,6 +12,7 @@
 #include "app/views/CPlayListDelegateUi.h"
 #include "app/views/CPlayListTableView.h"
 #include "app/views/LoginMyFavorite.h"
+#include "app/views/NewPlayList.h"
 #include "app/views/NoSongPromptUI.h"
 
 #include <QApplication>
@@ -130,6 +131,23 @@ std::unique_ptr<QWidget> loginWarning()
     return prompt;
 }
 
+// The table-widget list in the pottery skin: row 2 playing, row 4 paused,
+// row 6 unplayable, with the tail row after the songs.
+std::unique_ptr<QWidget> newList()
+{
+    auto list = std::make_unique<NewPlayList>(QList<QString>(), nullptr);
+    list->resize(300, 260);
+    list->setStyleSheet(QStringLiteral("QTableWidget{color:rgb(51,51,51);"
+                                       "selection-background-color:rgba(41,164,228,100);}"));
+    list->setBGPic(QStringLiteral("Resource/pottery"));
+    list->initList(sampleSongs(9));
+    list->setPlayState(2, 1);
+    list->setPlayState(4, 2);
+    list->setPlayState(6, 4);
+    list->respTimeEnd();
+    return list;
+}
+
 using Maker = std::function<std::unique_ptr<QWidget>()>;
 
 const std::map<QString, Maker> &views()
@@ -143,6 +161,7 @@ const std::map<QString, Maker> &views()
         {QStringLiteral("login-prompt"), loginPrompt},
         {QStringLiteral("no-song-prompt"), noSongPrompt},
         {QStringLiteral("login-warning"), loginWarning},
+        {QStringLiteral("new-list"), newList},
     };
     return table;
 }

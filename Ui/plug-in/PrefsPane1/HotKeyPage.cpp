@@ -1,0 +1,74 @@
+#include "Ui/plug-in/PrefsPane1/HotKeyPage.h"
+
+#include "Ui/plug-in/PrefsPane1/KeyLineEdit.h"
+#include "Ui/plug-in/PrefsPane1/PageParts.h"
+#include "Ui/plug-in/PrefsPane1/SettingsLayout.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kText(33, 41, 46);
+
+// In the order of HotKeys::Shortcut.
+const char *const kLabels[HotKeys::ShortcutCount] = {"播放/暂停", "上一首", "下一首", "增大音量", "减小音量"};
+const char *const kObjectNames[HotKeys::ShortcutCount] = {"playPauseEdit", "previousEdit", "nextEdit",
+                                                          "volumeUpEdit", "volumeDownEdit"};
+
+} // namespace
+
+HotKeyPage::HotKeyPage(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(22, 11, 22, 11);
+    layout->addLayout(PageParts::heading(QStringLiteral("热键"), 14, true, kText));
+    auto *form = new QFormLayout;
+    form->setContentsMargins(10, 10, 10, 0);
+    for (int i = 0; i < HotKeys::ShortcutCount; ++i) {
+        auto *label = new QLabel(QString::fromUtf8(kLabels[i]));
+        label->setStyleSheet(PageParts::textStyle(12, kText));
+        m_edits[i] = new KeyLineEdit;
+        m_edits[i]->setObjectName(QLatin1String(kObjectNames[i]));
+        label->setBuddy(m_edits[i]);
+        form->addRow(label, m_edits[i]);
+    }
+    layout->addLayout(form);
+    layout->addStretch(1);
+
+    QPushButton *restore = PageParts::restoreButton(this);
+    restore->move(RESTOREPOSX, RESTOREPOSY);
+    connect(restore, SIGNAL(clicked()), this, SLOT(fetchHome()));
+    setSettingsForUi();
+}
+
+void HotKeyPage::setSettingsForUi()
+{
+    QSettings settings = settingsStore();
+    for (int i = 0; i < HotKeys::ShortcutCount; ++i) {
+        const auto which = static_cast<HotKeys::Shortcut>(i);
+        m_edits[i]->setKeySequence(HotKeys::fromStored(settings.value(HotKeys::settingsKey(which),
+                                                                      HotKeys::defaultKeys(which))));
+    }
+    settings.sync();
+}
+
+void HotKeyPage::saveSettings()
+{
+    QSettings settings = settingsStore();
+    for (int i = 0; i < HotKeys::ShortcutCount; ++i) {
+        const auto which = static_cast<HotKeys::Shortcut>(i);
+        settings.setValue(HotKeys::settingsKey(which), m_edits[i]->getKeySequence());
+    }
+}
+
+void HotKeyPage::fetchHome()
+{
+    for (int i = 0; i < HotKeys::ShortcutCount; ++i) {
+        m_edits[i]->setKeySequence(HotKeys::defaultKeys(static_cast<HotKeys::Shortcut>(i)));
+        m_edits[i]->clearCapturedKeys();
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The hot-key page: the five application-wide shortcuts, each captured in a
+// KeyLineEdit. It reads the store once; chords captured but not applied
+// stay in the edits.
+
+#include <QWidget>
+
+#include "interfaces/HotKeyTable.h"
+
+class KeyLineEdit;
+
+class HotKeyPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HotKeyPage(QWidget *parent = nullptr);
+
+    void setSettingsForUi();
+    void saveSettings();
+
+    KeyLineEdit *edit(HotKeys::Shortcut which) const { return m_edits[which]; }
+
+public slots:
+    void fetchHome();
+
+private:
+    KeyLineEdit *m_edits[HotKeys::ShortcutCount];
+};
