@@ -23,6 +23,7 @@ class LoginCtroller;
 class LyricsBE;
 class MainLabelBE;
 class MiniportUiCongtrol;
+class AboutDialog;
 class Advtsment;
 class MiniPortBaseClass;
 class MusicPlayBE;
@@ -157,4 +158,5 @@ private:
     QPointer<CMacUpdateDialog> m_pUpdate;
     GlobalRightMenu *m_pGlobalRightMenu = nullptr;
     GlobalMainMenu *m_pMainMenu = nullptr;
+    AboutDialog *m_pAboutDialog = nullptr;
 };

@@ -5,11 +5,13 @@
 //
 // Windows: offer, progress, uptodate (the update windows); lyricpane and
 // desklrc (the settings window's lyric look pages); colour-pottery and
-// colour-deepgray (the skin colour panel of each skin folder).
+// colour-deepgray (the skin colour panel of each skin folder); about (the
+// about box).
 
 #include "app/core/BundlePaths.h"
 #include "Ui/plug-in/PrefsPane1/DeskLRCPage.h"
 #include "Ui/plug-in/PrefsPane1/LyricPanePage.h"
+#include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/ColorWidget.h"
 #include "app/housekeeping/UpdateDialogs.h"
 
@@ -55,6 +57,8 @@ int main(int argc, char **argv)
         panel->SetSking(BundlePaths::path(QStringLiteral("Resource/") + name.mid(7)));
         panel->SetCurrentSkin(name.endsWith(QLatin1String("deepgray")) ? 1 : 0);
         window.reset(panel);
+    } else if (name == QLatin1String("about")) {
+        window.reset(new AboutDialog(nullptr));
     } else {
         std::fprintf(stderr, "unknown window %s\n", qPrintable(name));
         return 2;
