@@ -6,13 +6,15 @@
 // Windows: offer, progress, uptodate (the update windows); lyricpane and
 // desklrc (the settings window's lyric look pages); colour-pottery and
 // colour-deepgray (the skin colour panel of each skin folder); about (the
-// about box).
+// about box); card-short, card-title, card-album and card-both (the song
+// card with texts that give it one to both split lines).
 
 #include "app/core/BundlePaths.h"
 #include "Ui/plug-in/PrefsPane1/DeskLRCPage.h"
 #include "Ui/plug-in/PrefsPane1/LyricPanePage.h"
 #include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/ColorWidget.h"
+#include "app/dialogs/TipInfo.h"
 #include "app/housekeeping/UpdateDialogs.h"
 
 #include <QApplication>
@@ -57,6 +59,18 @@ int main(int argc, char **argv)
         panel->SetSking(BundlePaths::path(QStringLiteral("Resource/") + name.mid(7)));
         panel->SetCurrentSkin(name.endsWith(QLatin1String("deepgray")) ? 1 : 0);
         window.reset(panel);
+    } else if (name.startsWith(QLatin1String("card-"))) {
+        auto *card = new TipInfo(nullptr);
+        const QString kind = name.mid(5);
+        const QString title = kind == QLatin1String("title") || kind == QLatin1String("both")
+            ? QStringLiteral("Wish You Were Here (Live)") : QStringLiteral("晴天");
+        const QString album = kind == QLatin1String("album") || kind == QLatin1String("both")
+            ? QStringLiteral("The Complete Studio Recordings 1969") : QStringLiteral("叶惠美");
+        QList<QString> items{title, QStringLiteral("周杰伦"), album, QStringLiteral("2026-12-26 20:10"),
+                             QStringLiteral("本地音乐")};
+        card->respSongInfo(items);
+        std::printf("%s: mode %d, %dx%d\n", qPrintable(name), card->mode(), card->width(), card->height());
+        window.reset(card);
     } else if (name == QLatin1String("about")) {
         window.reset(new AboutDialog(nullptr));
     } else {
