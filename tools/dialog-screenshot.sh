@@ -19,7 +19,7 @@ run() {
 for window in offer progress uptodate; do
     run --contents "$build/stage/Contents" --window "$window" --out "$out/update-$window.png"
 done
-for window in lyricpane desklrc colour-pottery colour-deepgray about card-short card-title card-album card-both; do
+for window in lyricpane desklrc colour-pottery colour-deepgray about card-short card-title card-album card-both flip-10 flip-50 flip-90; do
     run --contents "$build/stage/Contents" --window "$window" --out "$out/$window.png"
 done
-ls -1 "$out"/update-*.png "$out"/lyricpane.png "$out"/desklrc.png "$out"/colour-*.png "$out"/about.png "$out"/card-*.png
+ls -1 "$out"/update-*.png "$out"/lyricpane.png "$out"/desklrc.png "$out"/colour-*.png "$out"/about.png "$out"/card-*.png "$out"/flip-*.png
