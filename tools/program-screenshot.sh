@@ -13,9 +13,10 @@
 # panel and in the desktop lyrics), compact.png (the compact player, reached
 # by the main menu's "迷你模式" row), main-menu.png (the main menu opened by a
 # right-click, with its file panel), main-offline.png (the main window
-# again with the service stopped: the portal's network-error page) and
+# again with the service stopped: the portal's network-error page),
 # settings-window.png (the preferences window opened by the settings
-# command) to build/screenshots/ (or the folder given). With the skin folder "deepgray"
+# command) and about-box.png (the about box) to build/screenshots/ (or the
+# folder given). With the skin folder "deepgray"
 # the second skin set is shown, into main-playing-deepgray.png,
 # lyrics-panel-deepgray.png, desktop-lyrics-deepgray.png, compact-deepgray.png
 # and main-offline-deepgray.png. Drives the program through its test hooks
@@ -253,6 +254,12 @@ echo SlotSetting >&3
 wait_for "done SlotSetting" "$from"
 sleep 1
 grab SettingsWindow "$out/settings-window$suffix.png"
+# The About items of the menu bar and of the main menu show the about box.
+from="$(lines)"
+echo SlotAbout >&3
+wait_for "done SlotAbout" "$from"
+sleep 1
+grab AboutDialog "$out/about-box$suffix.png"
 echo "SlotDeskTrayOption:351" >&3
 wait "$player" || true
 player=""
