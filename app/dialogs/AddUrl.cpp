@@ -79,8 +79,10 @@ QPushButton *AddUrl::addButton(const QString &name, const QRect &geometry)
 
 void AddUrl::setCHPic(QString folder)
 {
+    // A border image: the picture fills the label as the background would,
+    // and a folder without it (the bars' first, unresolved one) stays quiet.
     m_background->setStyleSheet(
-        QStringLiteral("background-image:url(%1/Playlist/menu/url_bg.png);").arg(folder));
+        QStringLiteral("border-image:url(%1/Playlist/menu/url_bg.png);").arg(folder));
     m_ok->setStyleSheet(buttonStyle(folder, QStringLiteral("ok_url")));
     m_cancel->setStyleSheet(buttonStyle(folder, QStringLiteral("cancel_url")));
     m_close->setStyleSheet(buttonStyle(folder, QStringLiteral("close_url")));
