@@ -4,11 +4,12 @@
 # Starts the local service with the sample content and the staged program in
 # a private home with the sample songs on its local list, then writes
 # main-playing.png (the main window while a song plays: the playlist panel's
-# local tab with the sample songs and the playing row expanded, the mini
-# portal's start page beside the player and the advert banner under it),
-# program-downloads.png and program-download-menu.png (the portal's
-# downloads tab over stored tasks in every state, then a finished row's menu
-# with its play-list panel),
+# local tab with the sample songs and the playing row expanded, its tool
+# bar, the mini portal's start page beside the player and the advert banner
+# under it), main-free.png and main-favourites.png (the free-listen and the
+# favourites tab with their tool bars), program-downloads.png and
+# program-download-menu.png (the portal's downloads tab over stored tasks in
+# every state, then a finished row's menu with its play-list panel),
 # lyrics-panel.png and desktop-lyrics.png (the song's lyrics in the lyrics
 # panel and in the desktop lyrics), compact.png (the compact player, reached
 # by the main menu's "迷你模式" row), main-menu.png (the main menu opened by a
@@ -187,6 +188,15 @@ xdotool key Escape; sleep 0.2; xdotool key Escape; sleep 0.2
 from="$(lines)"
 echo "click QuzoPlyer/musicLib_btn" >&3
 wait_for "done click QuzoPlyer/musicLib_btn" "$from"
+# The free-listen and favourites tabs with their tool bars, then back to
+# the local list.
+for tab in leisure_btn:main-free favorlist_btn:main-favourites playlist_btn:; do
+    from="$(lines)"
+    echo "click QuzoPlyer/${tab%%:*}" >&3
+    wait_for "done click QuzoPlyer/${tab%%:*}" "$from"
+    sleep 1 # the card flip
+    [ -z "${tab#*:}" ] || grab QuzoPlyer "$out/${tab#*:}$suffix.png"
+done
 # The song's lyrics in the lyrics panel, then in the desktop lyrics.
 from="$(lines)"
 echo "LyricsBE::SlotOpenOrCloseLabelLyrics:true" >&3

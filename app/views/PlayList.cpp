@@ -1,5 +1,9 @@
 #include "app/views/PlayList.h"
 
+#include "app/menus/CMyLoveMenus.h"
+#include "app/menus/FourButtonMenu.h"
+#include "app/menus/ThreeButtonMenu.h"
+
 #include "ui_PlayList.h"
 
 #include "app/core/BundlePaths.h"
@@ -43,7 +47,6 @@ PlayList::PlayList(MainLabelBE *be, QString skin, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::PlayList)
 {
-    Q_UNUSED(skin);  // (menus): the tool bars take the skin folder.
     // 1. The form.
     ui->setupUi(this);
     setMouseTracking(true);
@@ -88,8 +91,17 @@ PlayList::PlayList(MainLabelBE *be, QString skin, QWidget *parent)
     m_speciallyEffective->hide();
     connect(m_speciallyEffective, &SpeciallyEffective::finish, this, &PlayList::slotReverFinished);
 
-    // 6. (menus): the three tool bars, the local one without the
-    // auto-switch item, the free-listen one hidden.
+    // 6. The three tool bars, the local one without the auto-switch item,
+    // the free-listen one hidden.
+    m_fourButtonMenu = new FourButtonMenu(skin, this);
+    m_fourButtonMenu->move(7, 250);
+    m_myLoveMenus = new CMyLoveMenus(skin, this);
+    m_myLoveMenus->move(7, 248);
+    m_myLoveMenus->stackUnder(m_fourButtonMenu);
+    m_fourButtonMenu->setAutoSwitchVisible(false);
+    m_threeButtonMenu = new ThreeButtonMenu(skin, this);
+    m_threeButtonMenu->move(7, 248);
+    m_threeButtonMenu->hide();
 
     // 7. The strip behind the tool bars.
     m_menuBottomLabel = new QLabel(this);
@@ -141,7 +153,7 @@ PlayList::PlayList(MainLabelBE *be, QString skin, QWidget *parent)
     for (QPushButton *tab : {ui->playlist_btn, ui->favorlist_btn, ui->leisure_btn})
         connect(tab, &QPushButton::clicked, this, &PlayList::respSwitch);
     connect(m_expandBtn, &ExpandBtn::sendDrag, this, &PlayList::respDrag);
-    // (menus): the favourites bar's pop-out and shrink buttons to respExpandClicked.
+    connect(m_myLoveMenus, &CMyLoveMenus::sendClicked, this, &PlayList::respExpandClicked);
     for (CPlayListTableView *table : {m_localTable, m_favoriteTable, m_freeTable}) {
         connect(table, &CPlayListTableView::sendCurrentRow, this, &PlayList::respCurrentRow);
         connect(table, &CPlayListTableView::sendCommand, this,
@@ -149,9 +161,15 @@ PlayList::PlayList(MainLabelBE *be, QString skin, QWidget *parent)
         if (be)
             connect(table, &CPlayListTableView::sendPlayPause, be, &MainLabelBE::SlotPlay);
     }
-    // (menus): the bars' delete, sort, play-mode, selection and delete-state
-    // requests to respMenuCommand(int), respSortMenuCommand,
-    // respPlayModelMenuCommand, respCheckList and respDelInfo.
+    for (FourButtonMenu *bar : {static_cast<FourButtonMenu *>(m_fourButtonMenu), static_cast<FourButtonMenu *>(m_myLoveMenus)}) {
+        connect(bar, &FourButtonMenu::sendDelMenuCommand, this, QOverload<int>::of(&PlayList::respMenuCommand));
+        connect(bar, &FourButtonMenu::sendMenuCommand, this, &PlayList::respSortMenuCommand);
+        connect(bar, &FourButtonMenu::sendPlayModelMenuCommand, this, &PlayList::respPlayModelMenuCommand);
+        // The bars read the answers right after these emissions: direct.
+        connect(bar, &FourButtonMenu::sendSelectedItems, this, &PlayList::respCheckList, Qt::DirectConnection);
+        connect(bar, &FourButtonMenu::sendDelInfo, this, &PlayList::respDelInfo, Qt::DirectConnection);
+    }
+    connect(m_threeButtonMenu, &ThreeButtonMenu::sendMenuCommand, this, &PlayList::respPlayModelMenuCommand);
     connect(m_favorList, &MyFavorList::sendCheckFavorNull, this, &PlayList::respCheckFavorNull);
     connect(ui->nosongpromptui_widget, &NoSongPromptUI::sendAddSong, m_localTable,
             &CPlayListTableView::respNoSongAdd);
@@ -161,7 +179,7 @@ PlayList::PlayList(MainLabelBE *be, QString skin, QWidget *parent)
     ui->favorlist_btn->raise();
     ui->myLoveList->raise();
     ui->leisure_btn->raise();
-    // (menus): the local tool bar raised.
+    m_fourButtonMenu->raise();
 }
 
 PlayList::~PlayList()
@@ -176,12 +194,16 @@ void PlayList::connectMainLabelBE(MainLabelBE *be)
         widget->setMouseTracking(true);
     for (QPushButton *tab : {ui->playlist_btn, ui->favorlist_btn, ui->leisure_btn})
         connect(tab, &QPushButton::pressed, this, &PlayList::slotPressed);
-    // (menus): the local and favourites bars' add requests to SlotAddLocalSong,
-    // SlotAddLocalDir, SlotAddLibSong and SlotAddWebSong.
+    for (FourButtonMenu *bar : {static_cast<FourButtonMenu *>(m_fourButtonMenu), static_cast<FourButtonMenu *>(m_myLoveMenus)}) {
+        connect(bar, &FourButtonMenu::sendAddLocalSongs, be, &MainLabelBE::SlotAddLocalSong);
+        connect(bar, &FourButtonMenu::sendAddLocalFile, be, &MainLabelBE::SlotAddLocalDir);
+        connect(bar, &FourButtonMenu::sendOpenSongPool, be, &MainLabelBE::SlotAddLibSong);
+        connect(bar, &FourButtonMenu::sendAddUrl, be, &MainLabelBE::SlotAddWebSong);
+    }
     connect(this, &PlayList::sendMenuCommand, be, &MainLabelBE::SlotSortSwapMode);
     connect(this, &PlayList::sendSelectedItems, be, &MainLabelBE::SlotSelectedItems);
     connect(this, &PlayList::sendDelete, be, &MainLabelBE::SlotDelete);
-    // (menus): the free-listen bar's type to SlotFreeListenType.
+    connect(m_threeButtonMenu, &ThreeButtonMenu::sendTypeCommand, be, &MainLabelBE::SlotFreeListenType);
     const QList<CPlayListTableView *> tables{m_localTable, m_favoriteTable, m_freeTable};
     for (CPlayListTableView *table : tables)
         connect(table, &CPlayListTableView::sendDelete, be, &MainLabelBE::SlotDelete);
@@ -189,8 +211,8 @@ void PlayList::connectMainLabelBE(MainLabelBE *be)
         connect(table, &CPlayListTableView::sendDropFromTo, be, &MainLabelBE::SlotDrag);
     for (CPlayListTableView *table : {m_localTable, m_favoriteTable})
         connect(table, &CPlayListTableView::dropFromOther, be, &MainLabelBE::SlotDragAddSong);
-    // (menus): the free-listen bar's change-listen button to
-    // SlotRefreshFreeListenList and respShowUpdate.
+    connect(m_threeButtonMenu, &ThreeButtonMenu::sendChangeListen, be, &MainLabelBE::SlotRefreshFreeListenList);
+    connect(m_threeButtonMenu, &ThreeButtonMenu::sendChangeListen, this, &PlayList::respShowUpdate);
     connect(this, &PlayList::sendSearch, be, &MainLabelBE::SlotQueryLib);
     connect(this, &PlayList::sendOrderRing, be, &MainLabelBE::SlotCustomRingTone);
     for (CPlayListTableView *table : tables)
@@ -267,7 +289,9 @@ void PlayList::setCHPic(QString)
     for (CPlayListTableView *table : {m_localTable, m_favoriteTable, m_freeTable})
         table->setBGPic(p);
     m_favorList->setBGPic(p);
-    // (menus): the three tool bars take the pictures.
+    m_fourButtonMenu->respChangePic(p);
+    m_myLoveMenus->respChangePic(p);
+    m_threeButtonMenu->respChangePic(p);
     const int handleEnd = m_expandBtn->x() + m_expandBtn->width();
     m_favoriteTable->move(handleEnd, 2);
     m_favoriteTable->resize(width() - handleEnd + 2, m_favoriteTable->height());
@@ -305,9 +329,10 @@ void PlayList::resizeEvent(QResizeEvent *event)
                             static_cast<QWidget *>(m_favorList), static_cast<QWidget *>(m_freeTable)})
         widget->stackUnder(m_menuBottomLabel);
 
-    // (menus): the three tool bars to (3, h - 25); the strip takes the local
-    // bar's width less 10.
-    m_menuBottomLabel->resize(w - 9, kMenuStripHeight);
+    for (QWidget *bar : {static_cast<QWidget *>(m_fourButtonMenu), static_cast<QWidget *>(m_myLoveMenus),
+                         static_cast<QWidget *>(m_threeButtonMenu)})
+        bar->move(3, h - 25);
+    m_menuBottomLabel->resize(m_fourButtonMenu->width() - 10, kMenuStripHeight);
     m_menuBottomLabel->move(2, h - kMenuStripHeight);
 
     const int tableHeight = h - 35 - m_menuBottomLabel->height();
@@ -365,7 +390,9 @@ void PlayList::respSwitch()
     const int frame = frameOf(tab);
     if (frame == NoFrame)
         return;
-    // (menus): the three bars close their drop-downs.
+    m_fourButtonMenu->hideFourMenu();
+    m_myLoveMenus->hideFourMenu();
+    m_threeButtonMenu->hideTwoMenu();
 
     m_localTable->hide();
     m_freeTable->hide();
@@ -377,7 +404,7 @@ void PlayList::respSwitch()
 
     if (m_sliderAnimation->state() == QAbstractAnimation::Running)
         m_sliderAnimation->stop();
-    // (menus): the favourites bar takes the login state.
+    m_myLoveMenus->setLogState(m_isLoggedIn);
 
     switch (frame) {
     case LocalFrame:
@@ -385,13 +412,16 @@ void PlayList::respSwitch()
             m_localTable->show();
         else
             startReverse(m_currentFrame, LocalFrame);
-        // (menus): the local bar shows, the other two hide.
+        m_fourButtonMenu->show();
+        m_myLoveMenus->hide();
+        m_threeButtonMenu->hide();
         ui->pressbtnbg_label->hide();
         break;
     case FavouritesFrame:
         ui->nosongpromptui_widget->hide();
-        // (menus): the local bar hides; the favourites bar learns whether the
-        // names are empty and shows.
+        m_fourButtonMenu->hide();
+        m_myLoveMenus->listIsNull(m_favorList->rowCount() == 0);
+        m_myLoveMenus->show();
         ui->pressbtnbg_label->hide();
         if (m_currentFrame != FavouritesFrame) {
             startReverse(m_currentFrame, FavouritesFrame);
@@ -399,11 +429,13 @@ void PlayList::respSwitch()
             if (m_expandBtn->x() > kHandleMinX)
                 m_favorList->show();
             ui->myLoveList->show();
+            m_myLoveMenus->setPlayModelEnable(true);
             ui->loginprompt_widget->hide();
         } else {
             ui->loginprompt_widget->show();
+            m_myLoveMenus->setPlayModelEnable(false);
         }
-        // (menus): the free-listen bar hides.
+        m_threeButtonMenu->hide();
         break;
     case FreeListenFrame:
         ui->nosongpromptui_widget->hide();
@@ -411,7 +443,9 @@ void PlayList::respSwitch()
             m_freeTable->show();
         else
             startReverse(m_currentFrame, FreeListenFrame);
-        // (menus): the local and favourites bars hide, the free-listen bar shows.
+        m_fourButtonMenu->hide();
+        m_myLoveMenus->hide();
+        m_threeButtonMenu->show();
         ui->pressbtnbg_label->hide();
         break;
     }
@@ -484,7 +518,7 @@ void PlayList::slotReverFinished()
     case LocalFrame:
         if (m_localTable->rowCount() == 0) {
             ui->nosongpromptui_widget->show();
-            // (menus): the local bar learns that the list is empty.
+            m_fourButtonMenu->listIsNull(true);
         } else {
             m_localTable->show();
         }
@@ -665,7 +699,7 @@ void PlayList::respHideNoSongPromptUI()
 
 void PlayList::respSetLoggedIn(bool on)
 {
-    // (menus): the favourites bar takes the login state.
+    m_myLoveMenus->setLogState(on);
     for (CPlayListTableView *table : {m_localTable, m_favoriteTable, m_freeTable})
         table->setNetworkState(on);
     m_isLoggedIn = on;
@@ -679,7 +713,8 @@ void PlayList::respSetLoggedIn(bool on)
         m_localTable->setAddMenuLogInState(true);
         m_freeTable->setMainMenuItemEnable(QStringLiteral("rmopendirectory"), false);
         m_freeTable->setMainMenuItemEnable(QStringLiteral("rmmoveto"), false);
-        // (menus): the favourites bar's add and play-mode menus are enabled.
+        m_myLoveMenus->setAddMenuEnable(true);
+        m_myLoveMenus->setPlayModelEnable(true);
         if (m_currentFrame == FavouritesFrame)
             ui->myLoveList->show();
         return;
@@ -697,8 +732,10 @@ void PlayList::respSetLoggedIn(bool on)
     m_freeTable->setMainMenuItemEnable(QStringLiteral("rmopendirectory"), false);
     m_freeTable->setMainMenuItemEnable(QStringLiteral("rmaddto"), false);
     m_freeTable->setMainMenuItemEnable(QStringLiteral("rmmoveto"), false);
-    // (menus): the favourites bar's add and play-mode menus are disabled, the
-    // list counts as empty with nothing selected.
+    m_myLoveMenus->setAddMenuEnable(false);
+    m_myLoveMenus->setPlayModelEnable(false);
+    m_myLoveMenus->listIsNull(true);
+    m_myLoveMenus->selectedNull(false);
 }
 
 void PlayList::respLogoff(bool ok)
@@ -765,7 +802,9 @@ void PlayList::respDrag(float dx)
 
 void PlayList::respHideMenus()
 {
-    // (menus): the three bars close their drop-downs.
+    m_fourButtonMenu->hideFourMenu();
+    m_myLoveMenus->hideFourMenu();
+    m_threeButtonMenu->hideTwoMenu();
     m_localTable->setAllHide();
     m_favoriteTable->setAllHide();
     m_favorList->respSetAllMenuHide();
@@ -790,8 +829,8 @@ void PlayList::respMenuCommand(QString text)
         emit sendUpLoadList();
     else if (text == QStringLiteral("下载列表"))
         emit sendDownLoadList();
-    // (menus): "添加本地歌曲...", "添加本地歌曲文件夹...", "添加苇音曲库歌曲..."
-    // and "添加网络URL..." run the local tool bar's add items.
+    else // the add captions run the local tool bar's add items; others do nothing
+        m_fourButtonMenu->respMenuCommand(text);
 }
 
 void PlayList::respMenuCommand(int code)
@@ -826,38 +865,62 @@ void PlayList::respPlayModelMenuCommand(int code)
         m_mainLabelBE->SlotSortSwapMode(code);
 }
 
-void PlayList::respSetPlayModel(int)
+void PlayList::respSetPlayModel(int code)
 {
-    // (menus): the three bars mark the play mode.
+    m_fourButtonMenu->setPlayModel(code);
+    m_myLoveMenus->setPlayModel(code);
+    m_threeButtonMenu->setPlayModel(code);
 }
 
 void PlayList::respGlobalPlayModel(int code)
 {
     respSetPlayModel(code);
-    // (menus): logged out, the favourites bar's play-mode menu is disabled.
+    if (!m_isLoggedIn)
+        m_myLoveMenus->setPlayModelEnable(false);
 }
 
-void PlayList::respGlobalType(int)
+void PlayList::respGlobalType(int code)
 {
-    // (menus): the free-listen bar marks the type.
+    m_threeButtonMenu->setType(code);
 }
 
-void PlayList::respSortState(int, int)
+FourButtonMenu *PlayList::shownBar() const
 {
-    // (menus): the shown frame's bar marks the active sort item.
+    if (m_currentFrame == LocalFrame)
+        return m_fourButtonMenu;
+    if (m_currentFrame == FavouritesFrame)
+        return m_myLoveMenus;
+    return nullptr;
+}
+
+void PlayList::respSortState(int code, int order)
+{
+    if (FourButtonMenu *bar = shownBar())
+        bar->setSortState(code, order);
 }
 
 void PlayList::respCheckList()
 {
-    // (menus): the shown frame's bar learns whether its table is empty, holds
-    // one song (below 2 rows in frame 20, 2 or fewer in frame 21) and has a
-    // selection.
+    FourButtonMenu *bar = shownBar();
+    CPlayListTableView *table = m_currentFrame == LocalFrame ? m_localTable : m_favoriteTable;
+    if (!bar)
+        return;
+    const int rows = table->rowCount();
+    if (rows == 0) {
+        bar->listIsNull(true);
+        bar->selectedNull(true);
+        return;
+    }
+    bar->listIsNull(false);
+    bar->onlyOneSong(m_currentFrame == LocalFrame ? rows < 2 : rows <= 2);
+    bar->selectedNull(table->getSelectedRows().isEmpty());
 }
 
 void PlayList::respDelInfo()
 {
-    // (menus): the shown frame's bar learns hasRepeatedSong() and
-    // hasErrorSong() of the back-end.
+    FourButtonMenu *bar = shownBar();
+    if (bar && m_mainLabelBE)
+        bar->setCurrentListDelInfo(m_mainLabelBE->hasRepeatedSong(), m_mainLabelBE->hasErrorSong());
 }
 
 void PlayList::respSetMoveAddToItemEnabled()

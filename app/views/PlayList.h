@@ -15,7 +15,10 @@
 #include <QTime>
 #include <QWidget>
 
+class CMyLoveMenus;
 class CPlayListTableView;
+class FourButtonMenu;
+class ThreeButtonMenu;
 class ExpandBtn;
 class MainLabelBE;
 class MyFavorList;
@@ -52,6 +55,9 @@ public:
     int currentFrame() const { return m_currentFrame; }
     int currentRow() const { return m_currentRow; }
     CPlayListTableView *localTable() const { return m_localTable; }
+    FourButtonMenu *localBar() const { return m_fourButtonMenu; }
+    CMyLoveMenus *favouritesBar() const { return m_myLoveMenus; }
+    ThreeButtonMenu *freeListenBar() const { return m_threeButtonMenu; }
     CPlayListTableView *favoriteTable() const { return m_favoriteTable; }
     CPlayListTableView *freeTable() const { return m_freeTable; }
     CPlayListTableView *shownTable() const;
@@ -140,9 +146,14 @@ private:
     void placeNotice();
     void showNotice(const QString &text);
     void fitTitleColumn(CPlayListTableView *table, int otherWidth);
+    // The tool bar of the shown frame: the local or the favourites bar.
+    FourButtonMenu *shownBar() const;
 
     Ui::PlayList *ui;
-    // (menus): the tool bars of the three frames.
+    // The tool bars of the three frames.
+    FourButtonMenu *m_fourButtonMenu = nullptr;
+    CMyLoveMenus *m_myLoveMenus = nullptr;
+    ThreeButtonMenu *m_threeButtonMenu = nullptr;
     ExpandBtn *m_expandBtn = nullptr;
     int m_currentFrame = NoFrame;
     int m_currentRow = -1;

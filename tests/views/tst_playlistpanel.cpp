@@ -5,7 +5,14 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/BundlePaths.h"
+#include "app/dialogs/AddUrl.h"
+#include "app/dialogs/PromptProvider.h"
 #include "app/dialogs/SpeciallyEffective.h"
+#include "app/menus/ButtonMenu.h"
+#include "app/menus/CMyLoveMenus.h"
+#include "app/menus/FourButtonMenu.h"
+#include "app/menus/SecondLevel.h"
+#include "app/menus/ThreeButtonMenu.h"
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/ListRightMenu.h"
 #include "app/views/CPlayListTableView.h"
@@ -344,6 +351,87 @@ private slots:
         emit w.panel.localTable()->sendDelete({0, 1}, 40);
         QCOMPARE(listSongs(QStringLiteral("def")).size(), 3);
         QCOMPARE(w.panel.localTable()->rowCount(), 3);
+    }
+
+    // The tool bars.
+
+    void eachTabShowsItsToolBar()
+    {
+        Window w;
+        PlayList &panel = w.panel;
+        const auto shown = [&panel] {
+            return QList<bool>{panel.localBar()->isVisible(), panel.favouritesBar()->isVisible(),
+                               panel.freeListenBar()->isVisible()};
+        };
+        QCOMPARE(shown(), QList<bool>({true, false, false}));
+        QCOMPARE(panel.localBar()->pos(), QPoint(3, 365 - 25));
+        panel.tabButton(22)->click();
+        QCOMPARE(shown(), QList<bool>({false, false, true}));
+        panel.tabButton(21)->click();
+        QCOMPARE(shown(), QList<bool>({false, true, false}));
+        // Logged out: the favourites bar has the local bar's layout.
+        QCOMPARE(panel.favouritesBar()->addButton()->geometry(), QRect(0, 0, 82, 25));
+        panel.localBar()->addButton()->respClicked();
+        panel.tabButton(20)->click();
+        QVERIFY(!panel.localBar()->addPanel()->isVisible());
+        QCOMPARE(shown(), QList<bool>({true, false, false}));
+    }
+
+    void theLocalBarAsksThePanelForTheListState_data()
+    {
+        QTest::addColumn<int>("songs");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QList<bool>>("rows");
+        QTest::newRow("empty") << 0 << QList<int>() << QList<bool>{false, false, false, false};
+        QTest::newRow("five, none selected") << 5 << QList<int>() << QList<bool>{false, false, false, true};
+        QTest::newRow("five, two selected") << 5 << QList<int>{1, 2} << QList<bool>{true, false, false, true};
+    }
+
+    void theLocalBarAsksThePanelForTheListState()
+    {
+        // The duplicate and unplayable rows follow the back-end: none here.
+        QFETCH(int, songs);
+        QFETCH(QList<int>, selected);
+        QFETCH(QList<bool>, rows);
+        fillLocal(songs);
+        Window w;
+        w.panel.localTable()->setSelectedRows(selected);
+        FourButtonMenu *bar = w.panel.localBar();
+        bar->delButton()->respClicked();
+        QList<bool> enabled;
+        for (const char *id : {"deleteselectionsong", "deleterepeatsong", "deleteerrorsong", "clearcurrentlist"})
+            enabled << bar->delPanel()->getItem(QString::fromLatin1(id))->getItemEnable();
+        QCOMPARE(enabled, rows);
+        bar->hideFourMenu();
+    }
+
+    void theMenusAddCaptionsRunTheLocalBar()
+    {
+        struct Prompts : PromptProvider
+        {
+            QStringList asked;
+            QStringList openFiles(QWidget *, const QString &title, const QString &, const QString &) override
+            {
+                asked << title;
+                return {};
+            }
+        } prompts;
+        PromptProvider::setCurrent(&prompts);
+        Window w;
+        w.panel.respMenuCommand(QStringLiteral("添加本地歌曲..."));
+        w.panel.respMenuCommand(QStringLiteral("添加网络URL..."));
+        PromptProvider::setCurrent(nullptr);
+        QCOMPARE(prompts.asked, QStringList({QStringLiteral("添加本地歌曲")}));
+        QVERIFY(w.panel.localBar()->addUrlDialog()->isVisible());
+    }
+
+    void aPlayModeFromABarReachesEveryBar()
+    {
+        Window w;
+        w.panel.tabButton(22)->click();
+        w.panel.freeListenBar()->respPlayModelMenuClicked(QStringLiteral("randomplay"));
+        for (FourButtonMenu *bar : {w.panel.localBar(), static_cast<FourButtonMenu *>(w.panel.favouritesBar())})
+            QVERIFY(bar->playModelPanel()->getItem(QStringLiteral("randomplay"))->hasPreIcon());
     }
 
     // Login, against the local service.
