@@ -7,14 +7,17 @@
 # local tab with the sample songs and the playing row expanded, its tool
 # bar, the mini portal's start page beside the player and the advert banner
 # under it), main-free.png and main-favourites.png (the free-listen and the
-# favourites tab with their tool bars),
+# favourites tab with their tool bars), program-downloads.png and
+# program-download-menu.png (the portal's downloads tab over stored tasks in
+# every state, then a finished row's menu with its play-list panel),
 # lyrics-panel.png and desktop-lyrics.png (the song's lyrics in the lyrics
 # panel and in the desktop lyrics), compact.png (the compact player, reached
 # by the main menu's "迷你模式" row), main-menu.png (the main menu opened by a
 # right-click, with its file panel), main-offline.png (the main window
-# again with the service stopped: the portal's network-error page) and
+# again with the service stopped: the portal's network-error page),
 # settings-window.png (the preferences window opened by the settings
-# command) to build/screenshots/ (or the folder given). With the skin folder "deepgray"
+# command) and about-box.png (the about box) to build/screenshots/ (or the
+# folder given). With the skin folder "deepgray"
 # the second skin set is shown, into main-playing-deepgray.png,
 # lyrics-panel-deepgray.png, desktop-lyrics-deepgray.png, compact-deepgray.png
 # and main-offline-deepgray.png. Drives the program through its test hooks
@@ -70,6 +73,26 @@ mkdir -p "$home/.config/NVTC"
 # The lyrics panel opens beside the player, on the screen.
 printf '[XeluPlayerMainWindow]\nskin=/../Resource/%s\n\n[LyricsWidget]\npos=@Point(620 140)\n' "$skin" \
     >"$home/.config/NVTC/QtVantor.conf"
+# A stored task in every state (new, downloading, paused, stopped,
+# finished, failed, waiting) for the portal's downloads tab.
+mkdir -p "$home/.local/share/Harmovo/download" "$home/Music/QuzoDownload"
+{
+    echo '<?xml version="1.0" encoding="UTF-8"?>'
+    echo '<downloadmanager>'
+    i=0
+    for entry in "0 0 新歌" "1 2400000 晴天" "2 1800000 稻香" "3 600000 七里香" \
+                 "4 5200000 夜曲" "5 900000 青花瓷" "6 0 简单爱"; do
+        read -r state done name <<<"$entry"
+        printf '<downloadtask><songinfo><dir>%s</dir><filename>%s.mp3</filename><title>%s</title>' \
+            "$home/Music/QuzoDownload" "$name" "$name"
+        printf '<artist>周杰伦</artist><url>http://127.0.0.1:%s/dl/%s.mp3</url><sha/><length>240</length>' "$port" "$i"
+        printf '<size>5200000</size><autorename>0</autorename></songinfo><taskinfo><state>%s</state>' "$state"
+        printf '<downloaded>%s</downloaded><addtime>2026122609%02d00000</addtime><completetime/><cachepath/></taskinfo></downloadtask>\n' \
+            "$done" "$i"
+        i=$((i + 1))
+    done
+    echo '</downloadmanager>'
+} >"$home/.local/share/Harmovo/download/download.xml"
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
 XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
 HARMOVO_AUDIO_OUTPUT=null HARMOVO_TEST_REPORT=1 HARMOVO_TEST_COMMANDS=1 \
@@ -140,6 +163,40 @@ for tab in leisure_btn:main-free favorlist_btn:main-favourites playlist_btn:; do
     sleep 1 # the card flip
     [ -z "${tab#*:}" ] || grab QuzoPlyer "$out/${tab#*:}$suffix.png"
 done
+# The portal's downloads tab with the stored tasks, then a right-click on
+# the finished row and the pointer on "添加到" with its play-list panel.
+from="$(lines)"
+echo "click QuzoPlyer/downLownd_btn" >&3
+wait_for "done click QuzoPlyer/downLownd_btn" "$from"
+sleep 1.5
+grab QuzoPlyer "$out/program-downloads$suffix.png"
+from="$(lines)"
+echo downloads >&3
+wait_for "done downloads" "$from"
+read -r rx ry < <(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: download 4 " |
+    sed -E 's/.* at (-?[0-9]+),(-?[0-9]+)$/\1 \2/')
+read -r wx0 wy0 < <(tail -n +1 "$work/report" | grep "harmovo-test: window QuzoPlyer " | tail -1 |
+    sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/')
+from="$(lines)"
+xdotool mousemove "$rx" "$ry" click 3
+wait_for 'shown SecondLevel' "$from"
+read -r dx dy < <(tail -n +"$((from + 1))" "$work/report" | grep "shown SecondLevel" | tail -1 |
+    sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/')
+# "添加到" is the completed set's second row.
+from="$(lines)"
+for step in 4 12 20 28 36 43; do xdotool mousemove $((dx + 40)) $((dy + step)); sleep 0.05; done
+wait_for 'shown SecondLevel' "$from"
+sleep 0.3
+# The window and the menu beside it, as far as the screen goes.
+mx0=$((wx0 > 0 ? wx0 : 0)); my0=$((wy0 > 0 ? wy0 : 0))
+mw=$((1280 - mx0 < 1000 ? 1280 - mx0 : 1000)); mh=$((800 - my0 < 630 ? 800 - my0 : 630))
+ffmpeg -loglevel error -y -f x11grab -video_size "${mw}x$mh" -draw_mouse 1 -i "$DISPLAY+$mx0,$my0" \
+    -frames:v 1 "$out/program-download-menu$suffix.png"
+echo "$out/program-download-menu$suffix.png"
+xdotool key Escape; sleep 0.2; xdotool key Escape; sleep 0.2
+from="$(lines)"
+echo "click QuzoPlyer/musicLib_btn" >&3
+wait_for "done click QuzoPlyer/musicLib_btn" "$from"
 # The song's lyrics in the lyrics panel, then in the desktop lyrics.
 from="$(lines)"
 echo "LyricsBE::SlotOpenOrCloseLabelLyrics:true" >&3
@@ -207,6 +264,12 @@ echo SlotSetting >&3
 wait_for "done SlotSetting" "$from"
 sleep 1
 grab SettingsWindow "$out/settings-window$suffix.png"
+# The About items of the menu bar and of the main menu show the about box.
+from="$(lines)"
+echo SlotAbout >&3
+wait_for "done SlotAbout" "$from"
+sleep 1
+grab AboutDialog "$out/about-box$suffix.png"
 echo "SlotDeskTrayOption:351" >&3
 wait "$player" || true
 player=""

@@ -1,48 +1,50 @@
 #pragma once
 
-// The small dialog in which the user adds a song from the network by its
-// address, with an optional title and singer. Its tool bar shows it and
-// hides it again when it asks to be closed.
+// Adds a song from the network by its address, with an optional title and
+// singer. A frameless, rounded window in the skin's pictures, moved by
+// dragging; the list tool bars create it hidden, show it from their "add"
+// drop-down and hide it when it asks to close.
 
-#include <QString>
+#include "app/dialogs/WindowShape.h"
+
 #include <QWidget>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+class Ui_AddUrl;
 
 class AddUrl : public QWidget
 {
     Q_OBJECT
-
 public:
-    explicit AddUrl(QWidget *parent);
+    explicit AddUrl(QWidget *parent = nullptr);
+    ~AddUrl() override;
 
-    void setCHPic(QString folder);
+    // Takes the pictures of the skin folder's Playlist/menu/.
+    void setCHPic(QString skinFolder);
 
-    // The address check of the OK button: "http://" as typed, and more than
-    // the scheme once trimmed.
+    // The address check of the OK button, as the service takes it: plain
+    // http with the scheme in small letters, as typed, and more than the
+    // scheme once trimmed.
     static bool isValidUrl(const QString &text);
 
-public slots:
-    void respSelected();
-    void on_url_lineEdit_textChanged(QString text);
-
 signals:
+    // A checked entry, the texts as typed.
     void sendAddUrl(QString url, QString song, QString singer);
+    // The dialog asks to be hidden.
     void sendClose();
 
-private:
-    QLabel *addLabel(const QString &name, const QString &text, int points, const QRect &geometry);
-    QLineEdit *addField(const QString &name, const QRect &geometry);
-    QPushButton *addButton(const QString &name, const QRect &geometry);
-    void clearFields();
+public slots:
+    // The confirm or cancel button was released.
+    void respSelected();
+    void on_url_lineEdit_textChanged(const QString &text);
 
-    QLabel *m_background;
-    QLineEdit *m_url;
-    QLineEdit *m_song;
-    QLineEdit *m_singer;
-    QPushButton *m_ok;
-    QPushButton *m_cancel;
-    QPushButton *m_close;
+protected:
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    Ui_AddUrl *ui;
+    HandDrag m_drag;
 };

@@ -1,8 +1,10 @@
 #include "app/dialogs/CLoginWarningPrompt.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/dialogs/WindowShape.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -38,7 +40,7 @@ CLoginWarningPrompt::CLoginWarningPrompt(QWidget *parent)
     text->setObjectName(QStringLiteral("warningTextLabel"));
     text->setGeometry(130, 51, 120, 31);
     QFont font = text->font();
-    font.setPointSize(15);
+    font.setPixelSize(15);  // fifteen Mac points, where a point is a pixel
     text->setFont(font);
 
     m_login = new QPushButton(this);
@@ -63,4 +65,25 @@ void CLoginWarningPrompt::slotLogin()
 void CLoginWarningPrompt::slotCancel()
 {
     emit sigLogin(false);
+}
+
+void CLoginWarningPrompt::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    WindowShape::setRounded(this, QRect(0, 0, width(), height() - 1), 17, 10);
+}
+
+void CLoginWarningPrompt::mousePressEvent(QMouseEvent *event)
+{
+    m_drag.press(this, event);
+}
+
+void CLoginWarningPrompt::mouseMoveEvent(QMouseEvent *event)
+{
+    m_drag.move(this, event);
+}
+
+void CLoginWarningPrompt::mouseReleaseEvent(QMouseEvent *)
+{
+    m_drag.release(this);
 }

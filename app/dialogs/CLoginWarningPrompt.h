@@ -2,7 +2,10 @@
 
 // "Log in first": a small frameless prompt with a log-in and a cancel
 // button, shown when songs are to go to a favourite list while nobody is
-// logged in. It only reports the choice.
+// logged in. It only reports the choice. Rounded, application-modal, and
+// dragged by pressing anywhere outside its buttons.
+
+#include "app/dialogs/WindowShape.h"
 
 #include <QWidget>
 
@@ -26,7 +29,14 @@ private slots:
     void slotLogin();
     void slotCancel();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
 private:
+    HandDrag m_drag;
     QPushButton *m_login;
     QPushButton *m_cancel;
 };

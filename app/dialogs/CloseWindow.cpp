@@ -1,16 +1,14 @@
 #include "app/dialogs/CloseWindow.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/dialogs/WindowShape.h"
 #include "app/housekeeping/LogManager.h"
 
-#include <QBitmap>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -154,17 +152,7 @@ void CloseWindow::receiceCancelButton_clicked()
 void CloseWindow::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    // The offscreen platform draws no window shapes (and says so).
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return;
-    QBitmap shape(size());
-    shape.fill(Qt::color0);
-    QPainter painter(&shape);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::color1);
-    painter.drawRoundedRect(1, 1, width() - 4, height() - 4, 12, 12);
-    painter.end();
-    setMask(shape);
+    WindowShape::setRounded(this, QRect(1, 1, width() - 4, height() - 4), 12);
 }
 
 void CloseWindow::mousePressEvent(QMouseEvent *event)

@@ -1,11 +1,14 @@
 #pragma once
 
-// The card flip of the playlist panel's tabs: over 500 ms the outgoing
-// picture narrows on the left while the incoming one widens on the right.
+// The turning transition of the playlist panel's tabs: for 500 ms the
+// outgoing picture turns away about the vertical axis while the incoming
+// one turns in beside it, like two faces of a rotating box; then finish().
 
 #include <QImage>
 #include <QTimeLine>
 #include <QWidget>
+
+class QPainter;
 
 class SpeciallyEffective : public QWidget
 {
@@ -16,11 +19,15 @@ public:
 
     explicit SpeciallyEffective(QWidget *parent);
 
-    // The first picture's size is the drawing size.
+    // The incoming picture's width is the width both faces share.
     void setImage(QImage incoming, QImage outgoing);
+    // Starts the transition from the beginning, also while one runs.
     void start();
 
+    qreal progress() const { return m_progress; }
     QTimeLine *timeLine() { return &m_timeLine; }
+    // Paints the frame at progress t, as the widget shows it.
+    void paintFrame(QPainter *painter, qreal t) const;
 
 signals:
     void finish();
@@ -28,8 +35,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
 
+private slots:
+    void revTimeLine(qreal value);
+
 private:
+    void solidRotate(QPainter *painter, qreal t) const;
+
+    QTimeLine m_timeLine;
     QImage m_incoming;
     QImage m_outgoing;
-    QTimeLine m_timeLine;
+    qreal m_progress = 0;
+    int m_referenceWidth = 0;
 };

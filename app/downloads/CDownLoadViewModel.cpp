@@ -141,6 +141,10 @@ void CDownLoadViewModel::setSongData(int row, const SongRecord &record)
     setProgress(row, record.progress);
     setSpeed(row, record.speed);
     setAddTime(row, record.addTime);
+    // A page's task is added before the server has told its size; the row
+    // takes the size the download found, or a finished song would read 0M.
+    if (hasRow(row))
+        m_records[row].size = record.size;
     if (!m_records.isEmpty())
         emit dataChanged(index(0, 0), index(m_records.size() - 1, kColumns - 1));
 }

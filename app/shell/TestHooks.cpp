@@ -3,6 +3,7 @@
 #include "app/housekeeping/LogDataBase.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -237,6 +238,30 @@ void run(QObject *controller, const QString &command)
             }
         }
         report(QStringLiteral("done panels"));
+        return;
+    }
+    if (command == QLatin1String("downloads")) {
+        // The rows as the download panel's table shows them.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            for (QWidget *panel : window->findChildren<QWidget *>()) {
+                if (!panel->inherits("DownLoadBaseClass"))
+                    continue;
+                const auto *table = panel->findChild<QAbstractItemView *>();
+                const QAbstractItemModel *rows = table ? table->model() : nullptr;
+                for (int row = 0; rows && row < rows->rowCount(); ++row) {
+                    const QModelIndex name = rows->index(row, 1);
+                    const QPoint at = table->viewport()->mapToGlobal(table->visualRect(name).center());
+                    report(QStringLiteral("download %1 %2 %3 %4 at %5,%6")
+                               .arg(row)
+                               .arg(rows->index(row, 0).data().toInt())
+                               .arg(rows->index(row, 3).data().toInt())
+                               .arg(name.data().toString())
+                               .arg(at.x())
+                               .arg(at.y()));
+                }
+            }
+        }
+        report(QStringLiteral("done downloads"));
         return;
     }
     // "LyricsBE::<slot>" runs a slot of the lyrics back-end instead.

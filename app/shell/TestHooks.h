@@ -22,6 +22,9 @@
 //                             x,y wxh frame <frame> rows <rows>"),
 //                             "panels" the mini portal and the advert banner
 //                             shown inside them and the download panel,
+//                             "downloads" the download panel's rows
+//                             ("download <row> <state> <progress> <name> at
+//                             <x>,<y>", the name cell's centre on the screen),
 //                             "pointer" the mouse cursor's position,
 //                             "click <window class>/<button name>" clicks that
 //                             button of a visible window, "resize <w>x<h>"

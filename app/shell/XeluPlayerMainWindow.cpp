@@ -6,6 +6,7 @@
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
 #include "app/core/playerbe/MusicPlayBE.h"
+#include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/CloseWindow.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/downloads/DownloadMusicControl.h"
@@ -165,7 +166,8 @@ XeluPlayerMainWindow::~XeluPlayerMainWindow()
     m_pMusicPlayBE = nullptr;
     delete m_pUIControlShare;
     m_pUIControlShare = nullptr;
-    // The about box goes here (dialogs).
+    delete m_pAboutDialog;
+    m_pAboutDialog = nullptr;
     LogManager::DelLogManager();
     m_pLogManager = nullptr;
     QuitSettings();
@@ -784,7 +786,18 @@ void XeluPlayerMainWindow::InitMainMenuInfo()
 
 void XeluPlayerMainWindow::SlotAbout()
 {
-    // The about box opens here (dialogs).
+    // One box for the whole run, a window of its own.
+    if (!m_pAboutDialog)
+        m_pAboutDialog = new AboutDialog(nullptr);
+    if (m_bMiniMode) {
+        m_pAboutDialog->move(m_pMiniSkin->pos());
+    } else {
+        const QRect outer = window()->frameGeometry();
+        m_pAboutDialog->move(outer.x() + outer.width() / 2 - m_pAboutDialog->width() / 2,
+                             outer.y() + outer.height() / 2 - m_pAboutDialog->height() / 2);
+    }
+    m_pAboutDialog->show();
+    m_pAboutDialog->raise();
 }
 
 void XeluPlayerMainWindow::SlotHelp()

@@ -23,6 +23,7 @@ class LoginCtroller;
 class LyricsBE;
 class MainLabelBE;
 class MiniportUiCongtrol;
+class AboutDialog;
 class Advtsment;
 class PlayList;
 class MiniPortBaseClass;
@@ -159,4 +160,5 @@ private:
     QPointer<CMacUpdateDialog> m_pUpdate;
     GlobalRightMenu *m_pGlobalRightMenu = nullptr;
     GlobalMainMenu *m_pMainMenu = nullptr;
+    AboutDialog *m_pAboutDialog = nullptr;
 };

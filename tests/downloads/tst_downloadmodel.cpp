@@ -56,6 +56,26 @@ private slots:
         QVERIFY(!model.data(model.index(3, 2), Qt::DisplayRole).isValid());
     }
 
+    // A page's item carries no size; the download learns it from the server.
+    void finishedRowShowsTheSizeTheDownloadFound()
+    {
+        CDownLoadViewModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.addNewData(record(0, QString(), 0));
+        DownloadMusicTask task;
+        task.state = 1;
+        task.speed = QStringLiteral("751");
+        task.size = 5000000;
+        task.downloaded = 1000000;
+        model.setSongData(0, SongRecord::fromTask(task));
+        task.state = 4;
+        task.speed = QStringLiteral("0");
+        task.downloaded = task.size;
+        model.setSongData(0, SongRecord::fromTask(task));
+        QCOMPARE(model.data(model.index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("4M"));
+        QCOMPARE(model.data(model.index(0, 3), Qt::DisplayRole).toInt(), 100);
+    }
+
     void rowFromTask()
     {
         DownloadMusicTask task;
@@ -101,7 +121,8 @@ private slots:
         SongRecord update = record(4, "0", 999, 100);
         model.setSongData(0, update);
         QCOMPARE(model.records().at(0).state, 4);
-        QCOMPARE(model.records().at(0).size, qint64(100)); // the size stays as added
+        model.setSongData(3, update);
+        QCOMPARE(model.rowCount(), 1);
         QVERIFY(!model.setData(model.index(0, 0), 2, Qt::DisplayRole));
         QCOMPARE(model.records().at(0).state, 2);
     }

@@ -272,6 +272,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(label("lbspeed")->text(), QStringLiteral("0"), 1500);
     }
 
+    // The bar must not contradict the rows it sums up: a running row's
+    // first speed, a pause and a deletion show at once, not at the next tick.
+    void infoBarShowsTheRowsAsTheyChange()
+    {
+        fill({record(1, 10, ""), record(4, 100, "0")});
+        QTRY_COMPARE_WITH_TIMEOUT(label("lbnumber")->text(), QStringLiteral("1"), 2000);
+        QTimer *timer = m_panel->findChild<QTimer *>();
+        QVERIFY(timer && timer->isActive());
+        timer->stop(); // only the rows' changes may move the bar now
+        SongRecord running = record(1, 12, "751");
+        m_model->setSongData(0, running);
+        QTRY_COMPARE_WITH_TIMEOUT(label("lbspeed")->text(), QStringLiteral("751"), 500);
+        QCOMPARE(label("lbnumber")->text(), QStringLiteral("1"));
+        m_model->setSongData(0, record(2, 12, "0"));
+        QTRY_COMPARE_WITH_TIMEOUT(label("lbspeed")->text(), QStringLiteral("0"), 500);
+        QCOMPARE(label("lbnumber")->text(), QStringLiteral("0"));
+        fill({running});
+        QTRY_COMPARE_WITH_TIMEOUT(label("lbspeed")->text(), QStringLiteral("751"), 500);
+        m_model->removeRows(2, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(label("lbspeed")->text(), QStringLiteral("0"), 500);
+        QCOMPARE(label("lbnumber")->text(), QStringLiteral("0"));
+    }
+
     void infoBarLayout()
     {
         QWidget *bar = m_panel->findChild<QWidget *>(QStringLiteral("titleInfo"));

@@ -88,6 +88,8 @@ private slots:
     void helpAndWebSiteOpenOnlyWebAddresses_data();
     void helpAndWebSiteOpenOnlyWebAddresses();
     void settingsWindowShowsAndHidesWithTheOthers();
+    void aboutBoxShowsOnceOverThePlayer_data();
+    void aboutBoxShowsOnceOverThePlayer();
 };
 
 void TestController::outerWindowFollowsTheMiniPortSetting_data()
@@ -367,6 +369,49 @@ void TestController::settingsWindowShowsAndHidesWithTheOthers()
     QVERIFY(program.windows().filter(QStringLiteral("window SettingsWindow ")).isEmpty());
     QVERIFY(program.command(QStringLiteral("SlotSetting")));
     QCOMPARE(program.windows().filter(QStringLiteral("window SettingsWindow ")).size(), 1);
+    QVERIFY(program.quit());
+    QVERIFY(program.foreignLines().isEmpty());
+}
+
+// The about command shows one box, not modal, centred on the outer window
+// or at the compact player's place; a second command while it is open
+// puts it back there.
+void TestController::aboutBoxShowsOnceOverThePlayer_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("full size") << false;
+    QTest::newRow("compact") << true;
+}
+
+void TestController::aboutBoxShowsOnceOverThePlayer()
+{
+    QFETCH(bool, compact);
+    ProgramHome home;
+    home.setSetting(kMiniMode, compact);
+    // The box is not a question: nothing may close it for the test.
+    ProgramProcess program(home, {}, {}, {}, {QStringLiteral("HARMOVO_TEST_DISMISS")});
+    QVERIFY(program.startAndWaitReady());
+    const QString player = compact ? QStringLiteral("window CompactSkinB") : QStringLiteral("window QuzoPlyer");
+    const QStringList players = program.windows().filter(player);
+    QCOMPARE(players.size(), 1);
+    const QRect at = ProgramProcess::geometryOf(players.first());
+    const QPoint expected = compact ? at.topLeft()
+                                    : QPoint(at.x() + at.width() / 2 - 509 / 2, at.y() + at.height() / 2 - 329 / 2);
+
+    QVERIFY(program.command(QStringLiteral("SlotAbout")));
+    QStringList boxes = program.windows().filter(QStringLiteral("window AboutDialog "));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(ProgramProcess::geometryOf(boxes.first()), QRect(expected, QSize(509, 329)));
+    // The player still answers: the box is not modal.
+    QVERIFY(program.command(QStringLiteral("SlotAbout")));
+    boxes = program.windows().filter(QStringLiteral("window AboutDialog "));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(ProgramProcess::geometryOf(boxes.first()).topLeft(), expected);
+    // Its close button hides it; the next command shows the same box again.
+    QVERIFY(program.command(QStringLiteral("click AboutDialog/pushButton")));
+    QVERIFY(program.windows().filter(QStringLiteral("window AboutDialog ")).isEmpty());
+    QVERIFY(program.command(QStringLiteral("SlotAbout")));
+    QCOMPARE(program.windows().filter(QStringLiteral("window AboutDialog ")).size(), 1);
     QVERIFY(program.quit());
     QVERIFY(program.foreignLines().isEmpty());
 }

@@ -82,6 +82,35 @@ private slots:
         QVERIFY2(program.foreignLines().isEmpty(), qPrintable(foreign(program)));
     }
 
+    // The settings window's change code 5 rebuilds a shown desktop window,
+    // which reads the size stored meanwhile; the tray's unlock reaches it.
+    void settingsRebuildTheDesktopLyrics()
+    {
+        ProgramHome home;
+        ProgramProcess program(home);
+        QVERIFY(program.startAndWaitReady());
+        QVERIFY(program.command(QStringLiteral("LyricsBE::SlotOpenOrCloseDeskLyrics:true")));
+        QRect before;
+        for (const QString &line : program.windows()) {
+            if (line.startsWith(QLatin1String("window DeskLyrics ")))
+                before = ProgramProcess::geometryOf(line);
+        }
+        // 900 x 150 by default, no wider than the (offscreen) desktop.
+        QCOMPARE(before.height(), 150);
+        home.setSetting(QStringLiteral("UI_DeskLyrics/size"), QSize(640, 170));
+        QVERIFY(program.command(QStringLiteral("SlotSettingChanged:5")));
+        QRect after;
+        for (const QString &line : program.windows()) {
+            if (line.startsWith(QLatin1String("window DeskLyrics ")))
+                after = ProgramProcess::geometryOf(line);
+        }
+        QCOMPARE(after.size(), QSize(640, 170));
+        QVERIFY(program.command(QStringLiteral("SlotDeskTrayOption:350")));
+        QVERIFY(showing(program, QStringLiteral("DeskLyrics")));
+        QVERIFY(program.quit());
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(program.foreignLines().isEmpty(), qPrintable(foreign(program)));
+    }
 };
 
 HARMOVO_TEST_MAIN_CORE(TestProgramLyrics)

@@ -313,7 +313,6 @@ private slots:
         Panel panel(CPlayListTableView::LocalList);
         CPlayListTableView &table = panel.table;
         TipInfo *card = table.tipInfo();
-        card->setFixedSize(250, 200);
         connect(&table, &CPlayListTableView::sendSongInfo, &table, [&table] {
             MainLabelNode node;
             node.title = QStringLiteral("Song");
@@ -324,8 +323,9 @@ private slots:
         // Room on the left: the card's right edge 6 px into the panel.
         QCursor::setPos(table.viewport()->mapToGlobal(rowPoint(table, 2)));
         emit table.entered(table.model()->index(2, 1));
-        QCOMPARE(card->x(), tableAt.x() - table.x() - 250 + 6);
-        QCOMPARE(card->y(), QCursor::pos().y() - 100);
+        // The card has sized itself to its texts before it is placed.
+        QCOMPARE(card->x(), tableAt.x() - table.x() - card->width() + 6);
+        QCOMPARE(card->y(), QCursor::pos().y() - card->height() / 2);
 
         // A panel at the desktop's left edge: the card goes right of the table.
         panel.parent.move(0, 100);

@@ -98,7 +98,7 @@ int downloadsTab(const QString &out)
     WebTest::PageService service;
     if (!service.startWithSongs(2))
         return fail("the local service does not start");
-    service.server.serveBytes("/song1.mp3", std::string(64 * 1024, 'a'), "audio/mpeg");
+    service.server.serveBytes("/song1.mp3", std::string(3 * 1024 * 1024, 'a'), "audio/mpeg");
     service.server.serveBytes("/song2.mp3", std::string(8 * 1024 * 1024, 'b'), "audio/mpeg");
     HarmovoService::Fault slow;
     slow.throttleBytesPerSec = 256 * 1024;

@@ -37,7 +37,7 @@ const QStringList &kinds()
         QStringLiteral("card"),    QStringLiteral("caption"),
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
         QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
-        QStringLiteral("colour-panel"), QStringLiteral("nine-frame"),
+        QStringLiteral("colour-panel"), QStringLiteral("nine-frame"), QStringLiteral("about"),
     };
     return list;
 }
@@ -231,8 +231,10 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
         if (!kinds().contains(words[2]))
             return fail(error, lineNumber, QStringLiteral("unknown kind ") + words[2]);
         const QStringList glyphList = words.size() == 4 ? words[3].split(QLatin1Char(',')) : QStringList();
-        // A label's or a caption's "glyph" is the text it shows.
-        const bool isText = words[2] == QLatin1String("label") || words[2] == QLatin1String("caption");
+        // A label's or a caption's "glyph" is the text it shows, the about
+        // face's the version.
+        const bool isText = words[2] == QLatin1String("label") || words[2] == QLatin1String("caption")
+            || words[2] == QLatin1String("about");
         for (const QString &glyph : glyphList) {
             if (!isText && !glyphs().contains(glyph))
                 return fail(error, lineNumber, QStringLiteral("unknown glyph ") + glyph);

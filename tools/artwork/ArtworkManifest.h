@@ -11,7 +11,8 @@
 //   <path> <width>x<height> <kind> [<glyph>[,<glyph>...]]
 // A path names a .png file, a .jpg file (written as JPEG), or a PNG file
 // without a suffix; a path or a stage folder with blanks is written in
-// double quotes. A "label" picture's glyph is the text it shows.
+// double quotes. A "label" picture's glyph is the text it shows (an "about"
+// face's the version).
 // A path may hold one {…} set with the spellings of the normal, over and
 // click states, in that order ("-" skips a state; an empty spelling is
 // allowed), or one [first-last] range of numbered frames ("[01-13]"). A

@@ -580,11 +580,11 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("panel")));
     } else if (kind == QLatin1String("prompt")) {
         // A prompt's window: a title band for white text over a pale body
-        // for dark text.
+        // (the palette's light ink) for dark text.
         const qreal radius = 12;
         const qreal band = 36;
         w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
-        w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("field")));
+        w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("ink")));
         QPainterPath top;
         top.addRoundedRect(all.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
         QPainterPath cut;
@@ -672,6 +672,40 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.painter().setPen(QPen(edge, 1));
         w.painter().drawRoundedRect(all.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         w.painter().setPen(Qt::NoPen);
+    } else if (kind == QLatin1String("about")) {
+        // The about box's face: a light card with a band along the top for
+        // the close button, the logo, the product name and the version (the
+        // glyph); the slate link and copyright lines sit on the light part
+        // from y 222.
+        w.fillRounded(all, 12, w.colour(QStringLiteral("edge")));
+        w.fillRounded(all.adjusted(1, 1, -1, -1), 11, w.colour(QStringLiteral("field")));
+        QPainterPath band;
+        band.addRoundedRect(all.adjusted(1, 1, -1, -1), 11, 11);
+        QPainterPath top;
+        top.addRect(QRectF(0, 0, all.width(), 34));
+        QPainter &p = w.painter();
+        p.setBrush(w.colour(QStringLiteral("panel")));
+        p.drawPath(band.intersected(top));
+        const QRectF logo(60, 70, 116, 116);
+        w.fillEllipse(logo, w.colour(QStringLiteral("panel")));
+        w.glyph(QStringLiteral("logo"), logo.adjusted(14, 14, -14, -14), w.colour(QStringLiteral("ink")));
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(40);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(w.colour(QStringLiteral("edge")));
+        p.drawText(QRectF(210, 72, 280, 52), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("苇音音乐"));
+        font.setPixelSize(22);
+        font.setBold(false);
+        p.setFont(font);
+        p.setPen(w.colour(QStringLiteral("panel")));
+        p.drawText(QRectF(212, 126, 280, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Harmovo"));
+        font.setPixelSize(14);
+        p.setFont(font);
+        p.setPen(QColor(101, 127, 147));
+        p.drawText(QRectF(212, 160, 280, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("版本 ") + picture.glyph);
+        p.fillRect(QRectF(210, 204, 260, 1), w.colour(QStringLiteral("accent")));
     } else if (kind == QLatin1String("cover")) {
         w.fillRounded(all, side * 0.1, w.colour(QStringLiteral("face")));
         const QRectF record = w.centredBox(0.78);

@@ -121,6 +121,10 @@ DownLoadFrame::DownLoadFrame(QWidget *parent) : DownLoadBaseClass(parent)
     connect(m_menu, &CDownloadPopMenu::sendAddToList, this, &DownLoadFrame::addToFavoriteList);
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &DownLoadFrame::setInfo);
+    m_rowsChanged = new QTimer(this);
+    m_rowsChanged->setSingleShot(true);
+    m_rowsChanged->setInterval(0);
+    connect(m_rowsChanged, &QTimer::timeout, this, &DownLoadFrame::showTotals);
 }
 
 DownLoadFrame::~DownLoadFrame()
@@ -150,7 +154,16 @@ void DownLoadFrame::loginStatusChange(bool) {}
 
 void DownLoadFrame::setDownLoadModle(QAbstractTableModel *model)
 {
+    if (QAbstractItemModel *previous = m_table->model())
+        disconnect(previous, nullptr, this, nullptr);
     m_table->setModel(model);
+    if (!model)
+        return;
+    // The bar follows the rows it sums up; on its clock alone it would show
+    // a total a second old beside the rows' own figures.
+    connect(model, &QAbstractItemModel::dataChanged, this, &DownLoadFrame::rowsChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, &DownLoadFrame::rowsChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &DownLoadFrame::rowsChanged);
 }
 
 void DownLoadFrame::getMusicList(QStringList names)
@@ -199,6 +212,17 @@ void DownLoadFrame::setInfo()
 {
     if (!isVisible())
         m_timer->stop();
+    showTotals();
+}
+
+void DownLoadFrame::rowsChanged()
+{
+    if (isVisible())
+        m_rowsChanged->start();
+}
+
+void DownLoadFrame::showTotals()
+{
     m_info->setInfo(m_table->downloadNum(), float(m_table->getDownLoadSpeet()));
 }
 

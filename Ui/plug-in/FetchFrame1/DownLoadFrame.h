@@ -46,12 +46,15 @@ private slots:
     void on_localBt_toggled(bool checked);
     void popUpMenu();
     void setInfo();
+    void rowsChanged();
 
 private:
     void retranslate();
     void showPages(int page);
+    void showTotals();
 
     QTimer *m_timer;
+    QTimer *m_rowsChanged; // one bar update for a burst of row changes
     CDownloadPopMenu *m_menu;
     QStackedWidget *m_titleFrame;
     QStackedWidget *m_body;

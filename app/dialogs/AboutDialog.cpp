@@ -1,0 +1,71 @@
+#include "app/dialogs/AboutDialog.h"
+
+#include "app/core/BundlePaths.h"
+#include "app/core/InstallationConfig.h"
+#include "ui_AboutDialog.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+AboutDialog::AboutDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui_AboutDialog)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    // A missing picture leaves the button bare; it still closes the box.
+    const QString folder = BundlePaths::thirdPartyDir() + QStringLiteral("/About/");
+    ui->pushButton->setStyleSheet(
+        QStringLiteral("QPushButton{border-image:url(%1home_11_nor.png);}"
+                       "QPushButton:hover{border-image:url(%1home_11_over.png);}"
+                       "QPushButton:pressed{border-image:url(%1home_11_click.png);}")
+            .arg(folder));
+    connect(ui->pushButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    // The web site is the installation's service, as the menu bar's
+    // web-site item opens it.
+    const QString host = InstallationConfig::instance().serviceHost();
+    ui->label_url->setText(QStringLiteral("<a href=\"%1\" style=\"color: rgb(101, 127, 147);\">%2</a>")
+                               .arg(host.toHtmlEscaped(), host.toHtmlEscaped()));
+    ui->label_url->setTextFormat(Qt::RichText);
+    ui->label_url->setOpenExternalLinks(true);
+
+    // The form's 12-point captions were measured at 72 dpi, a point a pixel;
+    // at the desktop's 96 dpi they would overflow their fixed boxes.
+    for (QLabel *label : {ui->label_3, ui->label_2}) {
+        QFont font = label->font();
+        font.setPixelSize(12);
+        label->setFont(font);
+    }
+
+    // Presses on the picture reach the dialog, which drags itself.
+    ui->label->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+AboutDialog::~AboutDialog()
+{
+    delete ui;
+}
+
+void AboutDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragOffset = event->globalPos() - frameGeometry().topLeft();
+    QDialog::mousePressEvent(event);
+}
+
+void AboutDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        move(event->globalPos() - m_dragOffset);
+    QDialog::mouseMoveEvent(event);
+}
+
+void AboutDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}
