@@ -54,7 +54,9 @@ AddUrl::~AddUrl()
 void AddUrl::setCHPic(QString skinFolder)
 {
     const QString menu = skinFolder + QStringLiteral("/Playlist/menu/");
-    ui->bg_label->setStyleSheet(QStringLiteral("background-image:url(%1url_bg.png);").arg(menu));
+    // A border image fills the label as the background would, and the tool
+    // bars' first, unresolved folder draws nothing without a warning.
+    ui->bg_label->setStyleSheet(QStringLiteral("border-image:url(%1url_bg.png);").arg(menu));
     ui->ok_btn->setStyleSheet(buttonStyle(menu, QStringLiteral("ok_url_nor.png"), QStringLiteral("ok_url_over.png"),
                                           QStringLiteral("ok_url_click.png")));
     ui->cancel_btn->setStyleSheet(buttonStyle(menu, QStringLiteral("cancel_url_nor.png"),

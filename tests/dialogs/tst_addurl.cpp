@@ -146,7 +146,7 @@ private slots:
         dialog.setCHPic(folder);
         const QString menu = folder + QStringLiteral("/Playlist/menu/");
         QCOMPARE(part<QLabel>(dialog, "bg_label")->styleSheet(),
-                 QStringLiteral("background-image:url(%1url_bg.png);").arg(menu));
+                 QStringLiteral("border-image:url(%1url_bg.png);").arg(menu));
         const QString ok = part<QPushButton>(dialog, "ok_btn")->styleSheet();
         for (const QString &state : {QStringLiteral("nor"), QStringLiteral("over"), QStringLiteral("click")}) {
             for (const QString &button : {QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("close")})
