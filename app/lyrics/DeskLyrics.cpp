@@ -18,6 +18,30 @@
 
 namespace {
 
+// The toolbar's colour buttons: the colour scheme each picks and the
+// command that reports it.
+struct ColourButton
+{
+    const char *name;
+    int scheme;
+    int command;
+};
+const ColourButton kColourButtons[] = {
+    {"pushButton_color_white", 4, DeskLyrics::WhiteCommand},
+    {"pushButton_color_green", 5, DeskLyrics::GreenCommand},
+    {"pushButton_color_orange", 3, DeskLyrics::OrangeCommand},
+    {"pushButton_color_purple", 1, DeskLyrics::PurpleCommand},
+    {"pushButton_color_red", 2, DeskLyrics::RedCommand},
+};
+
+const ColourButton *colourButtonOf(const QString &text)
+{
+    for (const ColourButton &button : kColourButtons)
+        if (text.contains(QLatin1String(button.name)))
+            return &button;
+    return nullptr;
+}
+
 // A first sentence that starts this early gets no lead-in.
 const int kNoLeadInMs = 100;
 // A press this close to the top (where the toolbar shows) starts no drag.
@@ -315,21 +339,9 @@ void DeskLyrics::SlotDesklyricsToolbarAction(const QAction &action)
         }
     } else if (is("pushButton_option")) {
         emit sendCommand(OptionCommand);
-    } else if (is("pushButton_color_white")) {
-        SetColor(4);
-        emit sendCommand(WhiteCommand);
-    } else if (is("pushButton_color_green")) {
-        SetColor(5);
-        emit sendCommand(GreenCommand);
-    } else if (is("pushButton_color_orange")) {
-        SetColor(3);
-        emit sendCommand(OrangeCommand);
-    } else if (is("pushButton_color_purple")) {
-        SetColor(1);
-        emit sendCommand(PurpleCommand);
-    } else if (is("pushButton_color_red")) {
-        SetColor(2);
-        emit sendCommand(RedCommand);
+    } else if (const ColourButton *colour = colourButtonOf(text)) {
+        SetColor(colour->scheme);
+        emit sendCommand(colour->command);
     } else if (is("pushButton_pre")) {
         emit sendCommand(PreviousCommand);
     } else if (is("pushButton_play")) {

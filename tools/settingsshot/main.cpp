@@ -5,6 +5,7 @@
 // Pages: general, update, hotkeys, system, desklyrics, lyricpanel, folder.
 
 #include "app/core/BundlePaths.h"
+#include "tools/common/WindowShot.h"
 #include "app/shell/QuzoUiLoader.h"
 #include "interfaces/settinginterface.h"
 
@@ -53,16 +54,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "unknown page %s\n", qPrintable(page));
         return 2;
     }
-    window->show();
-    QTest::qWaitForWindowExposed(window.get());
-    QTest::qWait(100);
-    // On a checkerboard, so the translucent corners show.
-    QPixmap shot(window->size());
-    QPainter painter(&shot);
-    for (int y = 0; y < shot.height(); y += 16)
-        for (int x = 0; x < shot.width(); x += 16)
-            painter.fillRect(x, y, 16, 16, ((x + y) / 16) % 2 ? QColor(200, 200, 200) : QColor(240, 240, 240));
-    painter.drawPixmap(0, 0, window->grab());
-    painter.end();
-    return shot.save(parser.value(QStringLiteral("out"))) ? 0 : 1;
+    return saveWindowShot(window.get(), parser.value(QStringLiteral("out"))) ? 0 : 1;
 }
