@@ -16,7 +16,8 @@
 # right-click, with its file panel), main-offline.png (the main window
 # again with the service stopped: the portal's network-error page),
 # settings-window.png (the preferences window opened by the settings
-# command) and about-box.png (the about box) to build/screenshots/ (or the
+# command), about-box.png (the about box) and login-dialog.png (the login
+# dialog opened by the tray's log-in item) to build/screenshots/ (or the
 # folder given). With the skin folder "deepgray"
 # the second skin set is shown, into main-playing-deepgray.png,
 # lyrics-panel-deepgray.png, desktop-lyrics-deepgray.png, compact-deepgray.png
@@ -270,6 +271,15 @@ echo SlotAbout >&3
 wait_for "done SlotAbout" "$from"
 sleep 1
 grab AboutDialog "$out/about-box$suffix.png"
+# The tray's log-in item opens the login dialog over the player; its
+# cancel button closes it.
+from="$(lines)"
+echo "tray 登录" >&3
+wait_for "shown LoginUI" "$from"
+sleep 1
+grab LoginUI "$out/login-dialog$suffix.png"
+echo "click LoginUI/cancelButton" >&3
+wait_for "done tray 登录" "$from"
 echo "SlotDeskTrayOption:351" >&3
 wait "$player" || true
 player=""

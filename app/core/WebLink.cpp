@@ -7,7 +7,11 @@ namespace WebLink {
 
 bool open(const QString &address)
 {
-    const QUrl url(address.trimmed(), QUrl::TolerantMode);
+    return open(QUrl(address.trimmed(), QUrl::TolerantMode));
+}
+
+bool open(const QUrl &url)
+{
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return false;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QUrl;
+
 // Opens a web address in the desktop's browser. Only http and https
 // addresses are handed on: an address from a setting or a page must not
 // start a program or open a local file.
@@ -9,5 +11,6 @@ namespace WebLink {
 
 // True when the address was handed to the browser.
 bool open(const QString &address);
+bool open(const QUrl &url);
 
 } // namespace WebLink

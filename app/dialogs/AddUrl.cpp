@@ -8,18 +8,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-namespace {
-
-QString buttonStyle(const QString &menuFolder, const QString &normal, const QString &hover, const QString &pressed)
-{
-    return QStringLiteral("QPushButton{border-image:url(%1%2);}"
-                          "QPushButton:hover{border-image:url(%1%3);}"
-                          "QPushButton:pressed{border-image:url(%1%4);}")
-        .arg(menuFolder, normal, hover, pressed);
-}
-
-} // namespace
-
 AddUrl::AddUrl(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui_AddUrl)
@@ -57,14 +45,15 @@ void AddUrl::setCHPic(QString skinFolder)
     // A border image fills the label as the background would, and the tool
     // bars' first, unresolved folder draws nothing without a warning.
     ui->bg_label->setStyleSheet(QStringLiteral("border-image:url(%1url_bg.png);").arg(menu));
-    ui->ok_btn->setStyleSheet(buttonStyle(menu, QStringLiteral("ok_url_nor.png"), QStringLiteral("ok_url_over.png"),
-                                          QStringLiteral("ok_url_click.png")));
-    ui->cancel_btn->setStyleSheet(buttonStyle(menu, QStringLiteral("cancel_url_nor.png"),
-                                              QStringLiteral("cancel_url_over.png"),
-                                              QStringLiteral("cancel_url_click.png")));
-    ui->close_btn->setStyleSheet(buttonStyle(menu, QStringLiteral("close_url_nor.png"),
-                                             QStringLiteral("close_url_over.png"),
-                                             QStringLiteral("close_url_click.png")));
+    using WindowShape::pictureButtonStyle;
+    ui->ok_btn->setStyleSheet(pictureButtonStyle(menu, QStringLiteral("ok_url_nor.png"), QStringLiteral("ok_url_over.png"),
+                                                 QStringLiteral("ok_url_click.png")));
+    ui->cancel_btn->setStyleSheet(pictureButtonStyle(menu, QStringLiteral("cancel_url_nor.png"),
+                                                     QStringLiteral("cancel_url_over.png"),
+                                                     QStringLiteral("cancel_url_click.png")));
+    ui->close_btn->setStyleSheet(pictureButtonStyle(menu, QStringLiteral("close_url_nor.png"),
+                                                    QStringLiteral("close_url_over.png"),
+                                                    QStringLiteral("close_url_click.png")));
     for (QLineEdit *field : {ui->url_lineEdit, ui->song_lineEdit, ui->singer_lineEdit})
         field->setStyleSheet(QStringLiteral("border:1px solid rgb(195, 210, 212);border-radius:5px;padding:0 8px;"));
 }

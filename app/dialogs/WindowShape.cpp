@@ -20,6 +20,15 @@ void WindowShape::setRounded(QWidget *window, const QRect &rect, int radius, int
     window->setMask(shape);
 }
 
+QString WindowShape::pictureButtonStyle(const QString &folder, const QString &normal, const QString &hover,
+                                        const QString &pressed)
+{
+    return QStringLiteral("QPushButton{border-image:url(%1%2);}"
+                          "QPushButton:hover{border-image:url(%1%3);}"
+                          "QPushButton:pressed{border-image:url(%1%4);}")
+        .arg(folder, normal, hover, pressed);
+}
+
 void HandDrag::press(QWidget *window, QMouseEvent *event)
 {
     m_pressPos = event->pos();

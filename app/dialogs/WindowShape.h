@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 class QMouseEvent;
 class QWidget;
@@ -14,6 +15,11 @@ namespace WindowShape {
 // horizontal one when negative); nothing on the offscreen platform, which
 // draws no window shapes (and says so).
 void setRounded(QWidget *window, const QRect &rect, int radius, int verticalRadius = -1);
+
+// A picture button's style: border images of the folder's pictures for the
+// normal, hover and pressed states.
+QString pictureButtonStyle(const QString &folder, const QString &normal, const QString &hover,
+                           const QString &pressed);
 
 } // namespace WindowShape
 

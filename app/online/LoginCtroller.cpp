@@ -62,8 +62,8 @@ const Login::UserInfo &LoginCtroller::accountRecord(const QString &loginName)
     loadCurrentUser();
     if (loginName == m_current.loginName)
         return m_current;
-    if (m_lookedUp.loginName.isEmpty() || m_lookedUp.loginName != loginName)
-        m_lookedUp = m_store->GetUsrInfo(loginName);
+    // Asked afresh each time: a login may have saved the account since.
+    m_lookedUp = m_store->GetUsrInfo(loginName);
     return m_lookedUp;
 }
 

@@ -142,7 +142,21 @@ void UserLoginModel::SaveUsrInfo(const Login::UserInfo &info)
     add(QStringLiteral("savepass"), flagText(info.savePass));
     if (info.savePass && !info.password.isEmpty())
         add(QStringLiteral("passkey"), info.password);
-    SaveDisk(doc.toByteArray(1), path);
+    if (!SaveDisk(doc.toByteArray(1), path))
+        return;
+    // The offered names and their records follow the files at once, the
+    // newest first, as the next start reads them.
+    Login::UserInfo saved;
+    ReadUserInfor(path, saved);
+    if (saved.loginName.isEmpty())
+        return;
+    if (saved.loginName == m_defUser.loginName) {
+        m_defUser.savePass = saved.savePass;
+        m_defUser.password = saved.password;
+        m_defUser.loginTime = saved.loginTime;
+    }
+    forget(saved.loginName);
+    m_users.prepend(saved);
 }
 
 void UserLoginModel::SaveDefUsr(const Login::UserInfo &info)
@@ -176,6 +190,11 @@ void UserLoginModel::removeSaved(const QString &loginName)
     const QString path = userFilePath(loginName);
     if (!path.isEmpty() && QFileInfo::exists(path))
         QFile::remove(path);
+    forget(loginName);
+}
+
+void UserLoginModel::forget(const QString &loginName)
+{
     m_users.erase(std::remove_if(m_users.begin(), m_users.end(),
                                  [&](const Login::UserInfo &info) { return info.loginName == loginName; }),
                   m_users.end());

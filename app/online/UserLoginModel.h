@@ -45,6 +45,8 @@ public:
 
 private:
     void removeSaved(const QString &loginName);
+    // Drops the account's records from the offered ones, not its file.
+    void forget(const QString &loginName);
 
     QString m_userFolder;
     QString m_settingsPath;

@@ -24,6 +24,7 @@ DeskTray::DeskTray(QObject *window)
     connect(m_unlockAction, &QAction::triggered, this, &DeskTray::SlotReleaseLock);
 
     m_trayMenu = new QMenu;
+    m_trayMenu->setObjectName(QStringLiteral("DeskTrayMenu"));
     m_trayIcon = new QSystemTrayIcon(this);
     m_trayIcon->setContextMenu(m_trayMenu);
     rebuildMenu();

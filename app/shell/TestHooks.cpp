@@ -3,6 +3,7 @@
 #include "app/housekeeping/LogDataBase.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
@@ -42,6 +43,14 @@ QString describe(const QWidget *widget)
         .arg(g.height());
 }
 
+// Dialogs of the classes that HARMOVO_TEST_KEEP names stay open for the
+// test to drive.
+bool keptOpen(const QDialog *dialog)
+{
+    const QStringList kept = qEnvironmentVariable("HARMOVO_TEST_KEEP").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return kept.contains(QString::fromLatin1(dialog->metaObject()->className()));
+}
+
 class WindowWatcher : public QObject
 {
 public:
@@ -74,7 +83,7 @@ public:
             }
             report(line);
         }
-        if (dialog && shown && m_dismiss) {
+        if (dialog && shown && m_dismiss && !keptOpen(dialog)) {
             QPointer<QDialog> guard(dialog);
             QTimer::singleShot(0, dialog, [guard] {
                 if (!guard)
@@ -196,6 +205,26 @@ void run(QObject *controller, const QString &command)
             }
         }
         report((clicked ? QStringLiteral("done ") : QStringLiteral("no button ")) + command);
+        return;
+    }
+    if (command == QLatin1String("tray") || command.startsWith(QLatin1String("tray "))) {
+        // "tray" lists the tray menu's items ("tray-item <caption>"),
+        // "tray <caption>" chooses one.
+        const QString caption = command.mid(5);
+        bool chosen = false;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("DeskTrayMenu"))
+                continue;
+            for (QAction *action : window->actions()) {
+                if (caption.isEmpty() && !action->isSeparator())
+                    report(QStringLiteral("tray-item ") + action->text());
+                if (!caption.isEmpty() && !chosen && action->text() == caption) {
+                    chosen = true;
+                    action->trigger();
+                }
+            }
+        }
+        report((chosen || caption.isEmpty() ? QStringLiteral("done ") : QStringLiteral("no item ")) + command);
         return;
     }
     if (command.startsWith(QLatin1String("resize "))) {

@@ -10,7 +10,9 @@
 //                             with "harmovo-test: "
 //   HARMOVO_TEST_DISMISS=1    every dialog is closed (rejected) once shown;
 //                             with HARMOVO_TEST_ANSWER=<text> a message box
-//                             that has a button of that text gets it clicked
+//                             that has a button of that text gets it clicked;
+//                             dialogs of the classes in
+//                             HARMOVO_TEST_KEEP=<class>[,<class>…] stay open
 //   HARMOVO_TEST_COMMANDS=1   each line "<slot>[:<int, true|false or text>]" on
 //                             standard input runs that slot of the controller
 //                             window by name, "LyricsBE::<slot>[:…]" one of the
@@ -27,7 +29,9 @@
 //                             <x>,<y>", the name cell's centre on the screen),
 //                             "pointer" the mouse cursor's position,
 //                             "click <window class>/<button name>" clicks that
-//                             button of a visible window, "resize <w>x<h>"
+//                             button of a visible window, "tray" lists the
+//                             tray menu's items ("tray-item <caption>") and
+//                             "tray <caption>" chooses one, "resize <w>x<h>"
 //                             resizes the controller window, and "events" the
 //                             usage events recorded so far
 //                             ("event <kind> [<value> …]") and "stalls"

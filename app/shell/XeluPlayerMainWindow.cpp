@@ -8,6 +8,7 @@
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/CloseWindow.h"
+#include "app/dialogs/LoginUI.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/downloads/DownloadMusicControl.h"
 #include "app/downloads/PageDownloadLink.h"
@@ -696,7 +697,19 @@ void XeluPlayerMainWindow::SlotOpenLoginWindow()
 {
     if (!m_bLoginWindowAllowed)
         return;
-    // The login dialog opens here (dialogs).
+    // A new dialog for each request; every way out of it (a login started,
+    // cancel, close, Escape) ends the modal run, and the dialog goes with
+    // it. The main window announces the login's outcome.
+    auto *dialog = new LoginUI(nullptr);
+    dialog->setModal(true);
+    connect(dialog->LoginBe(), SIGNAL(LoginSucc(QString)), this, SLOT(SlotLoginSuccess(QString)));
+    connect(dialog, SIGNAL(login()), m_pMusicPlayBE, SLOT(SlotLogining()));
+    connect(dialog, SIGNAL(sendCancelLogin(QString)), this, SLOT(SlotLoginDismiss(QString)));
+    const QRect outer = window()->frameGeometry();
+    dialog->move(outer.x() + outer.width() / 2 - dialog->width() / 2,
+                 outer.y() + outer.height() / 2 - dialog->height() / 2);
+    dialog->exec();
+    dialog->DelLoginUI();
 }
 
 void XeluPlayerMainWindow::SlotLockLoginWindow()

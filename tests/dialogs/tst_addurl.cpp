@@ -4,6 +4,7 @@
 #include "app/dialogs/AddUrl.h"
 #include "app/dialogs/PromptProvider.h"
 #include "tests/common/TestSupport.h"
+#include "tests/dialogs/RecordingPrompts.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -12,17 +13,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-// Records the boxes instead of showing them.
-class RecordingPrompts : public PromptProvider
-{
-public:
-    QStringList boxes;  // "title: text"
-    void warning(QWidget *, const QString &title, const QString &text) override
-    {
-        boxes << title + QStringLiteral(": ") + text;
-    }
-};
 
 template <typename T>
 T *part(const AddUrl &dialog, const char *name)

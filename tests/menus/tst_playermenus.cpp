@@ -3,6 +3,7 @@
 // caption, the toggles, the play-mode and skin marks, the file rows and the
 // help page; the signal table the controller connects by name.
 
+#include "tests/common/BrowserStandIn.h"
 #include "app/menus/GlobalMainMenu.h"
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/GlobalRightMenu.h"
@@ -50,14 +51,7 @@ private:
     std::vector<std::unique_ptr<QSignalSpy>> m_spies;
 };
 
-class Browser : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
+using HarmovoTest::Browser;
 
 bool marked(GlobalMenuItem *row)
 {

@@ -124,6 +124,30 @@ private slots:
                  QByteArray("<userinfo>\n <loginname>alice</loginname>\n <savepass>true</savepass>\n</userinfo>\n"));
     }
 
+    // A login saved while the program runs is offered at once, with what
+    // its file holds, the newest first.
+    void savedAccountsAreOfferedAtOnce()
+    {
+        writeFile(userDir() + "user.set", setFile(QStringLiteral("ann"), QStringLiteral("false")));
+        writeFile(userDir() + "ann.user", userFile(QStringLiteral("ann"), QStringLiteral("true"), QStringLiteral("A")));
+        UserLoginModel model;
+        Login::UserInfo bob(QStringLiteral("bob"), QStringLiteral("B"), true, true);
+        bob.nickName = QStringLiteral("Bobby");
+        model.SaveUsrInfo(bob);
+        model.SaveUsrInfo(Login::UserInfo(QStringLiteral("cat"), QStringLiteral("C"), false, false));
+        QCOMPARE(model.GetUsrNameList(), (QStringList{"ann", "cat", "bob"}));
+        QCOMPARE(model.GetUsrInfo(QStringLiteral("bob")).password, QStringLiteral("B"));
+        QVERIFY(model.GetUsrInfo(QStringLiteral("bob")).nickName.isEmpty());
+        QVERIFY(model.GetUsrInfo(QStringLiteral("cat")).password.isEmpty());
+        // The default account's record follows its file too.
+        model.SaveUsrInfo(Login::UserInfo(QStringLiteral("ann"), QStringLiteral("A2"), true, false));
+        QCOMPARE(model.GetUsrNameList(), (QStringList{"ann", "cat", "bob"}));
+        QCOMPARE(model.GetUsrInfo(QStringLiteral("ann")).password, QStringLiteral("A2"));
+        UserLoginModel reread;
+        QCOMPARE(reread.GetUsrInfo(QStringLiteral("bob")).password, QStringLiteral("B"));
+        QCOMPARE(reread.GetUsrInfo(QStringLiteral("ann")).password, QStringLiteral("A2"));
+    }
+
     void rewriteMakesAnOpenFilePrivate()
     {
         writeFile(userDir() + "bob.user", userFile(QStringLiteral("bob"), QStringLiteral("false"), QString()));

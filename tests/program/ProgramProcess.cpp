@@ -150,11 +150,16 @@ bool ProgramProcess::waitForReport(const QString &text, int timeoutMs, int from)
     }
 }
 
+void ProgramProcess::send(const QString &line)
+{
+    m_process.write(line.toUtf8() + '\n');
+    m_process.waitForBytesWritten(1000);
+}
+
 bool ProgramProcess::command(const QString &line, int timeoutMs)
 {
     const int from = reports().size();
-    m_process.write(line.toUtf8() + '\n');
-    m_process.waitForBytesWritten(1000);
+    send(line);
     return waitForReport(QStringLiteral("done ") + line, timeoutMs, from);
 }
 

@@ -58,6 +58,9 @@ public:
     // Runs a controller slot ("SlotCloseApplication", "SlotDeskTrayOption:351")
     // and waits until the program reports it done.
     bool command(const QString &line, int timeoutMs = 10000);
+    // Sends a command without waiting: one that runs a modal window reports
+    // it done only once the window has gone.
+    void send(const QString &line);
 
     // Waits until a report line containing text has arrived (among the
     // reports from index from on).

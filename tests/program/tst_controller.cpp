@@ -3,8 +3,8 @@
 // what closing and quitting store.
 
 #include "app/core/DesBase64.h"
-#include "app/online/UserLoginModel.h"
 #include "tests/common/TestSupport.h"
+#include "tests/program/ProgramAccounts.h"
 #include "tests/program/ProgramProcess.h"
 #include "tests/service/ServiceProtocol.h"
 #include "tests/service/TestService.h"
@@ -29,37 +29,6 @@ const QString kMiniMode = QStringLiteral("BE_MAIN/IsMinimode");
 const QSize kPortalShown(850, 590);
 const QSize kPortalHidden(320, 545);
 
-// Saves an account in the program's home as the login dialog would.
-void saveAccount(const ProgramHome &home, const Login::UserInfo &account)
-{
-    const QByteArray previous = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share")));
-    UserLoginModel store;
-    QDir().mkpath(store.userFolder());
-    store.SaveUsrInfo(account);
-    store.SaveDefUsr(account);
-    qputenv("XDG_DATA_HOME", previous);
-}
-
-// The test installation with the service addresses on the given service.
-QString installationFor(const ProgramHome &home, const HarmovoService::TestService &service)
-{
-    const QString file = home.path() + QStringLiteral("/installation.ini");
-    QFile::copy(qEnvironmentVariable("HARMOVO_INSTALLATION"), file);
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QSettings ini(file, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Service/Host"), QString::fromStdString(service.baseUrl()));
-    return file;
-}
-
-int loginRequests(const HarmovoService::TestService &service)
-{
-    int count = 0;
-    for (const auto &request : service.requests())
-        count += request.path == HarmovoService::Paths::login;
-    return count;
-}
-
 QString outerWindow(ProgramProcess &program)
 {
     const QStringList windows = program.windows().filter(QStringLiteral("QuzoPlyer"));
@@ -67,6 +36,10 @@ QString outerWindow(ProgramProcess &program)
 }
 
 } // namespace
+
+using ProgramAccounts::installationFor;
+using ProgramAccounts::loginRequests;
+using ProgramAccounts::saveAccount;
 
 class TestController : public QObject
 {

@@ -3,6 +3,7 @@
 // What the page tests share: the local service with a song pool and its
 // pages, and waiting for the real page engine.
 
+#include "tests/common/BrowserStandIn.h"
 #include "tests/online/OnlineTestSupport.h"
 
 #include <QDesktopServices>
@@ -87,22 +88,6 @@ inline QWebFrame *childFrame(QWebFrame *parent, const QString &name)
     return nullptr;
 }
 
-// Receives what the program hands to the system browser.
-class Browser : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-
-    // Every http, https and file address goes here from now on.
-    void capture()
-    {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
-    }
-
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
+using Browser = HarmovoTest::Browser;
 
 } // namespace WebTest

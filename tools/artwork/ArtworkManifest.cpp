@@ -38,6 +38,7 @@ const QStringList &kinds()
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
         QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
         QStringLiteral("colour-panel"), QStringLiteral("nine-frame"), QStringLiteral("about"),
+        QStringLiteral("login"),
     };
     return list;
 }

@@ -108,6 +108,22 @@ public:
 
     void glyph(const QString &name, const QRectF &box, const QColor &c);
 
+    // A window's card: an edge line, the body, and a band of another colour
+    // along the top, all rounded with the card.
+    void bandedCard(qreal radius, const QColor &body, qreal bandHeight, const QColor &band)
+    {
+        const QRectF all = whole();
+        fillRounded(all, radius, colour(QStringLiteral("edge")));
+        const QRectF inner = all.adjusted(1, 1, -1, -1);
+        fillRounded(inner, radius - 1, body);
+        QPainterPath card;
+        card.addRoundedRect(inner, radius - 1, radius - 1);
+        QPainterPath top;
+        top.addRect(QRectF(0, 0, all.width(), bandHeight));
+        m_painter.setBrush(band);
+        m_painter.drawPath(card.intersected(top));
+    }
+
     QPainter &painter() { return m_painter; }
 
 private:
@@ -677,15 +693,8 @@ void paintInto(Brushwork &w, const Picture &picture)
         // the close button, the logo, the product name and the version (the
         // glyph); the slate link and copyright lines sit on the light part
         // from y 222.
-        w.fillRounded(all, 12, w.colour(QStringLiteral("edge")));
-        w.fillRounded(all.adjusted(1, 1, -1, -1), 11, w.colour(QStringLiteral("field")));
-        QPainterPath band;
-        band.addRoundedRect(all.adjusted(1, 1, -1, -1), 11, 11);
-        QPainterPath top;
-        top.addRect(QRectF(0, 0, all.width(), 34));
+        w.bandedCard(12, w.colour(QStringLiteral("field")), 34, w.colour(QStringLiteral("panel")));
         QPainter &p = w.painter();
-        p.setBrush(w.colour(QStringLiteral("panel")));
-        p.drawPath(band.intersected(top));
         const QRectF logo(60, 70, 116, 116);
         w.fillEllipse(logo, w.colour(QStringLiteral("panel")));
         w.glyph(QStringLiteral("logo"), logo.adjusted(14, 14, -14, -14), w.colour(QStringLiteral("ink")));
@@ -706,6 +715,24 @@ void paintInto(Brushwork &w, const Picture &picture)
         p.drawText(QRectF(212, 160, 280, 22), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("版本 ") + picture.glyph);
         p.fillRect(QRectF(210, 204, 260, 1), w.colour(QStringLiteral("accent")));
+    } else if (kind == QLatin1String("login")) {
+        // The login dialog's face: a darker title strip (0 to 43) for its
+        // buttons and title, the logo and the product name above the
+        // fields, which start at y 238.
+        w.bandedCard(17, w.colour(QStringLiteral("panel")), 43, w.colour(QStringLiteral("click")));
+        QPainter &p = w.painter();
+        p.fillRect(QRectF(1, 43, all.width() - 2, 1), w.colour(QStringLiteral("edge")));
+        const QRectF logo(all.width() / 2 - 56, 76, 112, 112);
+        w.fillEllipse(logo, w.colour(QStringLiteral("face")));
+        w.ring(logo, 3, w.colour(QStringLiteral("accent")));
+        w.glyph(QStringLiteral("logo"), logo.adjusted(16, 16, -16, -16), w.colour(QStringLiteral("ink")));
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(20);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(w.colour(QStringLiteral("ink")));
+        p.drawText(QRectF(0, 194, all.width(), 30), Qt::AlignCenter, QStringLiteral("苇音音乐"));
+        p.setPen(Qt::NoPen);
     } else if (kind == QLatin1String("cover")) {
         w.fillRounded(all, side * 0.1, w.colour(QStringLiteral("face")));
         const QRectF record = w.centredBox(0.78);

@@ -11,14 +11,20 @@
 // (the log-in-first prompt); about (the about box); card-short, card-title,
 // card-album and card-both (the song card with texts that give it one to
 // both split lines); flip-10, flip-50 and flip-90 (the tabs' card flip at
-// that percentage of its run).
+// that percentage of its run); login-empty, login-filled and login-dropdown
+// (the login dialog without saved accounts, with a remembered default
+// account, and with its drop-down of saved names open).
 
 #include "app/core/BundlePaths.h"
+#include "app/core/DesBase64.h"
 #include "tools/common/WindowShot.h"
 #include "Ui/plug-in/PrefsPane1/DeskLRCPage.h"
 #include "Ui/plug-in/PrefsPane1/LyricPanePage.h"
 #include "app/dialogs/AddUrl.h"
 #include "app/dialogs/CLoginWarningPrompt.h"
+#include "app/dialogs/CUsernameListView.h"
+#include "app/dialogs/CustomComboBox.h"
+#include "app/dialogs/LoginUI.h"
 #include "app/dialogs/CloseWindow.h"
 #include "app/dialogs/ColorWidget.h"
 #include "app/dialogs/FavoriteDeleteDialog.h"
@@ -27,20 +33,56 @@
 #include "app/dialogs/SpeciallyEffective.h"
 #include "app/dialogs/TipInfo.h"
 #include "app/housekeeping/UpdateDialogs.h"
+#include "app/online/UserLoginModel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+// Accounts saved as logins save them, the first one the remembered default.
+void saveAccounts(const QStringList &names)
+{
+    UserLoginModel store;
+    QDir().mkpath(store.userFolder());
+    for (int i = names.size() - 1; i >= 0; --i) {
+        const Login::UserInfo account(names.at(i), DesBase64::PlainText2CipherText(QStringLiteral("secret")), true, i == 0);
+        store.SaveUsrInfo(account);
+        if (i == 0)
+            store.SaveDefUsr(account);
+    }
+}
+
+// The dialog with its drop-down, a window of its own, drawn over it.
+bool saveWithPopup(QWidget *dialog, QWidget *popup, const QString &file)
+{
+    QPixmap shot(dialog->size());
+    shot.fill(QColor(230, 230, 230));
+    QPainter painter(&shot);
+    painter.drawPixmap(0, 0, dialog->grab());
+    painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - dialog->mapToGlobal(QPoint(0, 0)), popup->grab());
+    painter.end();
+    return shot.save(file);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // The login dialog reads the saved accounts of a data folder of its own.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("contents"), QStringLiteral("Contents/ of the bundle"), QStringLiteral("folder")});
@@ -129,6 +171,21 @@ int main(int argc, char **argv)
         painter.end();
         delete effect;
         return shot.save(parser.value(QStringLiteral("out"))) ? 0 : 1;
+    } else if (name.startsWith(QLatin1String("login-"))) {
+        if (name != QLatin1String("login-empty"))
+            saveAccounts({QStringLiteral("lin"), QStringLiteral("周杰伦迷"), QStringLiteral("harmovo.fan")});
+        auto *dialog = new LoginUI(nullptr);
+        if (name != QLatin1String("login-dropdown"))
+            return saveWindowShot(dialog, parser.value(QStringLiteral("out"))) ? 0 : 1;
+        dialog->show();
+        QTest::qWaitForWindowExposed(dialog);
+        dialog->usernameBox()->showPopup();
+        QWidget *popup = dialog->usernameBox()->usernameView()->window();
+        QTest::qWaitForWindowExposed(popup);
+        QTest::qWait(300);
+        const bool saved = saveWithPopup(dialog, popup, parser.value(QStringLiteral("out")));
+        delete dialog;
+        return saved ? 0 : 1;
     } else if (name == QLatin1String("about")) {
         window.reset(new AboutDialog(nullptr));
     } else {
