@@ -22,4 +22,4 @@ done
 for window in lyricpane desklrc colour-pottery colour-deepgray close merge delete addurl-pottery addurl-deepgray loginprompt login-empty login-filled login-dropdown about card-short card-title card-album card-both flip-10 flip-50 flip-90; do
     run --contents "$build/stage/Contents" --window "$window" --out "$out/$window.png"
 done
-ls -1 "$out"/update-*.png "$out"/lyricpane.png "$out"/desklrc.png "$out"/colour-*.png "$out"/close.png "$out"/merge.png "$out"/delete.png "$out"/addurl-*.png "$out"/loginprompt.png "$out"/login-*.png "$out"/about.png "$out"/card-*.png "$out"/flip-*.png
+ls -1 "$out"/update-*.png "$out"/lyricpane.png "$out"/desklrc.png "$out"/colour-*.png "$out"/close.png "$out"/merge.png "$out"/delete.png "$out"/addurl-*.png "$out"/loginprompt.png "$out"/login-empty.png "$out"/login-filled.png "$out"/login-dropdown.png "$out"/about.png "$out"/card-*.png "$out"/flip-*.png
