@@ -70,7 +70,9 @@ const Login::UserInfo &LoginCtroller::accountRecord(const QString &loginName)
 QString LoginCtroller::GetDafualtLogin()
 {
     loadCurrentUser();
-    return m_current.loginName;
+    // The store's: every answered attempt saves its user as the default,
+    // and a removed default account is gone from it.
+    return m_store->GetDefUser().loginName;
 }
 
 QString LoginCtroller::GetPasswd(const QString &loginName)

@@ -383,6 +383,21 @@ private slots:
         QVERIFY(CLogin().GetUsrLst().isEmpty());
     }
 
+    void aRemovedDefaultAccountIsNotFilledInAgain()
+    {
+        QVERIFY(logIn(QStringLiteral("bob"), QStringLiteral("pw"), true, false));
+        QVERIFY(logIn(QStringLiteral("ann"), QStringLiteral("pw"), true, true));
+        {
+            LoginUI dialog;
+            QCOMPARE(dialog.usernameBox()->currentText(), QStringLiteral("ann"));
+            dialog.SlotRemoveUser(QStringLiteral("ann"));
+        }
+        LoginUI dialog;
+        QVERIFY(!dialog.usernameBox()->usernameModel()->names().contains(QStringLiteral("ann")));
+        QVERIFY(dialog.usernameBox()->currentText() != QLatin1String("ann"));
+        QVERIFY(!dialog.autoLoginBox()->isChecked());
+    }
+
     void rowsOutsideTheListAreNotRemoved()
     {
         CUsernameListModel model;
