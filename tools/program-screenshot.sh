@@ -10,6 +10,8 @@
 # favourites tab with their tool bars), program-downloads.png and
 # program-download-menu.png (the portal's downloads tab over stored tasks in
 # every state, then a finished row's menu with its play-list panel),
+# song-menu.png (a song's right-click menu with its search panel; "删除" then
+# removes that song from the list),
 # lyrics-panel.png and desktop-lyrics.png (the song's lyrics in the lyrics
 # panel and in the desktop lyrics), compact.png (the compact player, reached
 # by the main menu's "迷你模式" row), main-menu.png (the main menu opened by a
@@ -198,6 +200,48 @@ for tab in leisure_btn:main-free favorlist_btn:main-favourites playlist_btn:; do
     sleep 1 # the card flip
     [ -z "${tab#*:}" ] || grab QuzoPlyer "$out/${tab#*:}$suffix.png"
 done
+# The song menu: a right-click on the first song of the local list, the
+# pointer on "在苇音曲库中搜索" opens the search panel beside the menu, and
+# "删除" removes the song from the list.
+rows_shown() {
+    local from
+    from="$(lines)"
+    echo windows >&3
+    wait_for "done windows" "$from"
+    tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: panel PlayList " | tail -1 | sed -E 's/.* rows ([0-9]+)$/\1/'
+}
+# The point of a report line "… <key> … at x,y" after line $2.
+point_of() {
+    tail -n +"$(($2 + 1))" "$work/report" | grep -- "$1" | tail -1 | sed -E 's/.* at (-?[0-9]+),(-?[0-9]+).*/\1 \2/'
+}
+rows_before="$(rows_shown)"
+from="$(lines)"
+echo songs >&3
+wait_for "done songs" "$from"
+read -r sx sy <<<"$(point_of "harmovo-test: song 0 " "$from")"
+from="$(lines)"
+xdotool mousemove "$sx" "$sy"; sleep 0.3; xdotool click 3
+wait_for 'shown SecondLevel "listMainMenu"' "$from"
+from="$(lines)"
+echo menu >&3
+wait_for "done menu" "$from"
+read -r qx qy <<<"$(point_of "menu-row listMainMenu rmsearch " "$from")"
+read -r ex ey <<<"$(point_of "menu-row listMainMenu rmdelete " "$from")"
+from="$(lines)"
+for step in 8 6 4 2 0; do xdotool mousemove $((qx - step * 6)) $((qy - step * 4)); sleep 0.05; done
+wait_for 'shown SecondLevel "listSearchMenu"' "$from"
+sleep 0.3
+read -r wx0 wy0 < <(grep "harmovo-test: window QuzoPlyer " "$work/report" | tail -1 |
+    sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/')
+ffmpeg -loglevel error -y -f x11grab -video_size 600x600 -draw_mouse 1 \
+    -i "$DISPLAY+$((wx0 > 0 ? wx0 : 0)),$((wy0 > 0 ? wy0 : 0))" -frames:v 1 "$out/song-menu$suffix.png"
+echo "$out/song-menu$suffix.png"
+# The search panel covers the rows right of the pointer and below it: the
+# pointer goes to the left part of "删除".
+xdotool mousemove $((ex - 60)) "$ey"; sleep 0.3; xdotool click 1
+sleep 0.5
+echo "song menu: \"删除\" took the list from $rows_before to $(rows_shown) songs"
+
 # The song's lyrics in the lyrics panel, then in the desktop lyrics.
 from="$(lines)"
 echo "LyricsBE::SlotOpenOrCloseLabelLyrics:true" >&3

@@ -29,7 +29,10 @@ TipInfo::TipInfo(QWidget *parent)
     ui->lbsong2->hide();
     ui->lbspecial2->hide();
     setMaximumSize(kSide, kSide);
-    setWindowFlags(Qt::FramelessWindowHint);
+    // A tool-tip window: on X11 a plain top-level window would take the
+    // focus from the player each time the card shows, and showing it would
+    // close an open pop-up (the row menu opens over a hovered row).
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
 
     // Dark text on the light card, a little lighter when disabled. The

@@ -15,10 +15,12 @@
 #include <QFileOpenEvent>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -164,6 +166,104 @@ private:
     qint64 m_longestMs = 0;
 };
 
+// A point of the screen as "x,y"; false when the text is not one.
+bool parsePoint(const QString &text, QPoint *point)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    bool okX = false;
+    bool okY = false;
+    if (parts.size() == 2)
+        *point = QPoint(parts.at(0).toInt(&okX), parts.at(1).toInt(&okY));
+    return okX && okY;
+}
+
+// A mouse event at a point of the screen, handed to the window there the
+// way the window system hands it: an open pop-up takes them all.
+bool deliverMouse(QEvent::Type type, const QPoint &global, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QWidget *top = QApplication::activePopupWidget();
+    if (!top)
+        top = QApplication::topLevelAt(global);
+    QWindow *window = top ? top->windowHandle() : nullptr;
+    if (!window)
+        return false;
+    const QPointF local = window->mapFromGlobal(global);
+    QMouseEvent event(type, local, local, global, button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+    return true;
+}
+
+// "mouse move|left|right <x>,<y>": the pointer goes there (entering what
+// lies under it) and, for left and right, that button is pressed and
+// released there.
+void runMouse(const QString &command)
+{
+    const QStringList parts = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QPoint at;
+    const QString action = parts.value(1);
+    const bool known = action == QLatin1String("move") || action == QLatin1String("left") ||
+                       action == QLatin1String("right");
+    if (parts.size() != 3 || !known || !parsePoint(parts.at(2), &at)) {
+        report(QStringLiteral("no mouse ") + command);
+        return;
+    }
+    QCursor::setPos(at);
+    // After the platform's own reaction to the pointer's move.
+    QTimer::singleShot(20, qApp, [command, action, at] {
+        bool ok = deliverMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        if (ok && action != QLatin1String("move")) {
+            const Qt::MouseButton button = action == QLatin1String("left") ? Qt::LeftButton : Qt::RightButton;
+            ok = deliverMouse(QEvent::MouseButtonPress, at, button, button) &&
+                 deliverMouse(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+        }
+        report((ok ? QStringLiteral("done ") : QStringLiteral("no window ")) + command);
+    });
+}
+
+// The rows of the shown song table and a point of its empty area below
+// them, where the pointer finds them.
+void reportSongs()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (auto *table : window->findChildren<QAbstractItemView *>()) {
+            if (!table->inherits("CPlayListTableView") || !table->isVisible())
+                continue;
+            const QAbstractItemModel *rows = table->model();
+            QWidget *viewport = table->viewport();
+            int bottom = 0;
+            for (int row = 0; rows && row < rows->rowCount(); ++row) {
+                const QRect cell = table->visualRect(rows->index(row, 1));
+                if (!cell.isValid() || !viewport->rect().intersects(cell))
+                    continue;
+                const QPoint at = viewport->mapToGlobal(cell.center());
+                report(QStringLiteral("song %1 at %2,%3 height %4").arg(row).arg(at.x()).arg(at.y()).arg(cell.height()));
+                bottom = qMax(bottom, cell.bottom());
+            }
+            if (bottom + 10 < viewport->height()) {
+                const QPoint at = viewport->mapToGlobal(QPoint(viewport->width() / 2, viewport->height() - 5));
+                report(QStringLiteral("songs empty at %1,%2").arg(at.x()).arg(at.y()));
+            }
+        }
+    }
+    report(QStringLiteral("done songs"));
+}
+
+// The rows of the menu panels that are shown.
+void reportMenuRows()
+{
+    for (QWidget *panel : QApplication::topLevelWidgets()) {
+        if (!panel->isVisible() || !panel->inherits("SecondLevel"))
+            continue;
+        for (QWidget *row : panel->findChildren<QWidget *>()) {
+            if (!row->inherits("GlobalMenuItem") || !row->isVisibleTo(panel))
+                continue;
+            const QPoint at = row->mapToGlobal(row->rect().center());
+            report(QStringLiteral("menu-row %1 %2 at %3,%4").arg(panel->objectName(), row->objectName()).arg(at.x()).arg(at.y()));
+        }
+    }
+    report(QStringLiteral("done menu"));
+}
+
 // "windows" lists the visible top-level windows, "events" the usage events,
 // "stalls" the longest stall of the GUI thread since the last "stalls";
 // anything else is "<slot>", "<slot>:<int>", "<slot>:true|false" or
@@ -243,6 +343,18 @@ void run(QObject *controller, const QString &command)
     }
     if (command == QLatin1String("stalls")) {
         report(QStringLiteral("stalls %1").arg(StallMeter::instance().takeLongest()));
+        return;
+    }
+    if (command.startsWith(QLatin1String("mouse "))) {
+        runMouse(command);
+        return;
+    }
+    if (command == QLatin1String("songs")) {
+        reportSongs();
+        return;
+    }
+    if (command == QLatin1String("menu")) {
+        reportMenuRows();
         return;
     }
     if (command == QLatin1String("pointer")) {

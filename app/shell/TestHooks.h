@@ -28,6 +28,13 @@
 //                             ("download <row> <state> <progress> <name> at
 //                             <x>,<y>", the name cell's centre on the screen),
 //                             "pointer" the mouse cursor's position,
+//                             "songs" the shown song table's rows ("song
+//                             <row> at <x>,<y> height <h>") and a point of
+//                             its empty area ("songs empty at <x>,<y>"),
+//                             "menu" the rows of the shown menu panels
+//                             ("menu-row <panel> <row> at <x>,<y>"),
+//                             "mouse move|left|right <x>,<y>" moves the
+//                             pointer there and clicks that button,
 //                             "click <window class>/<button name>" clicks that
 //                             button of a visible window, "tray" lists the
 //                             tray menu's items ("tray-item <caption>") and

@@ -489,6 +489,10 @@ void CPlayListTableView::mouseReleaseEvent(QMouseEvent *event)
         if (row >= 0) {
             if (before.size() <= 1) {
                 m_menu->setMainItemEnable(QStringLiteral("rmorderring"), true);
+                // The menu acts on the selected rows: on the song clicked,
+                // not on another one selected before.
+                if (!before.contains(row))
+                    selectRow(row);
             } else {
                 m_menu->setMainItemEnable(QStringLiteral("rmorderring"), false);
                 m_menu->setMainItemEnable(QStringLiteral("rmopendirectory"), false);

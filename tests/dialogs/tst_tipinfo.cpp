@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -173,6 +175,23 @@ private slots:
         QVERIFY(c.card.isVisible());
         c.fill(QString(), QString(), QString(), QString(), QString());
         QVERIFY(!c.card.isVisible());
+    }
+
+    // The card shows while the pointer crosses rows, also under an open
+    // menu, which it must not close.
+    void showingTheCardLeavesAMenuOpen()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMenu menu;
+        menu.addAction(QStringLiteral("播放"));
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        Card c;
+        c.fill(QStringLiteral("晴天"), QStringLiteral("叶惠美"), QString(), QStringLiteral("本地"));
+        QVERIFY(c.card.isVisible());
+        QVERIFY(menu.isVisible());
     }
 };
 

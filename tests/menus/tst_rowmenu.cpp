@@ -1,6 +1,7 @@
 // The song tables' row menu (its list panels, clicks, placement and
-// re-skinning) and the text-list menus, offscreen on an injected
-// 1280 x 800 desktop with the pointer set by the test.
+// re-skinning) and the text-list menus on a 1280 x 800 desktop with the
+// pointer set by the test: offscreen, and on an X server with the real
+// pointer.
 
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/ListRightMenu.h"

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -18,7 +19,8 @@ bool isOffscreenNote(const QString &line)
 {
     return line.contains(QLatin1String("QPlatformNativeInterface::systemTrayWindowChanged"))
         || line == QLatin1String("This plugin does not support propagateSizeHints()")
-        || line == QLatin1String("This plugin does not support raise()");
+        || line == QLatin1String("This plugin does not support raise()")
+        || line == QLatin1String("This plugin does not support grabbing the keyboard");
 }
 
 } // namespace
@@ -177,6 +179,18 @@ QStringList ProgramProcess::windows()
     return result;
 }
 
+QStringList ProgramProcess::ask(const QString &line)
+{
+    const int before = reports().size();
+    if (!command(line))
+        return QStringList();
+    const QStringList all = reports();
+    QStringList result;
+    for (int i = before; i < all.size() && all[i] != QStringLiteral("done ") + line; ++i)
+        result << all[i];
+    return result;
+}
+
 QString ProgramProcess::panel()
 {
     const int before = reports().size();
@@ -188,6 +202,20 @@ QString ProgramProcess::panel()
             return all[i];
     }
     return QString();
+}
+
+bool ProgramProcess::waitForPanel(const QString &ending, QString *last)
+{
+    QString seen;
+    for (int i = 0; i < 50; ++i) {
+        seen = panel();
+        if (seen.endsWith(ending))
+            break;
+        QTest::qWait(100);
+    }
+    if (last)
+        *last = seen;
+    return seen.endsWith(ending);
 }
 
 QRect ProgramProcess::geometryOf(const QString &report)

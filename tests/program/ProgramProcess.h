@@ -75,9 +75,14 @@ public:
     // The visible top-level windows and the skins inside them, as
     // "window <class> "<name>" x,y wxh" and "skin <class> …".
     QStringList windows();
+    // The report lines that a command gave before its "done" line.
+    QStringList ask(const QString &line);
     // The playlist panel's report, "panel PlayList "<name>" x,y wxh frame
     // <frame> rows <rows>", or "" when it is not shown.
     QString panel();
+    // Waits (five seconds at most) until the panel's report ends with the
+    // text; last gets the report seen last.
+    bool waitForPanel(const QString &ending, QString *last = nullptr);
     // The geometry in a window report.
     static QRect geometryOf(const QString &report);
 

@@ -9,22 +9,6 @@
 #include <QFile>
 #include <QTest>
 
-namespace {
-
-// Waits until the panel reports what is asked.
-bool panelReports(ProgramProcess &program, const QString &expected, QString *last)
-{
-    for (int i = 0; i < 50; ++i) {
-        *last = program.panel();
-        if (last->endsWith(expected))
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
-}
-
-} // namespace
-
 class TestPanel : public QObject
 {
     Q_OBJECT
@@ -44,7 +28,7 @@ private slots:
         ProgramProcess program(home, songs);
         QVERIFY(program.startAndWaitReady());
         QString panel;
-        QVERIFY2(panelReports(program, QStringLiteral("frame 20 rows 3"), &panel), qPrintable(panel));
+        QVERIFY2(program.waitForPanel(QStringLiteral("frame 20 rows 3"), &panel), qPrintable(panel));
         QVERIFY2(panel.startsWith(QStringLiteral("panel PlayList ")), qPrintable(panel));
         QCOMPARE(ProgramProcess::geometryOf(panel), QRect(0, 200, 320, 347));
         QVERIFY(program.quit());

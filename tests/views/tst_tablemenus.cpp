@@ -147,6 +147,18 @@ private slots:
         QVERIFY(mainRow(table, "rmorderring")->getItemEnable());
         QVERIFY(!mainRow(table, "rmopendirectory")->getItemEnable());
         QCOMPARE(log.take().filter(QStringLiteral("sendSelectedItems")), QStringList{"sendSelectedItems([4])"});
+
+        // The menu acts on the song clicked, not on one selected elsewhere
+        // or on none.
+        for (const QList<int> &selected : {QList<int>{1}, QList<int>{}}) {
+            table.rowMenu()->hideAllMenu();
+            table.setSelectedRows(selected);
+            rightClick(table, rowPoint(table, 5));
+            QCOMPARE(table.getSelectedRows(), QList<int>{5});
+            QVERIFY(mainRow(table, "rmorderring")->getItemEnable());
+            clickRow(table.rowMenu()->mainPanel(), QStringLiteral("rmdelete"));
+            QCOMPARE(log.take().filter(QStringLiteral("sendDelete")), QStringList{"sendDelete([5],40)"});
+        }
     }
 
     void belowTheRowsTheAddMenuOpens_data()
