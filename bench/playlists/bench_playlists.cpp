@@ -10,6 +10,7 @@
 #include "app/playlists/MusicXmlParse.h"
 #include "app/playlists/RandomList.h"
 #include "app/playlists/SortList.h"
+#include "bench/common/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,40 +24,14 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <malloc.h>
 #include <string>
 
 namespace {
 
 QTemporaryDir *g_dir = nullptr;
 
-long statusKiB(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.compare(0, key.size(), key) == 0)
-            return std::stol(line.substr(key.size()));
-    }
-    return -1;
-}
-
-// Rise of the peak resident size while op runs, in MiB; -1 when the kernel
-// cannot reset the peak.
-double peakMiB(const std::function<void()> &op)
-{
-    malloc_trim(0);
-    std::ofstream reset("/proc/self/clear_refs");
-    reset << "5" << std::flush;
-    if (!reset)
-        return -1;
-    const long before = statusKiB("VmRSS");
-    op();
-    return (statusKiB("VmHWM") - before) / 1024.0;
-}
+using PeakMemory::peakMiB;
 
 const QStringList &titleWords()
 {
