@@ -167,6 +167,19 @@ void ListRightMenu::buildListPanels()
 
 void ListRightMenu::updateMoveToAddToMenu(QList<QString> names)
 {
+    // The tables ask at every right-click; with the same lists the panels
+    // stay and only come back as new ones would be: hidden, every row
+    // enabled. Rebuilding them costs close to a millisecond a list.
+    if (m_addToMenu && m_moveToMenu && names == m_listNames) {
+        for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()}) {
+            panel->hide();
+            for (GlobalMenuItem *item : panel->findChildren<GlobalMenuItem *>())
+                if (!item->getItemEnable())
+                    item->setItemEnable(true);
+        }
+        return;
+    }
+    m_listNames = names;
     m_addToNodes = listNodes(names, m_picFolder);
     m_moveToNodes = listNodes(names, m_picFolder);
     // A click on one of their rows may have led here: the old panels go

@@ -95,4 +95,6 @@ private:
     QList<MenuItemNode> m_moveToNodes;
     QList<MenuItemNode> m_addNodes;
     QString m_picFolder;
+    // The names the list panels were built from.
+    QList<QString> m_listNames;
 };

@@ -46,6 +46,15 @@ QList<QString> favouriteNames(int count)
     return names;
 }
 
+// As many names, the last one renamed: lists that changed since the last
+// right-click, which the menu builds its panels again for.
+QList<QString> renamedLast(QList<QString> names)
+{
+    if (!names.isEmpty())
+        names.last() += QStringLiteral(" (2)");
+    return names;
+}
+
 // Rounds' times in ms, reported as the median and the 10th and 90th
 // percentiles.
 class Rounds
@@ -140,15 +149,19 @@ enum class Open { Menu, MenuThenAddTo, SameNamesThenAddTo };
 // One right-click on a row: the rebuild, the main panel shown, the replaced
 // panels deleted (the next event-loop turn would), the panel painted; with
 // the add-to panel, also the pointer on "添加到" and that panel painted.
-// SameNamesThenAddTo skips the rebuild after a first one: what an opening
-// costs when unchanged names keep the panels. Besides the whole round:
+// The lists change between right-clicks (the last name is renamed), so the
+// panels are built again; SameNamesThenAddTo keeps them, as the menu does
+// when the lists are unchanged. Besides the whole round:
 // rebuild_ms (updateMoveToAddToMenu), show_ms (setMenuShow) and delete_ms
 // (the replaced panels' deferred deletion).
 void openRowMenu(benchmark::State &state, Open mode)
 {
     const QList<QString> names = favouriteNames(int(state.range(0)));
+    const QList<QString> renamed = renamedLast(names);
     const bool addTo = mode != Open::Menu;
-    const bool rebuild = mode != Open::SameNamesThenAddTo;
+    // With no names there is nothing to change: every case keeps the panels.
+    const bool rebuild = mode != Open::SameNamesThenAddTo && !names.isEmpty();
+    bool flip = false;
     RowMenu row;
     QCursor::setPos(kClick);
     row.menu.updateMoveToAddToMenu(names);
@@ -161,8 +174,8 @@ void openRowMenu(benchmark::State &state, Open mode)
         QElapsedTimer timer;
         timer.start();
         bool painted = showUntilPainted(row.menu.mainPanel(), [&] {
-            if (rebuild)
-                row.menu.updateMoveToAddToMenu(names);
+            flip = rebuild && !flip;
+            row.menu.updateMoveToAddToMenu(flip ? renamed : names);
             const double rebuilt = elapsedMs(timer);
             row.menu.setMenuShow(kClick);
             const double shown = elapsedMs(timer);
@@ -265,11 +278,14 @@ void BM_FloorPlainMenuThenSubMenu(benchmark::State &state) { floorMenu(state, tr
 void BM_OpenRowMenuPeak(benchmark::State &state)
 {
     const QList<QString> names = favouriteNames(int(state.range(0)));
+    const QList<QString> renamed = renamedLast(names);
+    bool flip = false;
     RowMenu row;
     QCursor::setPos(kClick);
     const auto open = [&] {
         showUntilPainted(row.menu.mainPanel(), [&] {
-            row.menu.updateMoveToAddToMenu(names);
+            flip = !flip;
+            row.menu.updateMoveToAddToMenu(flip ? renamed : names);
             row.menu.setMenuShow(kClick);
         });
         showUntilPainted(row.menu.addToPanel(), [&] { row.menu.respEnteredAddTo(); });

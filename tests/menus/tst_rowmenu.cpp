@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -109,6 +110,35 @@ private slots:
             QCOMPARE(addTo.at(i).first().toInt(), indexes.at(i));
             QCOMPARE(moveTo.at(i).first().toInt(), indexes.at(i));
         }
+    }
+
+    void theSameListsKeepThePanelsAsNewOnes()
+    {
+        Table table;
+        const QStringList names{QStringLiteral("Road"), QStringLiteral("夜")};
+        table.menu.updateMoveToAddToMenu(names);
+        QPointer<SecondLevel> addTo = table.menu.addToPanel();
+        QPointer<SecondLevel> moveTo = table.menu.moveToPanel();
+        table.menu.setMoveAddItemEnable(0, false);
+        table.menu.setMenuShow(QPoint(100, 100));
+        table.menu.respEnteredAddTo();
+
+        table.menu.updateMoveToAddToMenu(names);
+        QCOMPARE(table.menu.addToPanel(), addTo.data());
+        QCOMPARE(table.menu.moveToPanel(), moveTo.data());
+        QVERIFY(!addTo->isVisible());
+        QVERIFY(row(addTo, QStringLiteral("rmplay-1"))->getItemEnable());
+        QVERIFY(row(moveTo, QStringLiteral("rmplay-1"))->getItemEnable());
+        QSignalSpy sent(&table.menu, &ListRightMenu::sendAddTo);
+        click(addTo, QStringLiteral("rmplay1"));
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.first().first().toInt(), 1);
+
+        // Another list: new panels.
+        table.menu.updateMoveToAddToMenu(names + QStringList{QStringLiteral("新")});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!addTo);
+        QCOMPARE(captions(table.menu.addToPanel(), table.menu.getAddToMenulist()).size(), 5);
     }
 
     void rowsThatOpenPanelsOrAreGreyedSendNothing()
