@@ -404,14 +404,12 @@ void SecondLevel::setNextPic(QString picture)
 
 bool SecondLevel::event(QEvent *event)
 {
-    // A deferred delete ends here: nothing of the panel may be touched after.
+    // A deferred delete deletes the panel inside the base handler: nothing
+    // of it may be touched after.
     if (event->type() == QEvent::DeferredDelete)
         return QMenu::event(event);
     // A menu forgets its size when an action (a sub-menu) is added, and
     // would take its natural size at the next show; a panel keeps its own.
-    // A deferred delete deletes the panel inside the base handler.
-    if (event->type() == QEvent::DeferredDelete)
-        return QMenu::event(event);
     const bool sized = testAttribute(Qt::WA_Resized);
     const bool handled = QMenu::event(event);
     if (sized && !testAttribute(Qt::WA_Resized))
