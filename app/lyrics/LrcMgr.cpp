@@ -38,10 +38,6 @@ void LrcMgr::GetLrc(const QString &songId, const QString &title, const QString &
         emit NoLrc(QStringLiteral("No LRC"), songId);
         return;
     }
-    m_songId = songId;
-    m_title = title;
-    m_artist = artist;
-    m_album = album;
     if (title.isEmpty())
         return;
 

@@ -41,10 +41,6 @@ private:
     static LrcMgr *s_lrcMgr;
 
     CommLrc *m_client;
-    QString m_songId;
-    QString m_title;
-    QString m_artist;
-    QString m_album;
     // Requests so far, and the one the client's pending download belongs to.
     quint64 m_requests = 0;
     quint64 m_downloadRequest = 0;
