@@ -111,13 +111,11 @@ void LyricsShowWidet::SetTheCurrentLyrics(const LRCSentenceNode &next)
     DrawFrontImage();
     DrawBackImage();
     move(0, y());
-    backPaintCount = 0;
     update();
 }
 
 void LyricsShowWidet::Start()
 {
-    backPaintCount = 0;
     timeLine->stop();
     timeLine->start();
 }
@@ -155,7 +153,6 @@ void LyricsShowWidet::SetColor(int code)
     backGradient = gradient(scheme(code).back, height);
     frontGradient = gradient(scheme(code).front, height);
     ResizeInit();
-    backPaintCount = 0;
     update();
 }
 
@@ -167,13 +164,7 @@ void LyricsShowWidet::SetAlignment(Qt::Alignment value)
 void LyricsShowWidet::SetKaraOKFlag(bool on)
 {
     karaokeOn = on;
-    backPaintCount = 0;
     update();
-}
-
-void LyricsShowWidet::ResetTextPath()
-{
-    backPaintCount = 0;
 }
 
 void LyricsShowWidet::ResizeInit()
@@ -249,7 +240,6 @@ void LyricsShowWidet::DrawBackImage()
         backImage = renderText(backGradient);
         backKey = key;
     }
-    backPaintCount = 0;
 }
 
 void LyricsShowWidet::DrawFrontImage()
@@ -268,8 +258,6 @@ void LyricsShowWidet::paintEvent(QPaintEvent *event)
     // owner did not foresee (an expose) would otherwise erase it for good.
     const QRect area = event->rect();
     painter.drawImage(area.topLeft(), backImage, area);
-    if (backPaintCount < 1)
-        ++backPaintCount;
     if (karaokeOn) {
         const int h = fontMetrics().height();
         painter.drawImage(QPoint(textX, 0), frontImage, QRect(textX, 0, int(sweep), h));
@@ -296,8 +284,6 @@ void LyricsShowWidet::TimeAnimation(qreal value)
 void LyricsShowWidet::AutoSetPos()
 {
     const int wc = containerWidth();
-    if (wc - x() < MiniWidth() && sweep > wc / 2) {
-        backPaintCount = 0;
+    if (wc - x() < MiniWidth() && sweep > wc / 2)
         move(int(wc / 2 - sweep), y());
-    }
 }

@@ -40,9 +40,6 @@ public:
     // Left, right or centred; applied at the next layout.
     void SetAlignment(Qt::Alignment alignment);
     void SetKaraOKFlag(bool on);
-    // Counts the paints from scratch (the owner calls it whenever the whole
-    // line repaints).
-    void ResetTextPath();
     // Lays the line out again after a change of size or font.
     void ResizeInit();
     // The width of the sentence's text in the line's font.
@@ -100,7 +97,6 @@ private:
     QImage backImage;
     QTimeLine *timeLine;
     bool karaokeOn = true;
-    int backPaintCount = 0;
     int colourChanges = 0;
     RenderKey backKey;
     RenderKey frontKey;
