@@ -102,7 +102,6 @@ DeskLyrics::DeskLyrics(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     sentenceTimer = preciseTimer(this);
     delayTimer = preciseTimer(this);
-    savedColor = 0;
     setWindowTitle(QStringLiteral("歌词面板"));
     setAttribute(Qt::WA_StaticContents);
 
@@ -112,7 +111,6 @@ DeskLyrics::DeskLyrics(QWidget *parent)
     firstLine->move(0, kLinesTop);
     firstLine->raise();
     firstLine->show();
-    currentIndex = 0;
 
     connect(sentenceTimer, &QTimer::timeout, this, &DeskLyrics::ChangeSentence);
     connect(delayTimer, &QTimer::timeout, this, &DeskLyrics::DelayTime);
@@ -568,16 +566,16 @@ void DeskLyrics::SetLyrics(const QList<LRCSentenceNode> &lyrics)
     }
     firstStart = qMax(0, lyrics.first().startMs);
     currentIndex = 0;
-    if (firstStart <= kNoLeadInMs)
-        sentenceTimer->start(lyrics.first().durationMs);
-    else
+    // With a lead-in the sentence timer runs beside the lead-in timer; the
+    // next position update re-derives the current sentence.
+    if (firstStart > kNoLeadInMs)
         delayTimer->start(firstStart);
     sentences = lyrics;
     firstLine->SetTheCurrentLyrics(sentences.first());
     if (!oneLine && secondLine && sentences.size() > 1)
         secondLine->SetTheCurrentLyrics(sentences.at(1));
     lyricsLoaded = true;
-    sentenceTimer->start(sentences.at(currentIndex).durationMs);
+    sentenceTimer->start(sentences.first().durationMs);
 }
 
 void DeskLyrics::DelayTime()
