@@ -123,11 +123,16 @@ QList<LRCSentenceNode> LRCTransition::parse(const QString &text)
     return sentences;
 }
 
-QList<LRCSentenceNode> LRCTransition::GetLRC(const QString &path, const QString &songId)
+QList<LRCSentenceNode> LRCTransition::readFile(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    QList<LRCSentenceNode> lines = parse(OpenLrcFile(path));
+    return parse(OpenLrcFile(path));
+}
+
+QList<LRCSentenceNode> LRCTransition::GetLRC(const QString &path, const QString &songId)
+{
+    QList<LRCSentenceNode> lines = readFile(path);
     if (!lines.isEmpty())
         CheckOffset(lines, LyricsOffSet::GetLyricsOffset(songId));
     return lines;

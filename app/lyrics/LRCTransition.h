@@ -18,6 +18,9 @@ public:
     // 1 MiB included).
     QList<LRCSentenceNode> GetLRC(const QString &path, const QString &songId);
 
+    // The lines of the file as GetLRC reads them, before any offset.
+    static QList<LRCSentenceNode> readFile(const QString &path);
+
     // The lines of an LRC text, as GetLRC reads them from a file.
     static QList<LRCSentenceNode> parse(const QString &text);
 

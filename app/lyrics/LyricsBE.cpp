@@ -99,8 +99,11 @@ void LyricsBE::SlotBELyricSrc(QString path, QString id)
     // An answer for a song that no longer plays is late.
     if (id != curSong.libID)
         return;
-    const QList<LRCSentenceNode> lines = LRCTransition().GetLRC(path, id);
-    SlotBELrcCOntent(lines, id, LyricsOffSet::GetLyricsOffset(id));
+    // The saved offset is read once: it shifts the lines and is kept with them.
+    const int saved = LyricsOffSet::GetLyricsOffset(id);
+    QList<LRCSentenceNode> lines = LRCTransition::readFile(path);
+    LRCTransition::CheckOffset(lines, saved);
+    SlotBELrcCOntent(lines, id, saved);
     emit SignalLrcContent(sentences, id, 0);
     emit SignalMiniWidgetLyricsStatus(IsDeskLyricsShown() || IsLabelLyricsShown());
     // The window is placed at the current position.
