@@ -1,6 +1,7 @@
 #include "app/lyrics/DesktopLyricToolBar.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/lyrics/LyricSettings.h"
 #include "app/lyrics/UserVoiceSlider.h"
 #include "ui_DesktopLyricToolBar.h"
 
@@ -10,8 +11,7 @@
 
 namespace {
 
-// The command names; the buttons take all but MOVE as object names.
-const QString MOVE = QStringLiteral("MOVE");
+// The buttons' object names.
 const QString PRE = QStringLiteral("PRE");
 const QString PLAY = QStringLiteral("PLAY");
 const QString PAUSE = QStringLiteral("PAUSE");
@@ -311,9 +311,10 @@ void DesktopLyricToolBar::applyMutePictures()
 
 void DesktopLyricToolBar::readLyricSettings()
 {
+    // The desktop lyrics' own defaults for keys not stored yet.
     const QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
-    respSetKaraColor(settings.value(QStringLiteral("UI_DeskLyrics/color"), 1).toInt());
-    const bool karaoke = settings.value(QStringLiteral("UI_DeskLyrics/KaraOK"), true).toBool();
+    respSetKaraColor(LyricSettings::value(settings, QStringLiteral("UI_DeskLyrics/color")).toInt());
+    const bool karaoke = LyricSettings::value(settings, QStringLiteral("UI_DeskLyrics/KaraOK")).toBool();
     microphoneBtn->setToolTip(karaoke ? QStringLiteral("卡拉ok") : QStringLiteral("取消卡拉ok "));
 }
 
