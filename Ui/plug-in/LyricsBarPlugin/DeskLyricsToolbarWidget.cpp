@@ -106,14 +106,15 @@ void DeskLyricsToolbarWidget::setBtnToolTips()
 
 void DeskLyricsToolbarWidget::LoadSetting()
 {
-    const double volume = store().value(QLatin1String(kVolumeKey), 1.0).toDouble();
+    const QSettings settings = store();
+    const double volume = settings.value(QLatin1String(kVolumeKey), 1.0).toDouble();
     if (volume != 0.0) {
         respVolumeChanged(volume);
     } else {
         m_muted = true;
         swapVolumeStatus();
     }
-    m_color = store().value(QLatin1String(kColorKey), QStringLiteral("white")).toString();
+    m_color = settings.value(QLatin1String(kColorKey), QStringLiteral("white")).toString();
     swapColor(m_color);
 }
 

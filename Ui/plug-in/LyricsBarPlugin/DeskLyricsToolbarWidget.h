@@ -27,7 +27,7 @@ class DeskLyricsToolbarWidget;
 class DeskLyricsToolbarWidget : public QWidget, public DeskLyricsToolbarWidgetInterface
 {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "Harmovo.LyricsBarPlugin")
+    Q_PLUGIN_METADATA(IID DeskLyricsToolbarWidgetInterface_iid)
     Q_INTERFACES(DeskLyricsToolbarWidgetInterface)
 public:
     explicit DeskLyricsToolbarWidget(QWidget *parent = nullptr);
