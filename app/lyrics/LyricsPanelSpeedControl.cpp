@@ -125,6 +125,11 @@ void LyricsPanelSpeedControl::SetTimeChange(int ms)
         if (ms > span)
             ms = span - 1;
     }
+    playFrom(ms);
+}
+
+void LyricsPanelSpeedControl::playFrom(int ms)
+{
     startGroup(karaokeGroup);
     startGroup(lineGroup);
     lineGroup.setCurrentTime(ms);
@@ -200,10 +205,7 @@ void LyricsPanelSpeedControl::mouseReleaseEvent(QMouseEvent *)
     if (sentences.isEmpty())
         return;
     const int t = DragTime();
-    startGroup(karaokeGroup);
-    startGroup(lineGroup);
-    lineGroup.setCurrentTime(t);
-    karaokeGroup.setCurrentTime(t);
+    playFrom(t);
     emit TimeChange(t);
 }
 

@@ -59,6 +59,8 @@ private slots:
 
 private:
     void SetLineLyrc();
+    // Both groups running (resumed or started) from ms.
+    void playFrom(int ms);
     int DragTime() const;
     int pitch() const;
     void placeOverlay();
