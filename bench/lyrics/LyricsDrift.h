@@ -8,6 +8,10 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/engine/CBassPlayer.h"
+#include "app/lyrics/DeskLyrics.h"
+#include "app/lyrics/LyricsPanelSpeedControl.h"
+#include "app/lyrics/LyricsShowWidet.h"
+#include "app/lyrics/LyricsWidget.h"
 #include "interfaces/LRCSentenceNode.h"
 #include "tests/audio/AudioFixtures.h"
 
@@ -16,7 +20,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimeLine>
 #include <QTimer>
 
 #include <algorithm>
@@ -46,6 +52,24 @@ inline QList<LRCSentenceNode> sixtyLines()
         lines << line;
     }
     return lines;
+}
+
+// The lines as an LRC file: a tag per line, and a last tag closing the
+// last line.
+inline QByteArray lrcOf(const QList<LRCSentenceNode> &lines)
+{
+    auto tag = [](int ms) {
+        const int cs = ms / 10;
+        return QStringLiteral("[%1:%2.%3]")
+            .arg(cs / 6000, 2, 10, QLatin1Char('0'))
+            .arg(cs / 100 % 60, 2, 10, QLatin1Char('0'))
+            .arg(cs % 100, 2, 10, QLatin1Char('0'));
+    };
+    QString text;
+    for (const LRCSentenceNode &line : lines)
+        text += tag(line.startMs) + line.text + QLatin1Char('\n');
+    text += tag(lines.last().endMs) + QLatin1Char('\n');
+    return text.toUtf8();
 }
 
 inline QString song(const QString &folder)
@@ -204,6 +228,52 @@ private:
     int m_lastEngineMs = -1;
     int m_misses = 0;
 };
+
+// The desktop window's sweep, sampled at every step of the line that
+// sweeps the current sentence while it runs.
+inline void sampleSweeps(DeskLyrics &window, const QList<LRCSentenceNode> &lines, Run &run)
+{
+    for (LyricsShowWidet *line : {window.upperLine(), window.lowerLine()}) {
+        if (!line)
+            continue;
+        QObject::connect(line->sweepTimeLine(), &QTimeLine::valueChanged, [&window, &lines, &run, line] {
+            const int index = window.currentSentenceIndex();
+            if (index < 0 || index >= lines.size() || line->currentSentence().text != lines.at(index).text)
+                return;
+            if (line->sweepTimeLine()->state() != QTimeLine::Running || window.delayTimerObject()->isActive())
+                return;
+            run.sample(lines.at(index).startMs + line->sweepTimeLine()->currentTime());
+        });
+    }
+}
+
+// The panel's scroll, sampled every 16 ms (the animation driver's step):
+// the panel shows the line group's time at its last step.
+inline void sampleScroll(QTimer &frames, LyricsWidget &panel, LyricsPanelSpeedControl *scroller, Run &run)
+{
+    frames.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frames, &QTimer::timeout, [&panel, scroller, &run] {
+        const QAbstractAnimation &lines = scroller->linesGroup();
+        if (lines.state() != QAbstractAnimation::Running || panel.leadInTimer()->isActive())
+            return;
+        run.sample(panel.lyricsStart() + lines.currentTime());
+    });
+    frames.start(16);
+}
+
+// The panel's lines pulled up by two lines' pitch and let go.
+inline void dragLinesUp(QWidget *scroller)
+{
+    auto mouse = [scroller](QEvent::Type type, QPoint at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, scroller->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(scroller, &event);
+    };
+    mouse(QEvent::MouseButtonPress, QPoint(100, 120));
+    mouse(QEvent::MouseMove, QPoint(100, 90));
+    mouse(QEvent::MouseMove, QPoint(100, 60));
+    mouse(QEvent::MouseButtonRelease, QPoint(100, 60));
+}
 
 // The figures of a run as the benchmark's counters, phase by phase.
 inline void report(benchmark::State &state, const Run &run)

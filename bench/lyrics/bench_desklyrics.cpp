@@ -45,19 +45,7 @@ void BM_SweepDrift(benchmark::State &state)
             window.SetTheCurrentTime(ms);
             window.SetStatus(status);
         };
-        for (LyricsShowWidet *line : {window.upperLine(), window.lowerLine()}) {
-            if (!line)
-                continue;
-            QObject::connect(line->sweepTimeLine(), &QTimeLine::valueChanged, [&, line] {
-                const int index = window.currentSentenceIndex();
-                // Only the line that sweeps the current sentence, while it runs.
-                if (index < 0 || index >= lines.size() || line->currentSentence().text != lines.at(index).text)
-                    return;
-                if (line->sweepTimeLine()->state() != QTimeLine::Running || window.delayTimerObject()->isActive())
-                    return;
-                run.sample(lines.at(index).startMs + line->sweepTimeLine()->currentTime());
-            });
-        }
+        LyricsDrift::sampleSweeps(window, lines, run);
         run.play(path);
         LyricsDrift::report(state, run);
     }

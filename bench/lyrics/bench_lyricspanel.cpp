@@ -16,18 +16,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
-
-void mouse(QWidget *widget, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 // Lines that reach the panel the real way: the back-end's lines, then the
 // panel's setLyric.
@@ -39,26 +31,10 @@ public:
 
     explicit PanelRig(const QList<LRCSentenceNode> &lines)
     {
-        QByteArray lrc;
-        for (const LRCSentenceNode &line : lines) {
-            const int cs = line.startMs / 10;
-            lrc += QStringLiteral("[%1:%2.%3]%4\n")
-                       .arg(cs / 6000, 2, 10, QLatin1Char('0'))
-                       .arg(cs / 100 % 60, 2, 10, QLatin1Char('0'))
-                       .arg(cs % 100, 2, 10, QLatin1Char('0'))
-                       .arg(line.text)
-                       .toUtf8();
-        }
-        const int end = lines.last().endMs / 10;
-        lrc += QStringLiteral("[%1:%2.%3]\n")
-                   .arg(end / 6000, 2, 10, QLatin1Char('0'))
-                   .arg(end / 100 % 60, 2, 10, QLatin1Char('0'))
-                   .arg(end % 100, 2, 10, QLatin1Char('0'))
-                   .toUtf8();
         const QString path = AppPaths::lyricsDir() + QStringLiteral("bench.lrc");
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write(lrc);
+        file.write(LyricsDrift::lrcOf(lines));
         file.close();
         MusicInfoNode song;
         song.Title = QStringLiteral("bench");
@@ -90,26 +66,12 @@ void BM_PanelDrift(benchmark::State &state)
         int asked = -1;
         QObject::connect(&rig.backEnd, &LyricsBE::SignalBERateMsecs, [&](int ms) { asked = ms; });
         run.drag = [&] {
-            // The lines pulled up by two lines' pitch and let go.
             asked = -1;
-            LyricsPanelSpeedControl *scroller = rig.scroller();
-            mouse(scroller, QEvent::MouseButtonPress, QPoint(100, 120));
-            mouse(scroller, QEvent::MouseMove, QPoint(100, 90));
-            mouse(scroller, QEvent::MouseMove, QPoint(100, 60));
-            mouse(scroller, QEvent::MouseButtonRelease, QPoint(100, 60));
+            LyricsDrift::dragLinesUp(rig.scroller());
             return asked;
         };
-        // The animation driver steps every 16 ms; the panel shows the line
-        // group's time at its last step.
         QTimer frames;
-        frames.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&frames, &QTimer::timeout, [&] {
-            const QAbstractAnimation &lines = rig.scroller()->linesGroup();
-            if (lines.state() != QAbstractAnimation::Running || rig.panel.leadInTimer()->isActive())
-                return;
-            run.sample(rig.panel.lyricsStart() + lines.currentTime());
-        });
-        frames.start(16);
+        LyricsDrift::sampleScroll(frames, rig.panel, rig.scroller(), run);
         run.play(path);
         LyricsDrift::report(state, run);
     }

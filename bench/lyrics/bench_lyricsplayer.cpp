@@ -15,7 +15,6 @@
 #include "tests/skinhost/PlayerRig.h"
 #include "ui_LyricsWidget.h"
 
-#include <QMouseEvent>
 #include <memory>
 #include <QSettings>
 #include <QTimeLine>
@@ -25,29 +24,6 @@ using namespace SkinHostTest;
 namespace {
 
 const QString kTitle = QStringLiteral("Drift");
-
-QByteArray lrcOf(const QList<LRCSentenceNode> &lines)
-{
-    auto tag = [](int ms) {
-        const int cs = ms / 10;
-        return QStringLiteral("[%1:%2.%3]")
-            .arg(cs / 6000, 2, 10, QLatin1Char('0'))
-            .arg(cs / 100 % 60, 2, 10, QLatin1Char('0'))
-            .arg(cs % 100, 2, 10, QLatin1Char('0'));
-    };
-    QString text;
-    for (const LRCSentenceNode &line : lines)
-        text += tag(line.startMs) + line.text + QLatin1Char('\n');
-    text += tag(lines.last().endMs) + QLatin1Char('\n');
-    return text.toUtf8();
-}
-
-void mouse(QWidget *widget, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 
 // The player with the song on its local list (the play queue loads the list
 // when it is made) and its lyrics in the lyrics folder.
@@ -81,7 +57,7 @@ struct Player
 void BM_PanelThroughThePlayer(benchmark::State &state)
 {
     const QString path = LyricsDrift::song(LyricsDrift::fixtures());
-    OnlineFiles::write(OnlineFiles::lyricsPath(QString(), kTitle), lrcOf(LyricsDrift::sixtyLines()));
+    OnlineFiles::write(OnlineFiles::lyricsPath(QString(), kTitle), LyricsDrift::lrcOf(LyricsDrift::sixtyLines()));
     for (auto _ : state) {
         Player player(path);
         LyricsDrift::Run run;
@@ -90,21 +66,11 @@ void BM_PanelThroughThePlayer(benchmark::State &state)
         LyricsWidget *panel = player.rig().lyrics.LyricsLabelWidget();
         LyricsPanelSpeedControl *scroller = panel->form()->LyricsControlWidget;
         run.drag = [&] {
-            mouse(scroller, QEvent::MouseButtonPress, QPoint(100, 120));
-            mouse(scroller, QEvent::MouseMove, QPoint(100, 90));
-            mouse(scroller, QEvent::MouseMove, QPoint(100, 60));
-            mouse(scroller, QEvent::MouseButtonRelease, QPoint(100, 60));
+            LyricsDrift::dragLinesUp(scroller);
             return 0;
         };
         QTimer frames;
-        frames.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&frames, &QTimer::timeout, [&] {
-            const QAbstractAnimation &lines = scroller->linesGroup();
-            if (lines.state() != QAbstractAnimation::Running || panel->leadInTimer()->isActive())
-                return;
-            run.sample(panel->lyricsStart() + lines.currentTime());
-        });
-        frames.start(16);
+        LyricsDrift::sampleScroll(frames, *panel, scroller, run);
         run.play(path);
         LyricsDrift::report(state, run);
     }
@@ -115,7 +81,7 @@ void BM_DeskThroughThePlayer(benchmark::State &state)
     const bool oneLine = state.range(0) == 1;
     const QString path = LyricsDrift::song(LyricsDrift::fixtures());
     const QList<LRCSentenceNode> lines = LyricsDrift::sixtyLines();
-    OnlineFiles::write(OnlineFiles::lyricsPath(QString(), kTitle), lrcOf(lines));
+    OnlineFiles::write(OnlineFiles::lyricsPath(QString(), kTitle), LyricsDrift::lrcOf(lines));
     QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor")).setValue(QStringLiteral("UI_DeskLyrics/ShowFlag"), oneLine);
     for (auto _ : state) {
         Player player(path);
@@ -124,18 +90,7 @@ void BM_DeskThroughThePlayer(benchmark::State &state)
         player.rig().lyrics.SlotOpenOrCloseDeskLyrics(true);
         DeskLyrics *window = player.rig().lyrics.DeskLyricsWidget();
         window->resize(900, oneLine ? 150 : 210);
-        for (LyricsShowWidet *line : {window->upperLine(), window->lowerLine()}) {
-            if (!line)
-                continue;
-            QObject::connect(line->sweepTimeLine(), &QTimeLine::valueChanged, [&, line] {
-                const int index = window->currentSentenceIndex();
-                if (index < 0 || index >= lines.size() || line->currentSentence().text != lines.at(index).text)
-                    return;
-                if (line->sweepTimeLine()->state() != QTimeLine::Running || window->delayTimerObject()->isActive())
-                    return;
-                run.sample(lines.at(index).startMs + line->sweepTimeLine()->currentTime());
-            });
-        }
+        LyricsDrift::sampleSweeps(*window, lines, run);
         run.play(path);
         LyricsDrift::report(state, run);
     }
