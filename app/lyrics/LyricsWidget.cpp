@@ -160,12 +160,11 @@ void LyricsWidget::SetBackGrouandColor(QColor color)
     const QString c = rgb(color);
     ui->label_2->setStyleSheet(QStringLiteral("background-color: rgba(") + c + QStringLiteral(", 50);"));
     ui->label_2->lower();
-    ui->toplabel->setStyleSheet(
-        QStringLiteral("background-color: qlineargradient(spread:pad, x1:0.506, y1:1, x2:0.505682, y2:0.023, stop:0 rgba(")
-        + c + QStringLiteral(", 0), stop:1 rgba(") + c + QStringLiteral(", 255));"));
-    ui->bottomLabel->setStyleSheet(
-        QStringLiteral("background-color: qlineargradient(spread:pad, x1:0.506, y1:1, x2:0.505682, y2:0.023, stop:0 rgba(")
-        + c + QStringLiteral(", 255), stop:1 rgba(") + c + QStringLiteral(", 0));"));
+    // The top and bottom edges fade the colour out towards the lines.
+    const QString fade = QStringLiteral("background-color: qlineargradient(spread:pad, x1:0.506, y1:1, x2:0.505682, "
+                                        "y2:0.023, stop:0 rgba(%1, %2), stop:1 rgba(%1, %3));");
+    ui->toplabel->setStyleSheet(fade.arg(c).arg(0).arg(255));
+    ui->bottomLabel->setStyleSheet(fade.arg(c).arg(255).arg(0));
     settings->setValue(QStringLiteral("LyricsWidget/BackGrouandColor"), color);
 }
 
