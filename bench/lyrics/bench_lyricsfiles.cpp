@@ -12,9 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -102,16 +100,4 @@ BENCHMARK(BM_GetLRC)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTextAlone)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFileAlone)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, QByteArray(home.path().toUtf8() + "/" + name));
-    qputenv("HOME", home.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    AppPaths::ensureFolders();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/PrivateHomeMain.h"
