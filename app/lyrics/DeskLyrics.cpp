@@ -1,6 +1,7 @@
 #include "app/lyrics/DeskLyrics.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/ProductTexts.h"
 #include "app/lyrics/LyricSettings.h"
 #include "app/lyrics/LyricsShowWidet.h"
 #include "app/shell/DeskTray.h"
@@ -84,11 +85,6 @@ QString key(const char *name)
 }
 
 } // namespace
-
-QString DeskLyrics::placeholderText()
-{
-    return QStringLiteral("苇音音乐，好音乐随心听");
-}
 
 DeskLyrics::DeskLyrics(QWidget *parent)
     : QWidget(parent)
@@ -725,7 +721,7 @@ void DeskLyrics::SetStatus(int status)
 void DeskLyrics::InitInfo()
 {
     LRCSentenceNode placeholder;
-    placeholder.text = placeholderText();
+    placeholder.text = ProductTexts::slogan();
     placeholder.startMs = 0;
     placeholder.endMs = 0;
     placeholder.durationMs = 1;

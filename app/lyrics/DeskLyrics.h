@@ -110,8 +110,6 @@ public:
     bool isOneLine() const { return oneLine; }
     bool isLocked() const { return locked; }
 
-    static QString placeholderText();
-
 public slots:
     void SetColor(int scheme);
 

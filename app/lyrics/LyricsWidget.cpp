@@ -1,6 +1,7 @@
 #include "app/lyrics/LyricsWidget.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/ProductTexts.h"
 #include "app/lyrics/HighLightWidget.h"
 #include "app/lyrics/LyricSettings.h"
 #include "app/lyrics/LyricsBE.h"
@@ -37,11 +38,6 @@ QString stateStyle(const QString &selector, const QString &property, const QStri
 }
 
 } // namespace
-
-QString LyricsWidget::sloganText()
-{
-    return QStringLiteral("苇音音乐，好音乐随心听");
-}
 
 LyricsWidget::LyricsWidget(LyricsBE *backEnd, QWidget *parent)
     : QWidget(parent)
@@ -184,7 +180,7 @@ void LyricsWidget::LoadingLyric(QString text)
 
 void LyricsWidget::InitInfo()
 {
-    showMessage(sloganText());
+    showMessage(ProductTexts::slogan());
 }
 
 void LyricsWidget::setLyric()

@@ -45,8 +45,6 @@ public:
     QTimer *leadInTimer() const { return delayTimer; }
     int lyricsStart() const { return lyricsStartMs; }
 
-    static QString sloganText();
-
 public slots:
     void LoadingLyric(QString text);
     void setLyric();

@@ -1,5 +1,6 @@
 #include "app/shell/MusicPlayUiLoader.h"
 
+#include "app/core/ProductTexts.h"
 #include "app/core/engine/PlayEngineBaseClass.h"
 #include "app/shell/QuzoUiLoader.h"
 #include "interfaces/QuzoPlayerUibaseClass.h"
@@ -42,11 +43,6 @@ QString titleLine(const MusicInfoNode &song)
 QString MusicPlayUiLoader::productName()
 {
     return QStringLiteral("苇音音乐");
-}
-
-QString MusicPlayUiLoader::idleSlogan()
-{
-    return QStringLiteral("苇音音乐，好音乐随心听");
 }
 
 void MusicPlayUiLoader::setErrorPrompt(ErrorPrompt prompt)
@@ -268,11 +264,11 @@ void MusicPlayUiLoader::setMusicInfo(const MusicInfoNode &node)
 
     if (node.src.isEmpty()) {
         if (m_playerUi) {
-            m_playerUi->SetSongName(idleSlogan());
+            m_playerUi->SetSongName(ProductTexts::slogan());
             m_playerUi->setTotalTime(0);
         }
         if (m_miniUi)
-            m_miniUi->SetSongName(idleSlogan());
+            m_miniUi->SetSongName(ProductTexts::slogan());
         return;
     }
     setTotalTime(node.duration, false);

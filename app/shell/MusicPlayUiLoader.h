@@ -39,8 +39,6 @@ public:
     // The product name, shown as the title when playback stops and as the
     // user name before anyone logs in.
     static QString productName();
-    // The title shown while there is no song.
-    static QString idleSlogan();
 
     // Shows the skin-load error box (title, text) on the parent. Tests
     // replace it so that no user is needed; an empty prompt restores the box.

@@ -2,6 +2,7 @@
 // colours, the pictures it paints) and the window's scheduling of sentences
 // on one or two lines.
 
+#include "app/core/ProductTexts.h"
 #include "app/lyrics/DeskLyrics.h"
 #include "app/lyrics/LyricsShowWidet.h"
 #include "tests/common/TestSupport.h"
@@ -477,7 +478,7 @@ private slots:
             w.SetLyrics({});
         else
             w.InitInfo();
-        QCOMPARE(w.upperLine()->currentSentence().text, DeskLyrics::placeholderText());
+        QCOMPARE(w.upperLine()->currentSentence().text, ProductTexts::slogan());
         QCOMPARE(w.upperLine()->sweptWidth(), 0.0);
         w.SetTheCurrentTime(5000);
         QCOMPARE(w.currentSentenceIndex(), 0);
@@ -487,11 +488,11 @@ private slots:
         w.SetStatus(1);
         LyricsShowWidet *swept = oneLine ? w.upperLine() : w.lowerLine();
         QTRY_VERIFY(swept->sweptWidth() > swept->MiniWidth() - 1);
-        QCOMPARE(swept->currentSentence().text, DeskLyrics::placeholderText());
+        QCOMPARE(swept->currentSentence().text, ProductTexts::slogan());
         QTRY_VERIFY(!w.sentenceTimerObject()->isActive());
         w.SetStatus(1);
         QTRY_VERIFY(!w.sentenceTimerObject()->isActive());
-        QCOMPARE(swept->currentSentence().text, DeskLyrics::placeholderText());
+        QCOMPARE(swept->currentSentence().text, ProductTexts::slogan());
     }
 };
 

@@ -4,6 +4,7 @@
 // the windows.
 
 #include "app/core/AppPaths.h"
+#include "app/core/ProductTexts.h"
 #include "app/lyrics/DeskLyrics.h"
 #include "app/lyrics/LrcMgr.h"
 #include "app/lyrics/LyricsBE.h"
@@ -165,7 +166,7 @@ private slots:
         emit desk->EditLyricsTime(500);
         QCOMPARE(readFile(LyricsOffSet::filePath()), saved);
         QCOMPARE(positions.count(), 0);
-        QCOMPARE(desk->upperLine()->currentSentence().text, DeskLyrics::placeholderText());
+        QCOMPARE(desk->upperLine()->currentSentence().text, ProductTexts::slogan());
     }
 
     void thePanelsMessages()
@@ -173,7 +174,7 @@ private slots:
         m_lyrics->SlotOpenOrCloseLabelLyrics(true);
         LyricsWidget *panel = m_lyrics->LyricsLabelWidget();
         QVERIFY(panel);
-        QCOMPARE(panel->form()->LyricsMessageLabel->text(), LyricsWidget::sloganText());
+        QCOMPARE(panel->form()->LyricsMessageLabel->text(), ProductTexts::slogan());
         m_lyrics->SetCurSongNode(song(QStringLiteral("5"), QStringLiteral("Empty")));
         m_lyrics->SlotBELyricSrc(localLyrics(QStringLiteral("Empty"), "no tags here\n\n\n"), QStringLiteral("5"));
         QCOMPARE(panel->form()->LyricsMessageLabel->text(), QStringLiteral("没有搜索到匹配歌词 "));

@@ -5,6 +5,7 @@
 // compact list's rows, appended songs, play events.
 
 #include "app/core/AppPaths.h"
+#include "app/core/ProductTexts.h"
 #include "app/online/OnlineFiles.h"
 #include "app/views/CMiniControl.h"
 #include "tests/skinhost/PlayerRig.h"
@@ -207,7 +208,7 @@ private slots:
         for (const MB::MusicInfor &song : localList())
             QVERIFY(!song.playing);
         QCOMPARE(callsOf(rig->full, QStringLiteral("SetSongName")).last(),
-                 QStringLiteral("SetSongName ") + MusicPlayUiLoader::idleSlogan());
+                 QStringLiteral("SetSongName ") + ProductTexts::slogan());
     }
 
     void playAfterTheEndStartsTheSelectionOrTheFirstRow_data()

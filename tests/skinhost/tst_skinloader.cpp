@@ -4,6 +4,7 @@
 // volumes, relays, and replacing skins.
 
 #include "app/core/AppPaths.h"
+#include "app/core/ProductTexts.h"
 #include "app/core/engine/CBassPlayer.h"
 #include "app/shell/MusicPlayUiLoader.h"
 #include "tests/skinhost/SkinHostTestSupport.h"
@@ -117,7 +118,7 @@ private slots:
         QTest::newRow("title only") << song << QStringLiteral("晴天") << QString() << QStringLiteral("晴天");
         QTest::newRow("neither") << song << QString() << QString() << QString();
         QTest::newRow("no song") << QString() << QStringLiteral("晴天") << QStringLiteral("周杰伦")
-                                 << MusicPlayUiLoader::idleSlogan();
+                                 << ProductTexts::slogan();
     }
 
     void songTitles()
