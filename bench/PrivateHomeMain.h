@@ -14,7 +14,7 @@
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(name, QByteArray(home.path().toUtf8() + "/" + name));
     qputenv("HOME", home.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("HARMOVO_INSTALLATION"))

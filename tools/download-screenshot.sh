@@ -13,18 +13,8 @@ mkdir -p "$out"
 shot="$build/tools/harmovo-downloadshot"
 cmake --build "$build" --target harmovo-downloadshot harmovo-fetchframe1 harmovo-artwork-pictures >/dev/null
 
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-
-run() {
-    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$shot" "$@"
-    else
-        QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$shot" "$@"
-    fi
-}
+. tools/screenshot-env.sh
+run() { shoot "$shot" "$@"; }
 contents="$(cd "$build/stage/Contents" && pwd)"
 run --contents "$contents" --dialog --out "$out/download-dialog.png"
 run --contents "$contents" --panel --out "$out/download-panel.png"

@@ -14,19 +14,8 @@ mkdir -p "$out"
 shot="$build/tools/harmovo-lyricsshot"
 [ -x "$shot" ] || cmake --build "$build" --target harmovo-lyricsshot
 
-# The windows store their settings: keep them out of the real ones.
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-
-run() {
-    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$shot" "$@"
-    else
-        QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$shot" "$@"
-    fi
-}
+. tools/screenshot-env.sh
+run() { shoot "$shot" "$@"; }
 run --panel --contents "$build/stage/Contents" --out "$out/lyrics-panel.png"
 for lines in 1 2; do
     for scheme in 1 2 3 4 5; do

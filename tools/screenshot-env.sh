@@ -1,11 +1,11 @@
 # Sourced by the screenshot scripts: keeps what the pictured windows store
-# (positions, colours) out of the real settings, and defines
+# (positions, colours, data files) out of the real ones, and defines
 #   shoot <command> [args...]
 # which runs a picture-taking tool under Xvfb when there is no display,
 # else offscreen.
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
+export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 shoot() {

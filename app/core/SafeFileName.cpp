@@ -44,8 +44,7 @@ QString SafeFileName::component(const QString &name, int maxBytes)
 
 QString SafeFileName::component(const QString &name, const QString &extension)
 {
-    const QString stem = component(name);
-    return cutToBytes(stem, kMaxBytes - extension.toUtf8().size()) + extension;
+    return component(name, kMaxBytes - extension.toUtf8().size()) + extension;
 }
 
 QString SafeFileName::encodeComponent(const QString &name)

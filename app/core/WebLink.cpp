@@ -12,10 +12,14 @@ bool open(const QString &address)
 
 bool open(const QUrl &url)
 {
+    return isWebAddress(url) && QDesktopServices::openUrl(url);
+}
+
+bool isWebAddress(const QUrl &url)
+{
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return false;
-    return QDesktopServices::openUrl(url);
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 } // namespace WebLink

@@ -13,4 +13,7 @@ namespace WebLink {
 bool open(const QString &address);
 bool open(const QUrl &url);
 
+// Whether url is one that open() hands on: http or https, with a host.
+bool isWebAddress(const QUrl &url);
+
 } // namespace WebLink

@@ -1,9 +1,9 @@
 #include "app/online/Advtsment.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/WebLink.h"
 #include "app/online/WebHosts.h"
 
-#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -28,9 +28,8 @@ bool NewWebPage::acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest
     // new window; sub-frames, redirects and the banner's own loads stay.
     const QUrl url = request.url();
     const bool asked = type == NavigationTypeLinkClicked || !frame;
-    if (asked && url != Advtsment::bannerPageUrl() && !url.toString().contains(Advtsment::pictureName())
-        && WebHosts::isWebUrl(url))
-        QDesktopServices::openUrl(url);
+    if (asked && url != Advtsment::bannerPageUrl() && !url.toString().contains(Advtsment::pictureName()))
+        WebLink::open(url);
     return follow;
 }
 

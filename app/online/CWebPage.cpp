@@ -1,10 +1,10 @@
 #include "app/online/CWebPage.h"
 
+#include "app/core/WebLink.h"
 #include "app/online/PageNetworkManager.h"
 #include "app/online/PlayerPlugin.h"
 #include "app/online/WebHosts.h"
 
-#include <QDesktopServices>
 #include <QTimer>
 #include <QNetworkReply>
 #include <QWebSettings>
@@ -16,12 +16,6 @@ namespace {
 bool followable(const QUrl &url)
 {
     return WebHosts::isWebUrl(url) || url.toString() == QLatin1String("about:blank");
-}
-
-void openInBrowser(const QUrl &url)
-{
-    if (WebHosts::isWebUrl(url))
-        QDesktopServices::openUrl(url);
 }
 
 // The page a script's window.open gets: its first navigation goes to the
@@ -43,7 +37,7 @@ protected:
     {
         if (!m_handedOff && request.url().toString() != QLatin1String("about:blank")) {
             m_handedOff = true;
-            openInBrowser(request.url());
+            WebLink::open(request.url());
             deleteLater();
         }
         return false;
@@ -183,7 +177,7 @@ QWebPage *CWebPage::createWindow(WebWindowType type)
         return QWebPage::createWindow(type);
     if (!m_newWindowUrl.isEmpty()) {
         // A link that targets a new window: its address goes to the browser.
-        openInBrowser(m_newWindowUrl);
+        WebLink::open(m_newWindowUrl);
         m_newWindowUrl.clear();
         return nullptr;
     }

@@ -2,7 +2,6 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/AtomicWrite.h"
-#include "app/playlists/MusicXmlParse.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -65,7 +64,7 @@ bool MVDataControl::readEntries(QStringList *entries)
     file.close();
     // A file that does not parse reads as an empty history; it is kept
     // aside before anything replaces it.
-    if (!parseHistory(bytes, entries) && !bytes.isEmpty() && MusicXmlParse::MoveAside(historyPath()).isEmpty())
+    if (!parseHistory(bytes, entries) && !bytes.isEmpty() && moveAside(historyPath()).isEmpty())
         return false;
     return true;
 }

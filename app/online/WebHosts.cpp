@@ -1,6 +1,7 @@
 #include "app/online/WebHosts.h"
 
 #include "app/core/InstallationConfig.h"
+#include "app/core/WebLink.h"
 #include "app/online/ServiceRequest.h"
 
 #include <QWebFrame>
@@ -61,9 +62,7 @@ bool WebHosts::isServiceUrl(const QUrl &url)
 
 bool WebHosts::isWebUrl(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return WebLink::isWebAddress(url);
 }
 
 bool WebHosts::offerBridge(QWebFrame *frame, QObject *bridge)

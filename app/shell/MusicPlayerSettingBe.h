@@ -5,6 +5,8 @@
 // owns the five application-wide shortcuts whose keys the window's hot-key
 // page stores.
 
+#include "interfaces/HotKeyTable.h"
+
 #include <QObject>
 #include <QSettings>
 
@@ -16,8 +18,15 @@ class MusicPlayerSettingBe : public QObject
 {
     Q_OBJECT
 public:
-    // The five shortcuts, in the order of their keys (HotKeys::Shortcut).
-    enum Shortcut { PlayPause, PreviousSong, NextSong, VolumeUp, VolumeDown, ShortcutCount };
+    // The five shortcuts of the hot-key table, by the same numbers.
+    enum Shortcut {
+        PlayPause = HotKeys::PlayPause,
+        PreviousSong = HotKeys::PreviousSong,
+        NextSong = HotKeys::NextSong,
+        VolumeUp = HotKeys::VolumeUp,
+        VolumeDown = HotKeys::VolumeDown,
+        ShortcutCount = HotKeys::ShortcutCount
+    };
 
     // parent: the controller window; the shortcuts are its children and
     // fire only while it is shown.

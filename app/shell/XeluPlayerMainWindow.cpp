@@ -5,6 +5,7 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
+#include "app/core/WebLink.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/CloseWindow.h"
@@ -39,7 +40,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -97,11 +97,11 @@ QString miniPortSetting()
 // a web address goes to the desktop's browser, never a file or a program.
 void openWebPage(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-        QDesktopServices::openUrl(url);
-    else
+    if (!WebLink::isWebAddress(url)) {
         qWarning("Harmovo: not opening %s: not a web address", qPrintable(url.toDisplayString()));
+        return;
+    }
+    WebLink::open(url);
 }
 
 } // namespace

@@ -167,14 +167,10 @@ bool ProgramProcess::command(const QString &line, int timeoutMs)
 
 QStringList ProgramProcess::windows()
 {
-    const int before = reports().size();
-    if (!command(QStringLiteral("windows")))
-        return QStringList();
     QStringList result;
-    const QStringList all = reports();
-    for (int i = before; i < all.size(); ++i) {
-        if (all[i].startsWith(QLatin1String("window ")) || all[i].startsWith(QLatin1String("skin ")))
-            result << all[i];
+    for (const QString &line : ask(QStringLiteral("windows"))) {
+        if (line.startsWith(QLatin1String("window ")) || line.startsWith(QLatin1String("skin ")))
+            result << line;
     }
     return result;
 }
@@ -193,13 +189,9 @@ QStringList ProgramProcess::ask(const QString &line)
 
 QString ProgramProcess::panel()
 {
-    const int before = reports().size();
-    if (!command(QStringLiteral("windows")))
-        return QString();
-    const QStringList all = reports();
-    for (int i = before; i < all.size(); ++i) {
-        if (all[i].startsWith(QLatin1String("panel ")))
-            return all[i];
+    for (const QString &line : ask(QStringLiteral("windows"))) {
+        if (line.startsWith(QLatin1String("panel ")))
+            return line;
     }
     return QString();
 }

@@ -19,10 +19,8 @@ namespace {
 // "portal MiniPortFrame …" and "banner Advtsment …" for what is shown.
 QStringList panels(ProgramProcess &program)
 {
-    const int from = program.reports().size();
-    program.command(QStringLiteral("panels"));
     QStringList result;
-    for (const QString &line : program.reports().mid(from)) {
+    for (const QString &line : program.ask(QStringLiteral("panels"))) {
         if (line.startsWith(QLatin1String("portal ")) || line.startsWith(QLatin1String("banner "))
             || line.startsWith(QLatin1String("downloads ")))
             result << line;

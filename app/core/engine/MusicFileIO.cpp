@@ -19,14 +19,11 @@ const int kHeaderLength = 16;
 const qint32 kVersion = 1;
 
 // Every byte inverted; the same operation stores and restores a body.
-QByteArray inverted(const QByteArray &bytes)
+void invert(QByteArray &bytes)
 {
-    QByteArray out(bytes.size(), Qt::Uninitialized);
-    const char *in = bytes.constData();
-    char *o = out.data();
+    char *data = bytes.data();
     for (int i = 0; i < bytes.size(); ++i)
-        o[i] = char(~in[i]);
-    return out;
+        data[i] = char(~data[i]);
 }
 
 } // namespace
@@ -57,7 +54,8 @@ bool MusicFileIO::saveMusic(const QString &name, const QByteArray &data)
     qToLittleEndian<qint32>(data.size(), header + 4);
     qToLittleEndian<qint32>(kHeaderLength, header + 8);
     qToLittleEndian<qint32>(kVersion, header + 12);
-    const QByteArray body = inverted(data);
+    QByteArray body = data;
+    invert(body);
     return commitChecked(file, file.write(header, kHeaderLength) == kHeaderLength
                                    && file.write(body) == body.size());
 }
@@ -79,9 +77,7 @@ bool MusicFileIO::loadMusic(const QString &name, QByteArray &out)
     QByteArray body = file.readAll();
     if (body.size() != length)
         return false;
-    char *data = body.data();
-    for (int i = 0; i < body.size(); ++i)
-        data[i] = char(~data[i]);
+    invert(body);
     out = body;
     return true;
 }
