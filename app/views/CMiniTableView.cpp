@@ -47,14 +47,17 @@ void CMiniTableView::installDelegate()
 void CMiniTableView::setMiniViewModel(const QList<MusicInfoNode> &songs)
 {
     m_model->setModelList(songs);
-    m_hoverRow = -1;
-    installDelegate();
-    fitColumns();
+    rowsReplaced();
 }
 
 void CMiniTableView::setMiniViewModel(const QList<QString> &texts)
 {
     m_model->setModelList(texts);
+    rowsReplaced();
+}
+
+void CMiniTableView::rowsReplaced()
+{
     m_hoverRow = -1;
     installDelegate();
     fitColumns();
@@ -101,16 +104,6 @@ void CMiniTableView::slotEntered(QModelIndex index)
     closeRowWidget(m_hoverRow);
     openPersistentEditor(m_model->index(row, MiniViewModel::DurationColumn));
     m_model->setEnteredIndex(row);
-}
-
-void CMiniTableView::mousePressEvent(QMouseEvent *event)
-{
-    QTableView::mousePressEvent(event);
-}
-
-void CMiniTableView::mouseReleaseEvent(QMouseEvent *event)
-{
-    QTableView::mouseReleaseEvent(event);
 }
 
 void CMiniTableView::mouseDoubleClickEvent(QMouseEvent *event)

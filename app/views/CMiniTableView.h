@@ -35,8 +35,6 @@ signals:
     void sigRemoveRow(int row);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -47,6 +45,7 @@ private slots:
 
 private:
     void installDelegate();
+    void rowsReplaced();
     void closeRowWidget(int row);
     void fitColumns();
 

@@ -22,9 +22,9 @@ const int kRowNumMinWidth = 30;
 const int kActionOffsets[] = {93, 76, 59, 42, 27};
 const int kFreeListenLastOffset = 10;
 
-QString buttonStyle(const QString &folder, const QString &stem)
+// base: a button's picture path up to its state suffix (normal, over, click).
+QString buttonStyle(const QString &base)
 {
-    const QString base = folder + QStringLiteral("/Playlist/delegate/") + stem;
     return QStringLiteral("QPushButton {border-image: url(%1_nor.png);}"
                           "QPushButton:hover {border-image: url(%1_over.png);}"
                           "QPushButton:pressed {border-image: url(%1_click.png); }")
@@ -236,13 +236,13 @@ void CPlayListDelegateUi::setBGPic(QString folder)
     setSheet(m_expandedBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected.png"))));
     setSheet(m_compactBg,
         QStringLiteral("border-image:url(%1) 10 10 10 10;").arg(picture(QStringLiteral("list_over.png"))));
-    setSheet(m_play, buttonStyle(folder, QStringLiteral("play")));
-    setSheet(m_pause, buttonStyle(folder, QStringLiteral("pause")));
-    setSheet(m_del, buttonStyle(folder, QStringLiteral("del")));
-    setSheet(m_orderRing, buttonStyle(folder, QStringLiteral("orderRing")));
-    setSheet(m_search, buttonStyle(folder, QStringLiteral("search")));
-    setSheet(m_addTo, buttonStyle(folder, QStringLiteral("addTo")));
-    setSheet(m_moveTo, buttonStyle(folder, QStringLiteral("moveTo")));
+    setSheet(m_play, buttonStyle(picture(QStringLiteral("play"))));
+    setSheet(m_pause, buttonStyle(picture(QStringLiteral("pause"))));
+    setSheet(m_del, buttonStyle(picture(QStringLiteral("del"))));
+    setSheet(m_orderRing, buttonStyle(picture(QStringLiteral("orderRing"))));
+    setSheet(m_search, buttonStyle(picture(QStringLiteral("search"))));
+    setSheet(m_addTo, buttonStyle(picture(QStringLiteral("addTo"))));
+    setSheet(m_moveTo, buttonStyle(picture(QStringLiteral("moveTo"))));
     if (m_compact) {
         restoreLayout();
     } else {

@@ -38,7 +38,6 @@ QSize CListHeightDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIn
 MyFavorList::MyFavorList(MainLabelBE *be, QWidget *parent, QList<QString> names)
     : QListView(parent)
     , m_model(new QStringListModel(names, this))
-    , m_snapshot(new QStringListModel(names, this))
     , m_dropLine(nullptr)
     , m_mainLabelBE(be)
 {
@@ -137,7 +136,6 @@ void MyFavorList::respSetModel(const QList<QString> names)
 void MyFavorList::clear()
 {
     m_model->setStringList(QStringList());
-    m_snapshot->setStringList(QStringList());
 }
 
 void MyFavorList::respDeleteList(int row)
@@ -316,11 +314,6 @@ void MyFavorList::renameItem(int row)
 
 // --- pointer ---
 
-bool MyFavorList::eventFilter(QObject *watched, QEvent *event)
-{
-    return QListView::eventFilter(watched, event);
-}
-
 void MyFavorList::mousePressEvent(QMouseEvent *event)
 {
     m_pressedHere = 1;
@@ -373,11 +366,6 @@ void MyFavorList::mouseDoubleClickEvent(QMouseEvent *)
     // A double-click neither edits a name nor plays its list.
 }
 
-void MyFavorList::enterEvent(QEvent *event)
-{
-    QListView::enterEvent(event);
-}
-
 // --- drags ---
 
 void MyFavorList::dragEnterEvent(QDragEnterEvent *event)
@@ -403,7 +391,6 @@ void MyFavorList::dragMoveEvent(QDragMoveEvent *event)
         m_dropLine->move(0, qMin(k, names) * m_rowPitch);
         m_dropLine->setVisible(names >= 2);
     }
-    m_dragPos = event->pos();
     event->acceptProposedAction();
 }
 
@@ -415,7 +402,6 @@ void MyFavorList::dragLeaveEvent(QDragLeaveEvent *event)
 
 void MyFavorList::dropEvent(QDropEvent *event)
 {
-    m_snapshot->setStringList(m_model->stringList());
     m_dropLine->hide();
     // The dragged row stays where it is for the drag itself: the column moves
     // the name on its own.
@@ -432,23 +418,20 @@ void MyFavorList::dropEvent(QDropEvent *event)
     const int from = m_currentRow;
     const QPoint pressPos = m_pressPos;
     m_pressPos = QPoint();
-    m_dragPos = event->pos();
+    const QPoint dropPos = event->pos();
     // The drag took the button's release: the press here has ended.
     m_pressedHere = -1;
 
-    if (from < 0 || from >= names || m_dragPos.y() == pressPos.y()
-        || visualRect(m_model->index(from, 0)).contains(m_dragPos)) {
-        m_dragPos = QPoint();
+    if (from < 0 || from >= names || dropPos.y() == pressPos.y()
+        || visualRect(m_model->index(from, 0)).contains(dropPos))
         return;
-    }
 
-    QStringList order = m_snapshot->stringList();
-    const bool upward = m_dragPos.y() < pressPos.y();
+    QStringList order = m_model->stringList();
+    const bool upward = dropPos.y() < pressPos.y();
     order.insert(landing, QString());
     const int source = upward ? from + 1 : from;
     order[landing] = order.at(source);
     order.removeAt(source);
-    m_snapshot->setStringList(order);
     m_model->setStringList(order);
     const int to = upward ? landing : landing - 1;
     emit dropTo(from, to);
@@ -457,7 +440,6 @@ void MyFavorList::dropEvent(QDropEvent *event)
     clearSelection();
     m_currentRow = to;
     markSelected(to);
-    m_dragPos = QPoint();
 }
 
 // --- layout and looks ---

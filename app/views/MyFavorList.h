@@ -66,12 +66,10 @@ signals:
     void sendCheckFavorNull();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void enterEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -95,7 +93,6 @@ private:
     void placeDropLine();
 
     QStringListModel *m_model;
-    QStringListModel *m_snapshot;
     QLabel *m_dropLine;
     SecondLevel *m_rightMenu = nullptr;
     MainLabelBE *m_mainLabelBE;
@@ -104,7 +101,6 @@ private:
     bool m_listIsNull = true;
     int m_pressedHere = -1;
     QPoint m_pressPos;
-    QPoint m_dragPos;
     int m_rowPitch = 0;
     bool m_rightPressed = false;
     bool m_ignoreNextChange = false;

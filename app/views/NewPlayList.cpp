@@ -6,7 +6,6 @@
 #include "app/views/TipCardTexts.h"
 
 #include <QCursor>
-#include <QDebug>
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -226,13 +225,19 @@ QString NewPlayList::skinDir() const
 
 // Filling.
 
+void NewPlayList::setTextCells(int row, const QString &number, const QString &title, const QString &artist,
+                               const QString &time)
+{
+    setItem(row, 0, new QTableWidgetItem(number));
+    setItem(row, 1, new QTableWidgetItem(title));
+    setItem(row, 2, new QTableWidgetItem(artist));
+    setItem(row, 3, new QTableWidgetItem(time));
+}
+
 void NewPlayList::insertNewRow(QString number, QString title, QString artist, QString time)
 {
     m_addingRows = true;
-    setItem(m_fillRow, 0, new QTableWidgetItem(number));
-    setItem(m_fillRow, 1, new QTableWidgetItem(title));
-    setItem(m_fillRow, 2, new QTableWidgetItem(artist));
-    setItem(m_fillRow, 3, new QTableWidgetItem(time));
+    setTextCells(m_fillRow, number, title, artist, time);
     auto *ring = new QTableWidgetItem;
     ring->setToolTip(kRingTip);
     if (!number.trimmed().isEmpty())
@@ -265,10 +270,7 @@ void NewPlayList::changeRowNum(int from)
 
 void NewPlayList::insertNewNode(int row, QString title, QString artist, QString time)
 {
-    setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
-    setItem(row, 1, new QTableWidgetItem(title));
-    setItem(row, 2, new QTableWidgetItem(artist));
-    setItem(row, 3, new QTableWidgetItem(time));
+    setTextCells(row, QString::number(row + 1), title, artist, time);
     auto *ring = new QTableWidgetItem;
     ring->setData(Qt::DecorationRole, m_ringIcon);
     setItem(row, RingColumn, ring);
@@ -674,11 +676,6 @@ void NewPlayList::mouseDoubleClickEvent(QMouseEvent *event)
     QWidget::mouseDoubleClickEvent(event);
 }
 
-void NewPlayList::keyPressEvent(QKeyEvent *event)
-{
-    QTableWidget::keyPressEvent(event);
-}
-
 void NewPlayList::keyReleaseEvent(QKeyEvent *event)
 {
     QWidget::keyReleaseEvent(event);
@@ -717,9 +714,8 @@ void NewPlayList::startDrag()
 {
     QTableWidgetItem *title = item(rowAt(m_pressPos.y()), 1);
     if (title) {
-        m_dragTitle = title->text();
         auto *data = new QMimeData;
-        data->setData(kDragFormat, m_dragTitle.toUtf8());
+        data->setData(kDragFormat, title->text().toUtf8());
         auto *drag = new QDrag(this);
         drag->setMimeData(data);
         drag->exec(Qt::CopyAction);

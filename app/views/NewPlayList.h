@@ -164,7 +164,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -187,7 +186,8 @@ private:
     bool rowsOverflow();
     int widthLeftForTitle(int less);
     void fitTitleColumn(int rowsToShow);
-    void fillRowCells(int row, const QString &number, const MainLabelNode &node);
+    void setTextCells(int row, const QString &number, const QString &title, const QString &artist,
+                      const QString &time);
     QRect cellRect(int row, int column) const;
     QString skinDir() const;
     void refreshRingIcons();
@@ -209,7 +209,6 @@ private:
     QList<int> m_errorRows;
     QList<QString> m_initialNames;
     QString m_skinPath;
-    QString m_dragTitle;
     int m_dropRow = 0;
     int m_pressRow = 0;
     int m_fillRow = 0;

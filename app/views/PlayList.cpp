@@ -36,6 +36,9 @@ QTime (*g_noticeClock)() = &QTime::currentTime;
 
 QString updatingText() { return QStringLiteral("正在更新，请稍后..."); }
 
+// The login prompt finds its pictures from the executable's folder.
+QString applicationFolder() { return BundlePaths::path(QStringLiteral("bin")); }
+
 } // namespace
 
 void PlayList::setNoticeClockForTesting(QTime (*now)())
@@ -60,8 +63,7 @@ PlayList::PlayList(MainLabelBE *be, QString skin, QWidget *parent)
 
     // 3. The tables.
     const auto makeTable = [this](QWidget *parent, int type) {
-        auto *table = new CPlayListTableView(parent, {}, CPlayListTableView::LocalList);
-        table->initModel({}, type);
+        auto *table = new CPlayListTableView(parent, {}, type);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         table->horizontalHeader()->hide();
@@ -128,7 +130,7 @@ PlayList::PlayList(MainLabelBE *be, QString skin, QWidget *parent)
     m_expandBtn->resize(2, m_favoriteTable->height());
 
     // 10. The login prompt, from the application folder.
-    ui->loginprompt_widget->setCHPic(BundlePaths::contentsDir() + QStringLiteral("/bin"));
+    ui->loginprompt_widget->setCHPic(applicationFolder());
     ui->loginprompt_widget->resize(m_favoriteTable->size());
     ui->loginprompt_widget->move(3, 35);
 
@@ -273,7 +275,6 @@ void PlayList::connectMainLabelBE(MainLabelBE *be)
 void PlayList::setCHPic(QString)
 {
     // Whatever folder the skin names, the pictures come from the bundle.
-    m_appPath = BundlePaths::contentsDir() + QStringLiteral("/bin");
     const QString p = BundlePaths::thirdPartyDir();
     const QString tableStyle = QStringLiteral(
         "QTableView{border:1px solid transparent;color:rgb(51,51,51);"
@@ -283,7 +284,7 @@ void PlayList::setCHPic(QString)
         table->setStyleSheet(tableStyle);
     ui->success_label->setStyleSheet(QStringLiteral("color:rgb(255,255,255);background-color:rgb(255,168,0);"));
     m_favorList->setAlternatingRowColors(false);
-    ui->loginprompt_widget->setCHPic(m_appPath);
+    ui->loginprompt_widget->setCHPic(applicationFolder());
     ui->nosongpromptui_widget->setBGPic(p);
     m_expandBtn->setCHPic(p);
     for (CPlayListTableView *table : {m_localTable, m_favoriteTable, m_freeTable})
@@ -570,16 +571,6 @@ void PlayList::leaveEvent(QEvent *event)
 {
     ui->pressbtnbg_label->hide();
     QWidget::leaveEvent(event);
-}
-
-bool PlayList::eventFilter(QObject *watched, QEvent *event)
-{
-    return QWidget::eventFilter(watched, event);
-}
-
-void PlayList::mousePressEvent(QMouseEvent *event)
-{
-    QWidget::mousePressEvent(event);
 }
 
 void PlayList::changeEvent(QEvent *event)
@@ -969,7 +960,7 @@ void PlayList::respBEPlayState(int row, int state)
     if (CPlayListTableView *table = shownTable())
         table->setPlayState(row, state);
     else
-        qWarning() << "RROR! respMenuCommand currentFrame = " << m_currentFrame << "is not existing! ";
+        qWarning() << "ERROR! respBEPlayState currentFrame = " << m_currentFrame << "is not existing! ";
 }
 
 void PlayList::respModifiedTime(MainLabelNode node, int row)

@@ -130,8 +130,6 @@ signals:
     void sendDownLoadList();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -164,7 +162,6 @@ private:
     bool m_isLoggedIn = false;
     bool m_forceSwitch = false;
     int m_favoriteIndex = 0;
-    QString m_appPath;
     CPlayListTableView *m_localTable = nullptr;
     CPlayListTableView *m_favoriteTable = nullptr;
     CPlayListTableView *m_freeTable = nullptr;

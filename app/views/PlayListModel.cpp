@@ -81,11 +81,6 @@ int PlayListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_columnCount;
 }
 
-QModelIndex PlayListModel::index(int row, int column, const QModelIndex &parent) const
-{
-    return QAbstractTableModel::index(row, column, parent);
-}
-
 QVariant PlayListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.model() != this || index.row() < 0 || index.column() < 0)
@@ -103,11 +98,6 @@ QVariant PlayListModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
-}
-
-bool PlayListModel::setData(const QModelIndex &, const QVariant &, int)
-{
-    return false;
 }
 
 Qt::ItemFlags PlayListModel::flags(const QModelIndex &index) const

@@ -8,6 +8,7 @@
 #include "app/menus/ListRightMenu.h"
 #include "app/views/NewPlayList.h"
 #include "tests/common/TestSupport.h"
+#include "tests/views/DragEvents.h"
 #include "tests/views/SignalLog.h"
 
 #include <QDragEnterEvent>
@@ -96,20 +97,7 @@ QMimeData *internalData()
 
 bool sendDrag(NewPlayList &list, QEvent::Type type, QPoint pos, const QMimeData *data)
 {
-    QWidget *viewport = list.viewport();
-    if (type == QEvent::DragEnter) {
-        QDragEnterEvent event(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-        return event.isAccepted();
-    }
-    if (type == QEvent::DragMove) {
-        QDragMoveEvent event(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-        return event.isAccepted();
-    }
-    QDropEvent event(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &event);
-    return event.isAccepted();
+    return HarmovoTest::sendDragEvent(list.viewport(), type, pos, data);
 }
 
 QUrl file(const char *path)

@@ -6,10 +6,10 @@
 #include "app/views/CPlayListTableView.h"
 #include "app/views/PlayListModel.h"
 #include "tests/common/TestSupport.h"
+#include "tests/views/DragEvents.h"
 #include "tests/views/SignalLog.h"
 
 #include <QAbstractItemModelTester>
-#include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
@@ -80,29 +80,9 @@ QMimeData *internalRows(CPlayListTableView &table, int row)
     return table.model()->mimeData({table.model()->index(row, 0)});
 }
 
-// Sends one drag event of the given type to the table's viewport; returns
-// whether the table took it.
 bool drag(CPlayListTableView &table, QEvent::Type type, QPoint pos, const QMimeData *data)
 {
-    QWidget *viewport = table.viewport();
-    bool accepted = false;
-    if (type == QEvent::DragEnter) {
-        QDragEnterEvent event(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-        accepted = event.isAccepted();
-    } else if (type == QEvent::DragMove) {
-        QDragMoveEvent event(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-        accepted = event.isAccepted();
-    } else if (type == QEvent::Drop) {
-        QDropEvent event(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-        accepted = event.isAccepted();
-    } else {
-        QDragLeaveEvent event;
-        QCoreApplication::sendEvent(viewport, &event);
-    }
-    return accepted;
+    return HarmovoTest::sendDragEvent(table.viewport(), type, pos, data);
 }
 
 QPoint rowPoint(CPlayListTableView &table, int row)
