@@ -117,13 +117,9 @@ ListRightMenu::ListRightMenu(QWidget *parent)
         else
             connect(item, &GlobalMenuItem::sendEntered, this, &ListRightMenu::respEnteredMainMenuOther);
     }
-    for (const MenuItemNode &node : qAsConst(m_searchNodes))
-        if (GlobalMenuItem *item = m_searchMenu->getItem(node.m_objectName))
-            connect(item, &GlobalMenuItem::sendClicked, this, &ListRightMenu::respClickedSearch);
+    connectClicks(m_searchMenu, m_searchNodes, &ListRightMenu::respClickedSearch);
     connect(m_searchMenu, &SecondLevel::sendClickMouse, this, &ListRightMenu::respMouseClick);
-    for (const MenuItemNode &node : qAsConst(m_addNodes))
-        if (GlobalMenuItem *item = m_addMenu->getItem(node.m_objectName))
-            connect(item, &GlobalMenuItem::sendClicked, this, &ListRightMenu::respClickedAddMenu);
+    connectClicks(m_addMenu, m_addNodes, &ListRightMenu::respClickedAddMenu);
     buildListPanels();
 }
 
@@ -152,13 +148,19 @@ SecondLevel *ListRightMenu::makePanel(QList<MenuItemNode> &nodes, const QString 
     return panel;
 }
 
+void ListRightMenu::connectClicks(SecondLevel *panel, const QList<MenuItemNode> &nodes,
+                                  void (ListRightMenu::*clicked)(QString))
+{
+    for (const MenuItemNode &node : nodes) {
+        if (GlobalMenuItem *item = panel->getItem(node.m_objectName))
+            connect(item, &GlobalMenuItem::sendClicked, this, clicked);
+    }
+}
+
 void ListRightMenu::buildListPanels()
 {
-    for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()})
-        for (const MenuItemNode &node : panel == m_addToMenu ? m_addToNodes : m_moveToNodes)
-            if (GlobalMenuItem *item = panel->getItem(node.m_objectName))
-                connect(item, &GlobalMenuItem::sendClicked, this,
-                        panel == m_addToMenu ? &ListRightMenu::respClickedAddTo : &ListRightMenu::respClickedMoveTo);
+    connectClicks(m_addToMenu, m_addToNodes, &ListRightMenu::respClickedAddTo);
+    connectClicks(m_moveToMenu, m_moveToNodes, &ListRightMenu::respClickedMoveTo);
     connect(m_addToMenu, &SecondLevel::sendClickMouse, this, &ListRightMenu::respMouseClick);
     connect(m_moveToMenu, &SecondLevel::sendClickMouse, this, &ListRightMenu::respMouseClick);
 }
