@@ -4,6 +4,7 @@
 #include "app/dialogs/PromptProvider.h"
 #include "app/menus/ButtonMenu.h"
 #include "app/menus/GlobalMenuItem.h"
+#include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
 #include "platform/desktop/DesktopGeometry.h"
 
@@ -15,49 +16,27 @@ namespace {
 const QString kMenuFolder = QStringLiteral("/Playlist/menu/");
 const QString kCheckMark = QStringLiteral("current_flag.png");
 
-const char *const kPlayModes[] = {"singlecycle", "orderplay", "listcycle", "randomplay"};
 const char kAutoSwitch[] = "autoswitchlist";
 
-struct Row
-{
-    const char *id;
-    const char *caption;
-    int code;
-};
+using MenuRows::CodedRow;
+using MenuRows::codeOf;
+using MenuRows::nodes;
 
-const Row kAddRows[] = {{"addlocalsong", "添加本地歌曲...", 0},
-                        {"addlocalsongfile", "添加本地歌曲文件夹...", 0},
-                        {"addquzosong", "添加苇音曲库歌曲...", 0},
-                        {"addnetworksong", "添加网络URL...", 0}};
-const Row kDelRows[] = {{"deleteselectionsong", "删除所选歌曲", 40},
-                        {"deleterepeatsong", "删除重复歌曲", 41},
-                        {"deleteerrorsong", "删除错误歌曲", 42},
-                        {"clearcurrentlist", "清空当前列表", 43}};
-const Row kSortRows[] = {{"sortsongname", "按歌曲名", 50}, {"sortsingername", "按歌手名", 51}, {"sortaddtime", "按添加时间", 52}};
-const Row kPlayModelRows[] = {{"singlecycle", "单曲循环", 60},
-                              {"orderplay", "顺序播放", 62},
-                              {"listcycle", "列表循环", 61},
-                              {"randomplay", "随机播放", 63},
-                              {"autoswitchlist", "自动切换列表", 66}};
-
-template <size_t N>
-QList<MenuItemNode> nodes(const Row (&rows)[N], const QString &checkMark = QString())
-{
-    QList<MenuItemNode> list;
-    for (const Row &row : rows)
-        list << MenuItemNode{QString::fromLatin1(row.id), checkMark, QString::fromUtf8(row.caption), QString(),
-                             QString()};
-    return list;
-}
-
-template <size_t N>
-int codeOf(const Row (&rows)[N], const QString &id)
-{
-    for (const Row &row : rows)
-        if (id == QLatin1String(row.id))
-            return row.code;
-    return -1;
-}
+const CodedRow kAddRows[] = {{"addlocalsong", "添加本地歌曲...", 0},
+                             {"addlocalsongfile", "添加本地歌曲文件夹...", 0},
+                             {"addquzosong", "添加苇音曲库歌曲...", 0},
+                             {"addnetworksong", "添加网络URL...", 0}};
+const CodedRow kDelRows[] = {{"deleteselectionsong", "删除所选歌曲", 40},
+                             {"deleterepeatsong", "删除重复歌曲", 41},
+                             {"deleteerrorsong", "删除错误歌曲", 42},
+                             {"clearcurrentlist", "清空当前列表", 43}};
+const CodedRow kSortRows[] = {
+    {"sortsongname", "按歌曲名", 50}, {"sortsingername", "按歌手名", 51}, {"sortaddtime", "按添加时间", 52}};
+const CodedRow kPlayModelRows[] = {{"singlecycle", "单曲循环", 60},
+                                   {"orderplay", "顺序播放", 62},
+                                   {"listcycle", "列表循环", 61},
+                                   {"randomplay", "随机播放", 63},
+                                   {"autoswitchlist", "自动切换列表", 66}};
 
 } // namespace
 
@@ -90,8 +69,8 @@ FourButtonMenu::FourButtonMenu(QString folder, QWidget *parent)
         panel->setBGPic(QString());
 
     hidePlayModelSelection();
-    row(m_playModelMenu, "orderplay")->setShowHidePreIcon(true);
-    row(m_playModelMenu, kAutoSwitch)->setShowHidePreIcon(false);
+    MenuRows::find(m_playModelMenu, "orderplay")->setShowHidePreIcon(true);
+    MenuRows::find(m_playModelMenu, kAutoSwitch)->setShowHidePreIcon(false);
 
     m_addUrl = new AddUrl(nullptr);
     m_addUrl->setCHPic(folder + QStringLiteral("/../../Resources/3rd"));
@@ -119,11 +98,6 @@ QList<ButtonMenu *> FourButtonMenu::buttons() const
 QList<SecondLevel *> FourButtonMenu::panels() const
 {
     return {m_addMenu, m_delMenu, m_sortMenu, m_playModelMenu};
-}
-
-GlobalMenuItem *FourButtonMenu::row(SecondLevel *panel, const char *id) const
-{
-    return panel ? panel->getItem(QString::fromLatin1(id)) : nullptr;
 }
 
 // Opening and closing.
@@ -175,16 +149,16 @@ void FourButtonMenu::respMenuSwitch(QPoint)
         // The owner answers within the emission.
         emit sendSelectedItems();
         const bool any = !m_listIsNull;
-        row(m_delMenu, "deleteselectionsong")->setItemEnable(any && !m_selectedNull);
-        row(m_delMenu, "deleterepeatsong")->setItemEnable(any && !m_onlyOneSong);
-        row(m_delMenu, "deleteerrorsong")->setItemEnable(any);
-        row(m_delMenu, "clearcurrentlist")->setItemEnable(any);
+        MenuRows::find(m_delMenu, "deleteselectionsong")->setItemEnable(any && !m_selectedNull);
+        MenuRows::find(m_delMenu, "deleterepeatsong")->setItemEnable(any && !m_onlyOneSong);
+        MenuRows::find(m_delMenu, "deleteerrorsong")->setItemEnable(any);
+        MenuRows::find(m_delMenu, "clearcurrentlist")->setItemEnable(any);
         emit sendDelInfo();
     } else if (panel == m_sortMenu) {
         emit sendSelectedItems();
         const bool sortable = !m_listIsNull && !m_onlyOneSong;
-        for (const Row &sortRow : kSortRows)
-            row(m_sortMenu, sortRow.id)->setItemEnable(sortable);
+        for (const CodedRow &sortRow : kSortRows)
+            MenuRows::find(m_sortMenu, sortRow.id)->setItemEnable(sortable);
     }
 }
 
@@ -206,7 +180,7 @@ void FourButtonMenu::showAddUrl()
 
 void FourButtonMenu::respAddMenuClicked(QString id)
 {
-    GlobalMenuItem *clicked = row(m_addMenu, id.toLatin1().constData());
+    GlobalMenuItem *clicked = MenuRows::find(m_addMenu, id);
     if (!clicked || !clicked->getItemEnable() || codeOf(kAddRows, id) < 0)
         return;
     m_addMenu->hide();
@@ -230,7 +204,7 @@ void FourButtonMenu::respAddMenuClicked(QString id)
 
 void FourButtonMenu::respMenuCommand(QString caption)
 {
-    for (const Row &addRow : kAddRows)
+    for (const CodedRow &addRow : kAddRows)
         if (caption == QString::fromUtf8(addRow.caption)) {
             respAddMenuClicked(QString::fromLatin1(addRow.id));
             return;
@@ -244,8 +218,8 @@ void FourButtonMenu::respClose()
 
 void FourButtonMenu::setAddMenuEnable(bool enabled)
 {
-    for (const Row &addRow : kAddRows)
-        if (GlobalMenuItem *item = row(m_addMenu, addRow.id))
+    for (const CodedRow &addRow : kAddRows)
+        if (GlobalMenuItem *item = MenuRows::find(m_addMenu, addRow.id))
             item->setItemEnable(enabled);
 }
 
@@ -253,7 +227,7 @@ void FourButtonMenu::setAddMenuEnable(bool enabled)
 
 void FourButtonMenu::respDelMenuClicked(QString id)
 {
-    GlobalMenuItem *clicked = row(m_delMenu, id.toLatin1().constData());
+    GlobalMenuItem *clicked = MenuRows::find(m_delMenu, id);
     const int code = codeOf(kDelRows, id);
     if (!clicked || !clicked->getItemEnable() || code < 0)
         return;
@@ -269,13 +243,13 @@ void FourButtonMenu::setCurrentListDelInfo(bool hasDuplicates, bool hasErrorSong
 
 void FourButtonMenu::dealRepeatSong(bool enabled)
 {
-    if (GlobalMenuItem *item = row(m_delMenu, "deleterepeatsong"))
+    if (GlobalMenuItem *item = MenuRows::find(m_delMenu, "deleterepeatsong"))
         item->setItemEnable(enabled);
 }
 
 void FourButtonMenu::dealErrorSong(bool enabled)
 {
-    if (GlobalMenuItem *item = row(m_delMenu, "deleteerrorsong"))
+    if (GlobalMenuItem *item = MenuRows::find(m_delMenu, "deleteerrorsong"))
         item->setItemEnable(enabled);
 }
 
@@ -286,7 +260,7 @@ void FourButtonMenu::respSortMenuClicked(QString id)
     if (id != m_currentSortItem && !id.trimmed().isEmpty())
         m_currentSortItem = id;
     for (const char *candidate : {"sortsingername", "sortsongname", "sortaddtime"}) {
-        GlobalMenuItem *item = row(m_sortMenu, candidate);
+        GlobalMenuItem *item = MenuRows::find(m_sortMenu, candidate);
         if (id == QLatin1String(candidate) && item && item->getItemEnable()) {
             m_sortMenu->hide();
             emit sendMenuCommand(codeOf(kSortRows, id));
@@ -297,8 +271,8 @@ void FourButtonMenu::respSortMenuClicked(QString id)
 
 void FourButtonMenu::emptyAllSort()
 {
-    for (const Row &sortRow : kSortRows)
-        if (GlobalMenuItem *item = row(m_sortMenu, sortRow.id))
+    for (const CodedRow &sortRow : kSortRows)
+        if (GlobalMenuItem *item = MenuRows::find(m_sortMenu, sortRow.id))
             item->cancelPreIcon();
 }
 
@@ -307,10 +281,10 @@ void FourButtonMenu::setSortState(int column, int order)
     if (column < 0 || order < 0 || !m_sortMenu)
         return;
     emptyAllSort();
-    for (const Row &sortRow : kSortRows) {
+    for (const CodedRow &sortRow : kSortRows) {
         if (sortRow.code == column) {
             m_currentSortItem = QString::fromLatin1(sortRow.id);
-            setSortItemState(row(m_sortMenu, sortRow.id), order);
+            setSortItemState(MenuRows::find(m_sortMenu, sortRow.id), order);
             return;
         }
     }
@@ -336,14 +310,13 @@ void FourButtonMenu::setSortItemState(GlobalMenuItem *item, int order)
 
 void FourButtonMenu::hidePlayModelSelection()
 {
-    for (const char *id : kPlayModes)
-        if (GlobalMenuItem *item = row(m_playModelMenu, id))
-            item->setShowHidePreIcon(false);
+    for (const QString &id : MenuRows::playModeRows())
+        MenuRows::setMark(m_playModelMenu, id, false);
 }
 
 void FourButtonMenu::respPlayModelMenuClicked(QString id)
 {
-    GlobalMenuItem *clicked = row(m_playModelMenu, id.toLatin1().constData());
+    GlobalMenuItem *clicked = MenuRows::find(m_playModelMenu, id);
     if (!clicked || !clicked->getItemEnable())
         return;
     m_playModelMenu->hide();
@@ -359,15 +332,15 @@ void FourButtonMenu::respPlayModelMenuClicked(QString id)
     if (code < 0)
         return;
     hidePlayModelSelection();
-    row(m_playModelMenu, kAutoSwitch)->setItemEnable(code == 62 || code == 63);
+    MenuRows::find(m_playModelMenu, kAutoSwitch)->setItemEnable(code == 62 || code == 63);
     // The owner marks the mode at once through setPlayModel.
     emit sendPlayModelMenuCommand(code);
 }
 
 void FourButtonMenu::markPlayModel(const char *id, bool autoSwitchEnabled)
 {
-    row(m_playModelMenu, kAutoSwitch)->setItemEnable(autoSwitchEnabled);
-    row(m_playModelMenu, id)->setShowHidePreIcon(true);
+    MenuRows::find(m_playModelMenu, kAutoSwitch)->setItemEnable(autoSwitchEnabled);
+    MenuRows::find(m_playModelMenu, id)->setShowHidePreIcon(true);
 }
 
 void FourButtonMenu::setPlayModel(int code)
@@ -392,7 +365,7 @@ void FourButtonMenu::setPlayModel(int code)
     case 66:
     case 67:
         m_autoSwitch = code == 66;
-        row(m_playModelMenu, kAutoSwitch)->setShowHidePreIcon(m_autoSwitch);
+        MenuRows::find(m_playModelMenu, kAutoSwitch)->setShowHidePreIcon(m_autoSwitch);
         break;
     default:
         break;
@@ -401,13 +374,13 @@ void FourButtonMenu::setPlayModel(int code)
 
 void FourButtonMenu::setAutoSwitchVisible(bool visible)
 {
-    if (row(m_playModelMenu, kAutoSwitch))
+    if (MenuRows::find(m_playModelMenu, kAutoSwitch))
         hideShowAutoSwitch(visible);
 }
 
 void FourButtonMenu::hideShowAutoSwitch(bool show)
 {
-    GlobalMenuItem *item = row(m_playModelMenu, kAutoSwitch);
+    GlobalMenuItem *item = MenuRows::find(m_playModelMenu, kAutoSwitch);
     const bool enabled = item->getItemEnable();
     m_playModelMenu->setItemHideShow(4, show);
     item->setItemEnable(enabled);
@@ -428,20 +401,15 @@ void FourButtonMenu::respChangePic(QString root)
 {
     m_picFolder = root;
     changeButtonPictures(root);
-    for (const Row &modeRow : kPlayModelRows) {
-        // A new picture, the mark shown or hidden as before.
-        GlobalMenuItem *item = row(m_playModelMenu, modeRow.id);
-        const bool marked = item->hasPreIcon();
-        item->setPreIcon(root + kMenuFolder + kCheckMark);
-        item->setShowHidePreIcon(marked);
-    }
+    for (const CodedRow &modeRow : kPlayModelRows)
+        MenuRows::setMarkPicture(MenuRows::find(m_playModelMenu, modeRow.id), root + kMenuFolder + kCheckMark);
     for (SecondLevel *panel : panels())
         panel->setBGPic(root);
     m_addUrl->setCHPic(root);
     if (m_currentSortItem == QLatin1String("sortsingername")) {
         setSortState(51, m_sortOrder);
     } else if (m_currentSortItem == QLatin1String("sortsongname") || m_currentSortItem == QLatin1String("sortaddtime")) {
-        GlobalMenuItem *item = row(m_sortMenu, m_currentSortItem.toLatin1().constData());
+        GlobalMenuItem *item = MenuRows::find(m_sortMenu, m_currentSortItem);
         if (item && item->hasPreIcon())
             setSortState(codeOf(kSortRows, m_currentSortItem), m_sortOrder);
     }

@@ -96,7 +96,6 @@ protected:
     QList<SecondLevel *> panels() const;
 
 private:
-    GlobalMenuItem *row(SecondLevel *panel, const char *id) const;
     void markPlayModel(const char *id, bool autoSwitchEnabled);
 
     ButtonMenu *m_addButton;

@@ -35,14 +35,24 @@ const QStringList kSubmenuRows{QStringLiteral("file"),     QStringLiteral("playc
                                QStringLiteral("skin"),     QStringLiteral("viewboard"),   QStringLiteral("lyric"),
                                QStringLiteral("help")};
 
+QString checkPicture(const QString &folder)
+{
+    return folder + QStringLiteral("/Playlist/menu/current_flag.png");
+}
+
+QString arrowPicture(const QString &folder)
+{
+    return folder + QStringLiteral("/Playlist/menu/menu_nextlevel.png");
+}
+
 QString check()
 {
-    return GlobalMainMenu::PRE_PATH() + QStringLiteral("/Playlist/menu/current_flag.png");
+    return checkPicture(GlobalMainMenu::PRE_PATH());
 }
 
 QString arrow()
 {
-    return GlobalMainMenu::PRE_PATH() + QStringLiteral("/Playlist/menu/menu_nextlevel.png");
+    return arrowPicture(GlobalMainMenu::PRE_PATH());
 }
 
 QString line()
@@ -136,11 +146,7 @@ QList<SecondLevel *> GlobalMainMenu::panels() const
 
 SecondLevel *GlobalMainMenu::panel(const QString &objectName) const
 {
-    for (SecondLevel *panel : panels()) {
-        if (panel->objectName() == objectName)
-            return panel;
-    }
-    return nullptr;
+    return MenuRows::named(panels(), objectName);
 }
 
 void GlobalMainMenu::constructMenu()
@@ -557,20 +563,20 @@ void GlobalMainMenu::setBGPic(QString folder)
     m_picFolder = folder;
     for (SecondLevel *panel : panels())
         panel->setBGPic(folder);
-    const QString checkPicture = folder + QStringLiteral("/Playlist/menu/current_flag.png");
+    const QString mark = checkPicture(folder);
     for (const char *id : {"silence", "skinnormal", "skincool", "songpool", "eq", "desktoplyric", "desktopboardlyric",
                            "singlecycle", "orderplay", "listcycle", "randomplay"}) {
         if (GlobalMenuItem *item = row(QLatin1String(id)))
-            item->setPreIcon(checkPicture);
+            item->setPreIcon(mark);
     }
     if (GlobalMenuItem *item = row(QStringLiteral("raise"))) {
-        item->setPreIcon(checkPicture);
+        item->setPreIcon(mark);
         item->setShowHidePreIcon(m_state.stayOnTop);
     }
-    const QString arrowPicture = folder + QStringLiteral("/Playlist/menu/menu_nextlevel.png");
+    const QString nextArrow = arrowPicture(folder);
     for (const char *id : {"file", "playcontrol", "skin", "viewboard", "help", "lyric", "playmodel"}) {
         if (GlobalMenuItem *item = row(QLatin1String(id)))
-            item->setNextIcon(arrowPicture);
+            item->setNextIcon(nextArrow);
     }
 }
 

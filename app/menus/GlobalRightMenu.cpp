@@ -121,11 +121,7 @@ QList<SecondLevel *> GlobalRightMenu::panels() const
 
 SecondLevel *GlobalRightMenu::panel(const QString &objectName) const
 {
-    for (SecondLevel *panel : panels()) {
-        if (panel->objectName() == objectName)
-            return panel;
-    }
-    return nullptr;
+    return MenuRows::named(panels(), objectName);
 }
 
 void GlobalRightMenu::setMark(const QString &id, bool shown)
@@ -301,16 +297,13 @@ void GlobalRightMenu::setAllwayRaise(bool on)
 
 void GlobalRightMenu::setBGPic(QString folder)
 {
+    // Each panel names its rows' arrows from the folder too.
     for (SecondLevel *panel : panels())
         panel->setBGPic(folder);
     const QString markPicture = folder + QStringLiteral("/music bank/box in.png");
     for (const QString &id : kMarkRows) {
         if (GlobalMenuItem *item = MenuRows::find(m_mainMenu, id))
             item->setPreIcon(markPicture);
-    }
-    for (const char *id : {"playcontrol", "playmodel", "viewboard", "lyric"}) {
-        if (GlobalMenuItem *item = MenuRows::find(m_mainMenu, QLatin1String(id)))
-            item->setNextIcon(folder + QStringLiteral("/out/right.png"));
     }
 }
 
@@ -327,8 +320,6 @@ void GlobalRightMenu::setPlayModelShortCut(QString play, QString previous, QStri
 
 double GlobalRightMenu::recalcMaxWidth(QList<MenuItemNode> rows, QList<QString> texts) const
 {
-    if (rows.isEmpty())
-        return 150;
     return MenuRows::playControlWidth(rows, texts, fontMetrics());
 }
 

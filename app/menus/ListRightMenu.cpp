@@ -1,6 +1,7 @@
 #include "app/menus/ListRightMenu.h"
 
 #include "app/menus/GlobalMenuItem.h"
+#include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
 #include "platform/desktop/DesktopGeometry.h"
 
@@ -14,22 +15,19 @@ const QString kListPrefix = QStringLiteral("rmplay");
 
 MenuItemNode row(const QString &id, const QString &caption, const QString &next = QString())
 {
-    return MenuItemNode{id, QString(), caption, next, QString()};
+    return MenuRows::node(id, caption, QString(), next);
 }
 
-MenuItemNode line(const QString &name, const QString &folder)
-{
-    return MenuItemNode{name, QString(), QString(), folder, QString()};
-}
+using MenuRows::separator;
 
 QList<MenuItemNode> mainNodes()
 {
     return {row(QStringLiteral("rmplay"), QStringLiteral("播放")),
             row(QStringLiteral("rmorderring"), QStringLiteral("定制彩铃")),
-            line(QStringLiteral("line1"), kLine),
+            separator(QStringLiteral("line1"), kLine),
             row(QStringLiteral("rmopendirectory"), QStringLiteral("打开文件所在目录")),
             row(QStringLiteral("rmsearch"), QStringLiteral("在苇音曲库中搜索"), kRight),
-            line(QStringLiteral("line2"), kLine),
+            separator(QStringLiteral("line2"), kLine),
             row(QStringLiteral("rmaddto"), QStringLiteral("添加到"), kRight),
             row(QStringLiteral("rmmoveto"), QStringLiteral("移动到"), kRight),
             row(QStringLiteral("rmdelete"), QStringLiteral("删除"))};
@@ -46,10 +44,10 @@ QList<MenuItemNode> addNodes(const QString &folder)
 {
     return {row(QStringLiteral("rmaddlocalsong"), QStringLiteral("添加本地歌曲...")),
             row(QStringLiteral("rmaddlocalfilesong"), QStringLiteral("添加本地歌曲文件夹...")),
-            line(QStringLiteral("line1"), folder + kLine),
+            separator(QStringLiteral("line1"), folder + kLine),
             row(QStringLiteral("rmaddquzosong"), QStringLiteral("添加苇音曲库歌曲...")),
             row(QStringLiteral("rmaddurl"), QStringLiteral("添加网络URL...")),
-            line(QStringLiteral("line2"), folder + kLine),
+            separator(QStringLiteral("line2"), folder + kLine),
             row(QStringLiteral("rmupload"), QStringLiteral("上传列表")),
             row(QStringLiteral("rmdownload"), QStringLiteral("下载列表"))};
 }
@@ -58,18 +56,18 @@ QList<MenuItemNode> addNodes(const QString &folder)
 QList<MenuItemNode> listNodes(const QList<QString> &names, const QString &folder)
 {
     QList<MenuItemNode> nodes{row(kListPrefix + QStringLiteral("-1"), QStringLiteral("播放列表")),
-                              line(QStringLiteral("line1"), folder + kLine)};
+                              separator(QStringLiteral("line1"), folder + kLine)};
     for (int i = 0; i < names.size(); ++i)
         nodes << row(kListPrefix + QString::number(i), names.at(i));
     if (!names.isEmpty())
-        nodes << line(QStringLiteral("line2"), folder + kLine);
+        nodes << separator(QStringLiteral("line2"), folder + kLine);
     nodes << row(kListPrefix + QString::number(names.size()), QStringLiteral("添加到新列表"));
     return nodes;
 }
 
 bool isEnabledRow(SecondLevel *panel, const QString &id)
 {
-    GlobalMenuItem *item = panel ? panel->getItem(id) : nullptr;
+    GlobalMenuItem *item = MenuRows::find(panel, id);
     return item && item->getItemEnable();
 }
 
@@ -119,13 +117,9 @@ ListRightMenu::ListRightMenu(QWidget *parent)
         else
             connect(item, &GlobalMenuItem::sendEntered, this, &ListRightMenu::respEnteredMainMenuOther);
     }
-    for (const MenuItemNode &node : qAsConst(m_searchNodes))
-        if (GlobalMenuItem *item = m_searchMenu->getItem(node.m_objectName))
-            connect(item, &GlobalMenuItem::sendClicked, this, &ListRightMenu::respClickedSearch);
+    connectClicks(m_searchMenu, m_searchNodes, &ListRightMenu::respClickedSearch);
     connect(m_searchMenu, &SecondLevel::sendClickMouse, this, &ListRightMenu::respMouseClick);
-    for (const MenuItemNode &node : qAsConst(m_addNodes))
-        if (GlobalMenuItem *item = m_addMenu->getItem(node.m_objectName))
-            connect(item, &GlobalMenuItem::sendClicked, this, &ListRightMenu::respClickedAddMenu);
+    connectClicks(m_addMenu, m_addNodes, &ListRightMenu::respClickedAddMenu);
     buildListPanels();
 }
 
@@ -147,20 +141,26 @@ QList<SecondLevel *> ListRightMenu::panels() const
 SecondLevel *ListRightMenu::makePanel(QList<MenuItemNode> &nodes, const QString &name, QWidget *parent)
 {
     auto *panel = new SecondLevel(nodes, parent);
-    panel->setBGPic(QString());
+    panel->setBGPic(m_picFolder);
     panel->setObjectName(name);
     panel->setMenuPreIconNull();
     panel->hide();
     return panel;
 }
 
+void ListRightMenu::connectClicks(SecondLevel *panel, const QList<MenuItemNode> &nodes,
+                                  void (ListRightMenu::*clicked)(QString))
+{
+    for (const MenuItemNode &node : nodes) {
+        if (GlobalMenuItem *item = panel->getItem(node.m_objectName))
+            connect(item, &GlobalMenuItem::sendClicked, this, clicked);
+    }
+}
+
 void ListRightMenu::buildListPanels()
 {
-    for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()})
-        for (const MenuItemNode &node : panel == m_addToMenu ? m_addToNodes : m_moveToNodes)
-            if (GlobalMenuItem *item = panel->getItem(node.m_objectName))
-                connect(item, &GlobalMenuItem::sendClicked, this,
-                        panel == m_addToMenu ? &ListRightMenu::respClickedAddTo : &ListRightMenu::respClickedMoveTo);
+    connectClicks(m_addToMenu, m_addToNodes, &ListRightMenu::respClickedAddTo);
+    connectClicks(m_moveToMenu, m_moveToNodes, &ListRightMenu::respClickedMoveTo);
     connect(m_addToMenu, &SecondLevel::sendClickMouse, this, &ListRightMenu::respMouseClick);
     connect(m_moveToMenu, &SecondLevel::sendClickMouse, this, &ListRightMenu::respMouseClick);
 }
@@ -195,23 +195,16 @@ void ListRightMenu::updateMoveToAddToMenu(QList<QString> names)
     }
     m_addToMenu = makePanel(m_addToNodes, QStringLiteral("listAddToMenu"), m_mainMenu);
     m_moveToMenu = makePanel(m_moveToNodes, QStringLiteral("listMoveToMenu"), m_mainMenu);
-    for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()}) {
-        panel->setBGPic(m_picFolder);
-        panel->setMenuListPic(m_picFolder);
-    }
     buildListPanels();
 }
 
 void ListRightMenu::setBGPic(QString folder)
 {
     m_picFolder = folder;
+    // A panel's own pictures include the arrows of its rows that open
+    // further panels.
     for (SecondLevel *panel : panels())
         panel->setBGPic(folder);
-    for (SecondLevel *panel : panels())
-        panel->setMenuListPic(folder);
-    for (const char *id : {"rmsearch", "rmaddto", "rmmoveto"})
-        if (GlobalMenuItem *item = m_mainMenu->getItem(QString::fromLatin1(id)))
-            item->setNextIcon(folder + QStringLiteral("/out/right.png"));
 }
 
 // Showing and hiding.

@@ -78,6 +78,8 @@ private slots:
 
 private:
     SecondLevel *makePanel(QList<MenuItemNode> &nodes, const QString &name, QWidget *parent);
+    // Connects the clicks of the rows of `nodes` on `panel` to `clicked`.
+    void connectClicks(SecondLevel *panel, const QList<MenuItemNode> &nodes, void (ListRightMenu::*clicked)(QString));
     void buildListPanels();
     void placeListPanel(SecondLevel *panel);
     void clickedListRow(SecondLevel *panel, const QString &id, bool addTo);

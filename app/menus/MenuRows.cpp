@@ -25,6 +25,15 @@ MenuItemNode separator(const QString &name, const QString &folder)
     return node(name, QString(), QString(), folder);
 }
 
+SecondLevel *named(const QList<SecondLevel *> &panels, const QString &objectName)
+{
+    for (SecondLevel *panel : panels) {
+        if (panel->objectName() == objectName)
+            return panel;
+    }
+    return nullptr;
+}
+
 GlobalMenuItem *find(SecondLevel *panel, const QString &id)
 {
     return panel ? panel->getItem(id) : nullptr;
@@ -40,6 +49,13 @@ void setToggle(SecondLevel *panel, bool *state, const QString &id, bool on)
 {
     *state = on;
     setMark(panel, id, on);
+}
+
+void setMarkPicture(GlobalMenuItem *item, const QString &picture)
+{
+    const bool marked = item->hasPreIcon();
+    item->setPreIcon(picture);
+    item->setShowHidePreIcon(marked);
 }
 
 const QStringList &playModeRows()

@@ -29,6 +29,39 @@ MenuItemNode node(const QString &id, const QString &caption, const QString &preI
                   const QString &nextIcon = QString(), const QString &shortcut = QString());
 MenuItemNode separator(const QString &name, const QString &folder);
 
+// A row of a tool bar's drop-down: its identifier, its caption (UTF-8) and
+// the command code a click on it sends.
+struct CodedRow
+{
+    const char *id;
+    const char *caption;
+    int code;
+};
+
+// The nodes of `rows`, in order, each with the check-mark picture `preIcon`.
+template <size_t N>
+QList<MenuItemNode> nodes(const CodedRow (&rows)[N], const QString &preIcon = QString())
+{
+    QList<MenuItemNode> list;
+    for (const CodedRow &row : rows)
+        list << node(QString::fromLatin1(row.id), QString::fromUtf8(row.caption), preIcon);
+    return list;
+}
+
+// The code of the row `id` among `rows`, or -1.
+template <size_t N>
+int codeOf(const CodedRow (&rows)[N], const QString &id)
+{
+    for (const CodedRow &row : rows) {
+        if (id == QLatin1String(row.id))
+            return row.code;
+    }
+    return -1;
+}
+
+// The panel of `panels` with that object name, or null.
+SecondLevel *named(const QList<SecondLevel *> &panels, const QString &objectName);
+
 // The row through `panel` (its sub-panels included), or null.
 GlobalMenuItem *find(SecondLevel *panel, const QString &id);
 
@@ -37,6 +70,9 @@ void setMark(SecondLevel *panel, const QString &id, bool shown);
 
 // Stores a toggle's state and shows it as the row's check mark.
 void setToggle(SecondLevel *panel, bool *state, const QString &id, bool on);
+
+// Gives a row a new check-mark picture, its mark shown or hidden as before.
+void setMarkPicture(GlobalMenuItem *item, const QString &picture);
 
 // The four play-mode rows, by their command codes 60 to 63.
 const QStringList &playModeRows();

@@ -419,9 +419,9 @@ bool SecondLevel::event(QEvent *event)
 
 void SecondLevel::mousePressEvent(QMouseEvent *event)
 {
-    emit sendClickMouse();
     // The press may have closed or deleted the panel in a receiver.
     QPointer<SecondLevel> alive(this);
+    emit sendClickMouse();
     if (!alive)
         return;
 

@@ -2,6 +2,7 @@
 
 #include "app/menus/ButtonMenu.h"
 #include "app/menus/GlobalMenuItem.h"
+#include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
 
 #include <QMouseEvent>
@@ -12,21 +13,17 @@ namespace {
 const QString kPlaceholderMark = QStringLiteral("music bank/box in.png");
 const char kLeisure[] = "leisurelisten";
 
-struct Row
-{
-    const char *id;
-    const char *caption;
-    int code;
-};
+using MenuRows::CodedRow;
+using MenuRows::codeOf;
 
-const Row kTypeRows[] = {{"hotpop", "热门流行", 70},
-                         {"chineseclassic", "中文金曲", 71},
-                         {"occidentpop", "欧美流行", 72},
-                         {"JapanKoreapop", "日韩风", 73}};
-const Row kModeRows[] = {{"singlecycle", "单曲循环", 60},
-                         {"orderplay", "顺序播放", 62},
-                         {"listcycle", "列表循环", 61},
-                         {"randomplay", "随机播放", 63}};
+const CodedRow kTypeRows[] = {{"hotpop", "热门流行", 70},
+                              {"chineseclassic", "中文金曲", 71},
+                              {"occidentpop", "欧美流行", 72},
+                              {"JapanKoreapop", "日韩风", 73}};
+const CodedRow kModeRows[] = {{"singlecycle", "单曲循环", 60},
+                              {"orderplay", "顺序播放", 62},
+                              {"listcycle", "列表循环", 61},
+                              {"randomplay", "随机播放", 63}};
 
 QString changeListenStyle(const QString &normal, const QString &hover, const QString &pressed)
 {
@@ -57,16 +54,10 @@ ThreeButtonMenu::ThreeButtonMenu(QString folder, QWidget *parent)
     m_playModelButton = new ButtonMenu(pictures + QStringLiteral("playmodel_free_nor.png"), this);
     m_playModelButton->setGeometry(208, 0, 104, 25);
 
-    for (const Row &typeRow : kTypeRows)
-        m_typeNodes << MenuItemNode{QString::fromLatin1(typeRow.id), kPlaceholderMark,
-                                    QString::fromUtf8(typeRow.caption), QString(), QString()};
-    for (const Row &modeRow : kModeRows)
-        m_playModelNodes << MenuItemNode{QString::fromLatin1(modeRow.id), kPlaceholderMark,
-                                         QString::fromUtf8(modeRow.caption), QString(), QString()};
-    m_playModelNodes << MenuItemNode{QStringLiteral("line"), QString(), QString(), QStringLiteral("pottery"),
-                                     QString()};
-    m_playModelNodes << MenuItemNode{QString::fromLatin1(kLeisure), kPlaceholderMark, QStringLiteral("自动换换听"),
-                                     QString(), QString()};
+    m_typeNodes = MenuRows::nodes(kTypeRows, kPlaceholderMark);
+    m_playModelNodes = MenuRows::nodes(kModeRows, kPlaceholderMark);
+    m_playModelNodes << MenuRows::separator(QStringLiteral("line"), QStringLiteral("pottery"))
+                     << MenuRows::node(QString::fromLatin1(kLeisure), QStringLiteral("自动换换听"), kPlaceholderMark);
     m_typeMenu = new SecondLevel(m_typeNodes, this);
     m_playModelMenu = new SecondLevel(m_playModelNodes, this);
     m_typeMenu->setBGPic(QString());
@@ -82,36 +73,25 @@ ThreeButtonMenu::ThreeButtonMenu(QString folder, QWidget *parent)
     connect(m_typeMenu, &SecondLevel::sendItemClicked, this, &ThreeButtonMenu::respTypeMenuClicked);
     connect(m_playModelMenu, &SecondLevel::sendItemClicked, this, &ThreeButtonMenu::respPlayModelMenuClicked);
 
-    row(m_typeMenu, "hotpop")->setShowHidePreIcon(true);
-    row(m_playModelMenu, "orderplay")->setShowHidePreIcon(true);
-}
-
-GlobalMenuItem *ThreeButtonMenu::row(SecondLevel *panel, const char *id) const
-{
-    return panel->getItem(QString::fromLatin1(id));
-}
-
-void ThreeButtonMenu::markOnly(SecondLevel *panel, const char *id)
-{
-    if (GlobalMenuItem *item = row(panel, id))
-        item->setShowHidePreIcon(true);
+    MenuRows::find(m_typeMenu, "hotpop")->setShowHidePreIcon(true);
+    MenuRows::find(m_playModelMenu, "orderplay")->setShowHidePreIcon(true);
 }
 
 void ThreeButtonMenu::hideType()
 {
-    for (const Row &typeRow : kTypeRows)
-        row(m_typeMenu, typeRow.id)->setShowHidePreIcon(false);
+    for (const CodedRow &typeRow : kTypeRows)
+        MenuRows::find(m_typeMenu, typeRow.id)->setShowHidePreIcon(false);
 }
 
 void ThreeButtonMenu::hidePlayModelSelection()
 {
-    for (const Row &modeRow : kModeRows)
-        row(m_playModelMenu, modeRow.id)->setShowHidePreIcon(false);
+    for (const CodedRow &modeRow : kModeRows)
+        MenuRows::find(m_playModelMenu, modeRow.id)->setShowHidePreIcon(false);
 }
 
 void ThreeButtonMenu::setLeisureListen(bool on)
 {
-    row(m_playModelMenu, kLeisure)->setShowHidePreIcon(on);
+    MenuRows::find(m_playModelMenu, kLeisure)->setShowHidePreIcon(on);
 }
 
 void ThreeButtonMenu::hideTwoMenu()
@@ -162,11 +142,9 @@ void ThreeButtonMenu::respTypeMenuClicked(QString id)
     if (!item)
         return;
     item->setShowHidePreIcon(true);
-    for (const Row &typeRow : kTypeRows)
-        if (id == QLatin1String(typeRow.id)) {
-            emit sendTypeCommand(typeRow.code);
-            return;
-        }
+    const int code = codeOf(kTypeRows, id);
+    if (code >= 0)
+        emit sendTypeCommand(code);
 }
 
 void ThreeButtonMenu::respPlayModelMenuClicked(QString id)
@@ -188,14 +166,12 @@ void ThreeButtonMenu::respPlayModelMenuClicked(QString id)
     hidePlayModelSelection();
     if (item)
         item->setShowHidePreIcon(true);
-    for (const Row &modeRow : kModeRows) {
-        if (id != QLatin1String(modeRow.id))
-            continue;
-        if (modeRow.code == 60 || modeRow.code == 61)
-            m_leisure = false;
-        emit sendMenuCommand(modeRow.code);
+    const int code = codeOf(kModeRows, id);
+    if (code < 0)
         return;
-    }
+    if (code == 60 || code == 61)
+        m_leisure = false;
+    emit sendMenuCommand(code);
 }
 
 // Marks pushed by the owner.
@@ -203,22 +179,22 @@ void ThreeButtonMenu::respPlayModelMenuClicked(QString id)
 void ThreeButtonMenu::setType(int code)
 {
     hideType();
-    for (const Row &typeRow : kTypeRows)
+    for (const CodedRow &typeRow : kTypeRows)
         if (typeRow.code == code)
-            markOnly(m_typeMenu, typeRow.id);
+            MenuRows::setMark(m_typeMenu, typeRow.id, true);
 }
 
 void ThreeButtonMenu::setPlayModel(int code)
 {
-    GlobalMenuItem *leisure = row(m_playModelMenu, kLeisure);
+    GlobalMenuItem *leisure = MenuRows::find(m_playModelMenu, kLeisure);
     if (code >= 60 && code <= 63) {
         hidePlayModelSelection();
-        for (const Row &modeRow : kModeRows)
+        for (const CodedRow &modeRow : kModeRows)
             if (modeRow.code == code)
-                markOnly(m_playModelMenu, modeRow.id);
+                MenuRows::setMark(m_playModelMenu, modeRow.id, true);
     } else if (code == 64) {
         const bool cycling =
-            row(m_playModelMenu, "singlecycle")->hasPreIcon() || row(m_playModelMenu, "listcycle")->hasPreIcon();
+            MenuRows::find(m_playModelMenu, "singlecycle")->hasPreIcon() || MenuRows::find(m_playModelMenu, "listcycle")->hasPreIcon();
         leisure->setItemEnable(!cycling);
         leisure->setShowHidePreIcon(!cycling);
         m_leisure = true;
@@ -246,15 +222,9 @@ void ThreeButtonMenu::respChangePic(QString folder)
     m_typeButton->respChangePic(pictures + QStringLiteral("genremenu_free_nor.png"));
     m_playModelButton->respChangePic(pictures + QStringLiteral("playmodel_free_nor.png"));
     const QString mark = pictures + QStringLiteral("current_flag.png");
-    const auto remark = [&mark](GlobalMenuItem *item) {
-        // A new picture, the mark shown or hidden as before.
-        const bool marked = item->hasPreIcon();
-        item->setPreIcon(mark);
-        item->setShowHidePreIcon(marked);
-    };
-    for (const Row &typeRow : kTypeRows)
-        remark(row(m_typeMenu, typeRow.id));
-    for (const Row &modeRow : kModeRows)
-        remark(row(m_playModelMenu, modeRow.id));
-    remark(row(m_playModelMenu, kLeisure));
+    for (const CodedRow &typeRow : kTypeRows)
+        MenuRows::setMarkPicture(MenuRows::find(m_typeMenu, typeRow.id), mark);
+    for (const CodedRow &modeRow : kModeRows)
+        MenuRows::setMarkPicture(MenuRows::find(m_playModelMenu, modeRow.id), mark);
+    MenuRows::setMarkPicture(MenuRows::find(m_playModelMenu, kLeisure), mark);
 }

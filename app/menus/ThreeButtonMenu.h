@@ -56,9 +56,7 @@ private slots:
     void respChangeLeisure();
 
 private:
-    GlobalMenuItem *row(SecondLevel *panel, const char *id) const;
     void openBelow(ButtonMenu *button, SecondLevel *panel, SecondLevel *other);
-    void markOnly(SecondLevel *panel, const char *id);
 
     QPushButton *m_changeListen;
     ButtonMenu *m_typeButton;

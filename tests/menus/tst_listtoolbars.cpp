@@ -12,6 +12,7 @@
 #include "app/menus/SecondLevel.h"
 #include "app/menus/ThreeButtonMenu.h"
 #include "tests/common/TestSupport.h"
+#include "tests/menus/PopupPlacement.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -89,15 +90,7 @@ const QList<const char *> kDelRows{"deleteselectionsong", "deleterepeatsong", "d
 const QList<const char *> kSortRows{"sortsongname", "sortsingername", "sortaddtime"};
 const QList<const char *> kModes{"singlecycle", "orderplay", "listcycle", "randomplay", "autoswitchlist"};
 
-// Where a pop-up panel was moved to before it showed: the offscreen
-// platform gives a framed window a 2-pixel frame once it shows and moves its
-// contents by that much.
-QPoint placedAt(QWidget *panel)
-{
-    const bool framed = QGuiApplication::platformName() == QLatin1String("offscreen") &&
-                        !(panel->windowFlags() & Qt::FramelessWindowHint);
-    return panel->pos() - (framed ? QPoint(2, 2) : QPoint());
-}
+using MenuTest::placedAt;
 
 QString picture(ButtonMenu *button)
 {

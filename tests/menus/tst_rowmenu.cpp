@@ -8,6 +8,7 @@
 #include "app/menus/SecondLevel.h"
 #include "app/menus/TextListMenus.h"
 #include "tests/common/TestSupport.h"
+#include "tests/menus/PopupPlacement.h"
 
 #include <QAction>
 #include <QLabel>
@@ -37,14 +38,7 @@ QStringList captions(SecondLevel *panel, const QList<MenuItemNode> &nodes)
     return texts;
 }
 
-// Where a pop-up panel was moved to before it showed: the offscreen
-// platform gives a framed window a 2-pixel frame once it shows.
-QPoint placedAt(QWidget *panel)
-{
-    const bool framed = QGuiApplication::platformName() == QLatin1String("offscreen") &&
-                        !(panel->windowFlags() & Qt::FramelessWindowHint);
-    return panel->pos() - (framed ? QPoint(2, 2) : QPoint());
-}
+using MenuTest::placedAt;
 
 void press(QWidget *panel)
 {
