@@ -117,6 +117,13 @@ QString DownLoadPathSelect::withoutTrailingSlashes(QString folder)
     return folder;
 }
 
+QString DownLoadPathSelect::withoutMp3(QString name)
+{
+    if (name.right(4).toLower() == QLatin1String(".mp3"))
+        name.chop(4);
+    return name;
+}
+
 void DownLoadPathSelect::setInfo(const QString &folder)
 {
     m_answered = false;
@@ -151,20 +158,13 @@ void DownLoadPathSelect::revPathSelect()
 void DownLoadPathSelect::revDecide()
 {
     const QString folder = withoutTrailingSlashes(cBpath->currentText());
-    QString name = lEfileName->text();
     if (check->isChecked()) {
         QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
         if (!folder.isEmpty())
             settings.setValue(QStringLiteral("Download/SaveDir"), folder);
         settings.setValue(QStringLiteral("Download/Default"), true);
     }
-    if (lEfileName->isVisibleTo(this)) {
-        if (name.right(4).toLower() == QLatin1String(".mp3"))
-            name.chop(4);
-        answer(folder, name);
-    } else {
-        answer(folder, QString());
-    }
+    answer(folder, lEfileName->isVisibleTo(this) ? withoutMp3(lEfileName->text()) : QString());
     close();
 }
 

@@ -27,6 +27,8 @@ public:
     void setInfo(const QString &folder, const QString &name);
 
     static QString withoutTrailingSlashes(QString folder);
+    // The name without a trailing ".mp3" in any case.
+    static QString withoutMp3(QString name);
 
     // The controls, for tests and screenshots.
     QComboBox *folderBox() const { return cBpath; }

@@ -12,13 +12,6 @@ namespace {
 // Room left in a 255-byte name for "(nnnnnn)", ".mp3" and ".tmp".
 const int kNameBytes = SafeFileName::kMaxBytes - 8 - 4 - 4;
 
-QString withoutMp3(QString name)
-{
-    if (name.right(4).toLower() == QLatin1String(".mp3"))
-        name.chop(4);
-    return name;
-}
-
 } // namespace
 
 DownLoadSaveInfo::DownLoadSaveInfo()
@@ -74,7 +67,7 @@ void DownLoadSaveInfo::setSonginfo(QString &artist, QString &title)
         return; // one request at a time
     }
     init();
-    title = withoutMp3(title);
+    title = DownLoadPathSelect::withoutMp3(title);
     const QString name = songFileName(title, artist, m_fileNameType);
     QString folder = m_saveDir;
     if (m_artistFolder && !artist.isEmpty())

@@ -83,12 +83,17 @@ QStringList DownloadMusicControl::unfinishedNames(const QString &dir) const
 
 void DownloadMusicControl::AddNewTask(const QList<DownloadMusicTask> &tasks)
 {
+    const int first = m_tasks.size();
     for (DownloadMusicTask task : tasks) {
         // One target path serves at most one unfinished task.
         DownloadTaskTool::CheckAndMidifySavingName(task, unfinishedNames(task.dir));
         m_tasks.append(task);
-        DownloadMusicTask &stored = m_tasks.last();
-        m_xml->addNewRecord(stored);
+    }
+    // One write of the task file for the whole request, before any starts:
+    // a page's hundred songs would otherwise rewrite it a hundred times.
+    m_xml->addNewRecords(m_tasks.mid(first));
+    for (int row = first; row < first + tasks.size() && row < m_tasks.size(); ++row) {
+        DownloadMusicTask &stored = m_tasks[row];
         m_scheduler->addDownload(stored);
         emit SignalAddTask(stored);
     }

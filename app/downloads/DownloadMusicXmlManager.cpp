@@ -211,6 +211,13 @@ bool DownloadMusicXmlManager::save(const QDomDocument &document)
 
 bool DownloadMusicXmlManager::addNewRecord(const DownloadMusicTask &task)
 {
+    return addNewRecords({task});
+}
+
+bool DownloadMusicXmlManager::addNewRecords(const QList<DownloadMusicTask> &tasks)
+{
+    if (tasks.isEmpty())
+        return true;
     QDomDocument document;
     const Load loaded = load(&document);
     if (loaded == Load::Broken && QFileInfo::exists(taskFilePath()))
@@ -218,9 +225,11 @@ bool DownloadMusicXmlManager::addNewRecord(const DownloadMusicTask &task)
     if (loaded != Load::Loaded)
         document = emptyDocument();
     QDomElement root = document.firstChildElement(kRoot);
-    QDomElement record = document.createElement(kTask);
-    fillRecord(document, record, task);
-    root.appendChild(record);
+    for (const DownloadMusicTask &task : tasks) {
+        QDomElement record = document.createElement(kTask);
+        fillRecord(document, record, task);
+        root.appendChild(record);
+    }
     return save(document);
 }
 

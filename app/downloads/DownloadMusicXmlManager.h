@@ -22,6 +22,9 @@ public:
     static QString taskFilePath();
 
     bool addNewRecord(const DownloadMusicTask &task);
+    // Appends a record for every task, in order, in one write; what one
+    // addNewRecord per task would give.
+    bool addNewRecords(const QList<DownloadMusicTask> &tasks);
     // The first record with the task's dir, filename and url.
     bool updateRecord(const DownloadMusicTask &task);
     bool removeRecord(const DownloadMusicTask &task);

@@ -1,8 +1,10 @@
 // Downloads through the scheduler: three 64 MB songs at once from
 // harmovo-service on loopback, beside three parallel curl runs on the same
 // files and server (the floor). Reported: throughput against curl
-// (vs_curl), block requests, GUI-thread CPU and the lag of a 10-ms timer in
-// the GUI thread. Also the start-up load and exit write of stored tasks.
+// (vs_curl), block requests (as the server logged them), GUI-thread CPU and
+// the lag of a 10-ms timer in the GUI thread. Also the start-up load and
+// exit write of stored tasks, and a page's request of 100 songs added to
+// them.
 //
 // Runs in a private home (a temporary folder).
 
@@ -45,6 +47,15 @@ struct Service
     QProcess process;
     QString base;
 
+    // Requests the service has answered so far, from its request log.
+    qint64 requestsLogged() const
+    {
+        QFile log(root.filePath(QStringLiteral("requests.log")));
+        if (!log.open(QIODevice::ReadOnly))
+            return 0;
+        return log.readAll().count('\n');
+    }
+
     bool start()
     {
         QRandomGenerator random(5);
@@ -63,7 +74,8 @@ struct Service
         const quint16 port = probe.serverPort();
         probe.close();
         process.start(QStringLiteral(HARMOVO_BENCH_SERVICE),
-                      {"--port", QString::number(port), "--root", root.path()});
+                      {"--port", QString::number(port), "--root", root.path(), "--log",
+                       root.filePath(QStringLiteral("requests.log"))});
         if (!process.waitForReadyRead(10000))
             return false;
         base = QStringLiteral("http://127.0.0.1:%1").arg(port);
@@ -115,10 +127,12 @@ void BM_ThreeSongsAtOnce(benchmark::State &state)
         return;
     }
     double curlTotal = 0, oursTotal = 0, cpuTotal = 0, worstLag = 0;
+    qint64 requests = 0;
     std::vector<double> lags;
     for (auto _ : state) {
         QTemporaryDir dir;
         curlTotal += curlSeconds(dir.path());
+        const qint64 requestsBefore = service()->requestsLogged();
 
         DownloadMusicControl *control = DownloadMusicControl::GetDownLoadMusicControlPtr();
         QList<DownloadMusicTask> tasks;
@@ -157,6 +171,7 @@ void BM_ThreeSongsAtOnce(benchmark::State &state)
         oursTotal += clock.nsecsElapsed() / 1e9;
         cpuTotal += threadCpuSeconds() - cpu;
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        requests += service()->requestsLogged() - requestsBefore;
         control->DelTask({2});
         control->DelTask({1});
         control->DelTask({0});
@@ -170,7 +185,9 @@ void BM_ThreeSongsAtOnce(benchmark::State &state)
     state.counters["MB_per_s"] = bytes / oursTotal / 1e6;
     state.counters["curl_MB_per_s"] = bytes / curlTotal / 1e6;
     state.counters["vs_curl"] = curlTotal / oursTotal;
-    state.counters["requests"] = double(kSongs * ((kSongBytes + iHttpDownloadS::kBlockSize - 1) / iHttpDownloadS::kBlockSize));
+    state.counters["requests"] = double(requests) / double(state.iterations());
+    state.counters["requests_floor"] =
+        double(kSongs * ((kSongBytes + iHttpDownloadS::kBlockSize - 1) / iHttpDownloadS::kBlockSize));
     state.counters["gui_cpu_s"] = cpuTotal / state.iterations();
     state.counters["lag_worst_ms"] = worstLag;
     state.counters["lag_p99_ms"] = lags.empty() ? 0 : lags[size_t(double(lags.size() - 1) * 0.99)];
@@ -240,6 +257,37 @@ void BM_StoredTasksExitWrite(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StoredTasksExitWrite)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A page's request of 100 songs (DownloadSong with 100 items) reaching the
+// controller while range(0) tasks are stored: the GUI thread's time in
+// AddNewTask, which names, stores, schedules and announces every task.
+// The songs point at a closed port, so their threads end at once.
+void BM_PageRequestOntoStoredTasks(benchmark::State &state)
+{
+    const int stored = int(state.range(0));
+    QTemporaryDir dir;
+    QList<DownloadMusicTask> page;
+    for (int i = 0; i < 100; ++i) {
+        DownloadMusicTask task;
+        task.url = QStringLiteral("http://127.0.0.1:9/page/%1.mp3").arg(i);
+        task.dir = dir.path();
+        task.filename = QStringLiteral("页面歌曲 %1.mp3").arg(i);
+        task.title = task.filename;
+        page << task;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        storeTasks(stored);
+        DownloadMusicControl *control = DownloadMusicControl::GetDownLoadMusicControlPtr();
+        control->UpdateData();
+        state.ResumeTiming();
+        control->AddNewTask(page);
+        state.PauseTiming();
+        DownloadMusicControl::ReleaseAllResource();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PageRequestOntoStoredTasks)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -218,6 +218,15 @@ private slots:
         QCOMPARE(read.at(2).downloaded, qint64(5));
     }
 
+    void addNewRecordsAppendsInOrder()
+    {
+        DownloadMusicXmlManager manager;
+        QVERIFY(manager.addNewRecord(task(1)));
+        QVERIFY(manager.addNewRecords({task(2), task(3)}));
+        QVERIFY(manager.addNewRecords({}));
+        QCOMPARE(titles(manager.readRecord()), (QStringList{"歌 1", "歌 2", "歌 3"}));
+    }
+
     // Killed at any moment, the writer leaves a file that parses and holds
     // a run of consecutive records: the list before or after one change.
     void killedWriterLeavesAWholeFile()
