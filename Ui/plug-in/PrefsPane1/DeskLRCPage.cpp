@@ -145,7 +145,7 @@ DeskLRCPage::DeskLRCPage(QWidget *parent)
 void DeskLRCPage::setUpUi()
 {
     m_restore->setGeometry(16, 300, 120, 48);
-    m_restore->setStyleSheet(restoreButtonStyle(QStringLiteral(PICPATH)));
+    m_restore->setStyleSheet(restoreButtonStyle());
     m_linesLabel->move(16, 26);
     m_lines->setGeometry(51, 20, 100, 30);
     m_alignLabel->move(161, 26);

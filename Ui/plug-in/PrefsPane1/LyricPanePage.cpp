@@ -101,7 +101,7 @@ void LyricPanePage::setSkin(const QString &prefix)
     m_divider->move(60, 180);
     m_preview->setGeometry(18, 190, 270, 98);
     m_restore->setGeometry(16, 300, 120, 48);
-    m_restore->setStyleSheet(restoreButtonStyle(prefix));
+    m_restore->setStyleSheet(restoreButtonStyle());
     for (QLabel *label : {m_fontLabel, m_sizeLabel, m_textLabel, m_backgroundLabel, m_highlightLabel,
                           m_previewLabel, m_divider})
         label->adjustSize();

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the settings pages share: the prefix their compiled-in pictures lie
-// below, the settings store and the restore button's look.
+// below, the settings store, the picture buttons' look and the lyric font
+// families.
 
 #include <QSettings>
 #include <QString>
@@ -20,13 +21,23 @@ inline QSettings settingsStore()
     return QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
 }
 
-// The pages' restore-defaults button, drawn from three pictures.
-inline QString restoreButtonStyle(const QString &prefix)
+// A push button drawn only from three pictures below PICPATH: normal,
+// under the pointer, and pressed (or held down with setDown(true)).
+// noBorder also takes the frame away in the normal state.
+inline QString pictureButtonStyle(const QString &normal, const QString &over, const QString &pressed,
+                                  bool noBorder = false)
 {
-    return QStringLiteral("QPushButton { border-image: url(%1setting_restore_nor.png); }"
-                          "QPushButton:hover { border-image: url(%1setting_restore_hover.png); }"
-                          "QPushButton:pressed { border-image: url(%1setting_restore_click.png); }")
-        .arg(prefix);
+    return QStringLiteral("QPushButton{border-image:url(%1%2);%5}"
+                          "QPushButton:hover{border-image:url(%1%3);}"
+                          "QPushButton:pressed{border-image:url(%1%4);}")
+        .arg(QStringLiteral(PICPATH), normal, over, pressed, noBorder ? QStringLiteral("border:none;") : QString());
+}
+
+// The pages' restore-defaults button.
+inline QString restoreButtonStyle()
+{
+    return pictureButtonStyle(QStringLiteral("setting_restore_nor.png"), QStringLiteral("setting_restore_hover.png"),
+                              QStringLiteral("setting_restore_click.png"));
 }
 
 // The font families the lyric pages offer, in their order.
