@@ -2,6 +2,7 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
+#include "app/dialogs/WindowShape.h"
 #include "ui_AboutDialog.h"
 
 #include <QEvent>
@@ -17,11 +18,9 @@ AboutDialog::AboutDialog(QWidget *parent)
 
     // A missing picture leaves the button bare; it still closes the box.
     const QString folder = BundlePaths::thirdPartyDir() + QStringLiteral("/About/");
-    ui->pushButton->setStyleSheet(
-        QStringLiteral("QPushButton{border-image:url(%1home_11_nor.png);}"
-                       "QPushButton:hover{border-image:url(%1home_11_over.png);}"
-                       "QPushButton:pressed{border-image:url(%1home_11_click.png);}")
-            .arg(folder));
+    ui->pushButton->setStyleSheet(WindowShape::pictureButtonStyle(folder, QStringLiteral("home_11_nor.png"),
+                                                                  QStringLiteral("home_11_over.png"),
+                                                                  QStringLiteral("home_11_click.png")));
     connect(ui->pushButton, &QPushButton::clicked, this, &QDialog::accept);
 
     // The web site is the installation's service, as the menu bar's

@@ -7,18 +7,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-namespace {
-
-QString buttonStyle(const QString &folder, const QString &stem)
-{
-    return QStringLiteral("QPushButton{border-image:url(%1%2_nor.png);}"
-                          "QPushButton:hover{border-image:url(%1%2_over.png);}"
-                          "QPushButton:pressed{border-image:url(%1%2_click.png);}")
-        .arg(folder, stem);
-}
-
-} // namespace
-
 CLoginWarningPrompt::CLoginWarningPrompt(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
 {
@@ -46,11 +34,15 @@ CLoginWarningPrompt::CLoginWarningPrompt(QWidget *parent)
     m_login = new QPushButton(this);
     m_login->setObjectName(QStringLiteral("loginBtn"));
     m_login->setGeometry(32, 105, 98, 39);
-    m_login->setStyleSheet(buttonStyle(folder, QStringLiteral("loginprompt")));
+    m_login->setStyleSheet(WindowShape::pictureButtonStyle(folder, QStringLiteral("loginprompt_nor.png"),
+                                                           QStringLiteral("loginprompt_over.png"),
+                                                           QStringLiteral("loginprompt_click.png")));
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("cancelBtn"));
     m_cancel->setGeometry(160, 105, 98, 39);
-    m_cancel->setStyleSheet(buttonStyle(folder, QStringLiteral("cancel")));
+    m_cancel->setStyleSheet(WindowShape::pictureButtonStyle(folder, QStringLiteral("cancel_nor.png"),
+                                                            QStringLiteral("cancel_over.png"),
+                                                            QStringLiteral("cancel_click.png")));
     background->lower();
 
     connect(m_login, &QPushButton::clicked, this, &CLoginWarningPrompt::slotLogin);

@@ -20,12 +20,11 @@ QString picture(const QString &name)
     return BundlePaths::path(QStringLiteral("Resources/3rd/close/") + name);
 }
 
+// Each picture's path is looked up on its own: the bundle's names may differ
+// in case.
 QString buttonStyle(const QString &normal, const QString &hover, const QString &pressed)
 {
-    return QStringLiteral("QPushButton{border-image:url(%1);}"
-                          "QPushButton:hover{border-image:url(%2);}"
-                          "QPushButton:pressed{border-image:url(%3);}")
-        .arg(picture(normal), picture(hover), picture(pressed));
+    return WindowShape::pictureButtonStyle(QString(), picture(normal), picture(hover), picture(pressed));
 }
 
 // Fourteen points on the Mac, where a point is a pixel.

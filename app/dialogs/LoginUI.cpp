@@ -185,13 +185,14 @@ void LoginUI::fillFromSavedAccounts()
     const QString name = m_username->currentText();
     if (name.isEmpty())
         return;
-    if (m_login->IsRemberAccount(name)) {
+    const bool remembered = m_login->IsRemberAccount(name);
+    if (remembered) {
         const QString password = m_login->GetPasswd(name);
         if (!password.isEmpty())
             m_password->setText(password);
     }
     m_autoLogin->setChecked(m_login->IsAutoLogin(name));
-    m_remember->setChecked(m_login->IsRemberAccount(name));
+    m_remember->setChecked(remembered);
 }
 
 void LoginUI::connectControls()

@@ -75,10 +75,7 @@ CMacUpdateDialog::CMacUpdateDialog(QWidget *parent, bool interactive)
 CMacUpdateDialog::~CMacUpdateDialog()
 {
     dropReply();
-    if (m_PartFile.isOpen()) {
-        m_PartFile.close();
-        m_PartFile.remove();
-    }
+    discardPart();
     CloseDialog();
 }
 
@@ -94,10 +91,7 @@ void CMacUpdateDialog::abandon()
         if (dialog)
             disconnect(dialog, nullptr, this, nullptr);
     dropReply();
-    if (m_PartFile.isOpen()) {
-        m_PartFile.close();
-        m_PartFile.remove();
-    }
+    discardPart();
     if (m_Box)
         m_Box->done(0);
     CloseDialog();
@@ -124,6 +118,15 @@ void CMacUpdateDialog::dropReply()
     m_Reply->abort();
     m_Reply->deleteLater();
     m_Reply = nullptr;
+}
+
+// A download cut short leaves no part file behind.
+void CMacUpdateDialog::discardPart()
+{
+    if (m_PartFile.isOpen()) {
+        m_PartFile.close();
+        m_PartFile.remove();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -63,6 +63,7 @@ private:
 
     QNetworkReply *get(const QUrl &url);
     void dropReply();
+    void discardPart();
     void writeArrived();
     // False once the run was abandoned or deleted while a box was open.
     bool stillRunning(const QPointer<CMacUpdateDialog> &self) const;

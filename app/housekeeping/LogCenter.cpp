@@ -157,15 +157,15 @@ void LogCenter::WriteLogToXml()
     QDomElement items = document.createElement(QStringLiteral("items"));
     root.appendChild(items);
 
-    m_queueCopy.clear();
+    QQueue<LogData> queued;
     if (m_pDataBase)
-        m_pDataBase->readRecord(m_queueCopy);
-    m_batchSize = qMin(m_queueCopy.size(), int(kBatchSize));
+        m_pDataBase->readRecord(queued);
+    m_batchSize = qMin(queued.size(), int(kBatchSize));
     static const char *const names[LogData::kFieldCount] = {"id", "logtime", "option", "username",
                                                            "desc0", "desc1", "desc2", "desc3", "desc4",
                                                            "desc5", "desc6", "desc7", "desc8", "desc9"};
     for (int row = 0; row < m_batchSize; ++row) {
-        const LogData &record = m_queueCopy.at(row);
+        const LogData &record = queued.at(row);
         QDomElement item = document.createElement(QStringLiteral("item"));
         for (int i = 0; i < LogData::kFieldCount; ++i)
             item.appendChild(CreateNode(document, QLatin1String(names[i]), record.field(i)));
@@ -334,7 +334,7 @@ QByteArray UUID::GetGuidMd5()
 
 QByteArray UUID::GetTimeStamp()
 {
-    m_time = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")).toLatin1();
+    m_time = LogCenter::DateTimeToByteArray();
     return m_time;
 }
 

@@ -56,6 +56,8 @@ public:
     static QByteArray GetSystemVersion();
     // "Safari/" and the web engine's version.
     static QByteArray GetIEVersion();
+    // The local time as "yyyyMMddhhmmsszzz", for the send time and the
+    // identifier's time part.
     static QByteArray DateTimeToByteArray();
 
     // The document of the batch last built.
@@ -99,7 +101,6 @@ private:
     int m_failures = 0;
     LogDataBase *m_pDataBase;
     int m_batchSize = 0;
-    QQueue<LogData> m_queueCopy;
 };
 
 // One installation identifier: "{" MAC part, GUID part "-" time part "-"

@@ -170,15 +170,7 @@ bool LogDataBase::insertAll(const QList<LogData> &records)
 
 bool LogDataBase::addRecord(const LogData &record)
 {
-    int length;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.enqueue(record);
-        length = m_queue.size();
-    }
-    if (length > kUploadThreshold)
-        emit upload();
-    return insertAll({record});
+    return addRecord(QList<LogData>{record});
 }
 
 bool LogDataBase::addRecord(const QList<LogData> &records)

@@ -18,11 +18,9 @@ LogManager::LogManager()
     qRegisterMetaType<LogData>("LogData");
 }
 
-// The thread object takes the store with it.
+// The thread object ends itself and takes the store with it.
 LogManager::~LogManager()
 {
-    m_pLogThread->quit();
-    m_pLogThread->wait();
     delete m_pLogThread;
 }
 
@@ -114,11 +112,8 @@ void LogManager::OptionAddSong(const QList<MB::MusicInfor> &songs)
 {
     QList<LogData> records;
     records.reserve(songs.size());
-    for (const MB::MusicInfor &song : songs) {
-        LogData record = MusicInfor2LogData(song);
-        record.option = QStringLiteral("AddSong");
-        records.append(record);
-    }
+    for (const MB::MusicInfor &song : songs)
+        records.append(songRecord(QStringLiteral("AddSong"), song));
     if (!records.isEmpty())
         m_pLogThread->addRecord(records);
 }
@@ -133,9 +128,14 @@ void LogManager::OptionAutonPlaySong(const MB::MusicInfor &song)
     appendSongEvent(QStringLiteral("AutoPlaySong"), song);
 }
 
-void LogManager::appendSongEvent(const QString &option, const MB::MusicInfor &song)
+LogData LogManager::songRecord(const QString &option, const MB::MusicInfor &song)
 {
     LogData record = MusicInfor2LogData(song);
     record.option = option;
-    m_pLogThread->addRecord(record);
+    return record;
+}
+
+void LogManager::appendSongEvent(const QString &option, const MB::MusicInfor &song)
+{
+    m_pLogThread->addRecord(songRecord(option, song));
 }

@@ -43,6 +43,7 @@ private:
     LogManager();
     ~LogManager() override;
     static LogData newRecord(const QString &option);
+    static LogData songRecord(const QString &option, const MB::MusicInfor &song);
     void appendSongEvent(const QString &option, const MB::MusicInfor &song);
 
     LogThread *m_pLogThread;

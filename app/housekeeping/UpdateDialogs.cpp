@@ -2,6 +2,7 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/dialogs/QuestionBox.h"
+#include "app/dialogs/WindowShape.h"
 
 #include "ui_UpdateDialog.h"
 #include "ui_UpdateProgress.h"
@@ -29,9 +30,7 @@ QString borderImage(const QString &name)
 void styleButton(QPushButton *button, const QString &normal, const QString &over, const QString &click)
 {
     button->setText(QString());
-    button->setStyleSheet(QStringLiteral("QPushButton {") + borderImage(normal) + QStringLiteral("}")
-                          + QStringLiteral("QPushButton:hover {") + borderImage(over) + QStringLiteral("}")
-                          + QStringLiteral("QPushButton:pressed {") + borderImage(click) + QStringLiteral("}"));
+    button->setStyleSheet(WindowShape::pictureButtonStyle(QString(), picture(normal), picture(over), picture(click)));
 }
 
 void styleConfirm(QPushButton *button)

@@ -8,6 +8,7 @@
 #include "app/housekeeping/LogDataBase.h"
 #include "tests/service/ServiceProtocol.h"
 #include "tests/service/TestService.h"
+#include "tests/usagelog/UsageLogTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,23 +43,7 @@ QList<LogData> records(int from, int count)
     return list;
 }
 
-QString dbPath()
-{
-    return AppPaths::databaseDir() + QStringLiteral("log.db");
-}
-
-void freshStore()
-{
-    delete LogDataBase::getInstance();
-    QFile::remove(dbPath());
-}
-
-int queueLength()
-{
-    QQueue<LogData> q;
-    LogDataBase::getInstance()->readRecord(q);
-    return q.size();
-}
+using UsageLogTest::freshStore;
 
 void BM_AddRecordOneByOne(benchmark::State &state)
 {
@@ -129,7 +114,7 @@ void BM_UploadToAcceptance50(benchmark::State &state)
         LogCenter uploader;
         state.ResumeTiming();
         uploader.startUpload();
-        while (queueLength() > 0)
+        while (!UsageLogTest::queued().isEmpty())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.PauseTiming();
         uploader.shutdown();
@@ -147,13 +132,10 @@ void BM_FloorBareTransaction(benchmark::State &state)
         state.ResumeTiming();
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
-            db.setDatabaseName(dbPath());
+            db.setDatabaseName(UsageLogTest::databasePath());
             db.open();
             QSqlQuery q(db);
-            q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS LogTable (logID VARCHAR PRIMARY KEY, logTime varchar, "
-                                  "option varchar, userName varchar, dsec0 varchar, dsec1 varchar, dsec2 varchar, "
-                                  "dsec3 varchar, dsec4 varchar, dsec5 varchar, dsec6 varchar, dsec7 varchar, "
-                                  "dsec8 varchar, dsec9 varchar)"));
+            q.exec(UsageLogTest::createTableStatement());
             db.transaction();
             q.prepare(QStringLiteral("INSERT INTO LogTable VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
             for (const LogData &r : list) {

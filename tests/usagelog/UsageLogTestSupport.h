@@ -5,6 +5,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/housekeeping/LogDataBase.h"
+#include "tests/common/UsageLogQueue.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -31,6 +32,15 @@ inline QList<LogData> records(int from, int count)
     for (int i = 0; i < count; ++i)
         list << record(from + i);
     return list;
+}
+
+// The table as the store makes it, for tables made behind its back.
+inline QString createTableStatement()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS LogTable (logID VARCHAR PRIMARY KEY, logTime varchar, "
+                          "option varchar, userName varchar, dsec0 varchar, dsec1 varchar, dsec2 varchar, "
+                          "dsec3 varchar, dsec4 varchar, dsec5 varchar, dsec6 varchar, dsec7 varchar, "
+                          "dsec8 varchar, dsec9 varchar)");
 }
 
 inline QString databasePath()
@@ -78,10 +88,7 @@ public:
     void seed(const QList<LogData> &list)
     {
         QSqlQuery q(db());
-        q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS LogTable (logID VARCHAR PRIMARY KEY, logTime varchar, "
-                              "option varchar, userName varchar, dsec0 varchar, dsec1 varchar, dsec2 varchar, "
-                              "dsec3 varchar, dsec4 varchar, dsec5 varchar, dsec6 varchar, dsec7 varchar, "
-                              "dsec8 varchar, dsec9 varchar)"));
+        q.exec(createTableStatement());
         db().transaction();
         for (const LogData &r : list) {
             q.prepare(QStringLiteral("INSERT INTO LogTable VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
@@ -102,9 +109,7 @@ inline void freshStore()
 
 inline QList<LogData> queued()
 {
-    QQueue<LogData> q;
-    LogDataBase::getInstance()->readRecord(q);
-    return q;
+    return HarmovoTest::recordedEvents();
 }
 
 inline QStringList idsOf(const QList<LogData> &list)

@@ -70,8 +70,7 @@ DeskLRCPage::DeskLRCPage(QWidget *parent)
     m_align = new QComboBox(this);
     m_align->addItems({QStringLiteral("左对齐"), QStringLiteral("居中"), QStringLiteral("右对齐")});
     m_family = new QComboBox(this);
-    m_family->addItems({QStringLiteral("华文黑体"), QStringLiteral("华文宋体"), QStringLiteral("华文仿宋"),
-                        QStringLiteral("华文楷体")});
+    m_family->addItems(lyricFontFamilies());
     m_height = new QComboBox(this);
     m_height->setEditable(true);
     for (int h = kSmallestHeight; h <= kLargestHeight; ++h)
@@ -146,7 +145,7 @@ DeskLRCPage::DeskLRCPage(QWidget *parent)
 void DeskLRCPage::setUpUi()
 {
     m_restore->setGeometry(16, 300, 120, 48);
-    m_restore->setStyleSheet(restoreButtonStyle(QStringLiteral(PICPATH)));
+    m_restore->setStyleSheet(restoreButtonStyle());
     m_linesLabel->move(16, 26);
     m_lines->setGeometry(51, 20, 100, 30);
     m_alignLabel->move(161, 26);
@@ -220,15 +219,8 @@ void DeskLRCPage::setSettingsForUi()
     const double opaque = settings.value(QLatin1String(kOpaque), 1.0).toDouble();
     m_textAlpha->setValue(qBound(0, int(std::lround((1 - opaque) * 256)), kMostTransparent));
 
-    const QString font = settings.value(QLatin1String(kFont), QStringLiteral("华文黑体")).toString();
-    int family = 0;
-    for (int i = 0; i < m_family->count(); ++i) {
-        if (font.contains(m_family->itemText(i), Qt::CaseInsensitive)) {
-            family = i;
-            break;
-        }
-    }
-    m_family->setCurrentIndex(family);
+    m_family->setCurrentIndex(
+        lyricFontFamilyEntry(settings.value(QLatin1String(kFont), lyricFontFamilies().first()).toString()));
 
     backgroundColorChanged(settings.value(QLatin1String(kBackgroundColor), kDefaultBackground).value<QColor>());
 }
@@ -254,7 +246,6 @@ void DeskLRCPage::saveSettings()
     else
         size.setHeight(kDefaultSize.height());
     settings.setValue(QLatin1String(kSize), size);
-    settings.sync();
 
     settings.setValue(QLatin1String(kOpaque), 1 - m_textAlpha->value() / 256.0);
     settings.setValue(QLatin1String(kBackgroundFlag), m_backgroundFlag->isChecked());

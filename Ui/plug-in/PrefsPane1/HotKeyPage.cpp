@@ -53,7 +53,6 @@ void HotKeyPage::setSettingsForUi()
         m_edits[i]->setKeySequence(HotKeys::fromStored(settings.value(HotKeys::settingsKey(which),
                                                                       HotKeys::defaultKeys(which))));
     }
-    settings.sync();
 }
 
 void HotKeyPage::saveSettings()

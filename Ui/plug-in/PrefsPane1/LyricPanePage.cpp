@@ -77,8 +77,7 @@ void LyricPanePage::initData()
     m_highlightLabel->setText(QStringLiteral("高亮颜色"));
     m_previewLabel->setText(QStringLiteral("预览"));
     m_karaoke->setText(QStringLiteral("卡拉OK模式"));
-    m_family->addItems({QStringLiteral("华文黑体"), QStringLiteral("华文宋体"), QStringLiteral("华文仿宋"),
-                        QStringLiteral("华文楷体")});
+    m_family->addItems(lyricFontFamilies());
     for (int size = kSmallestSize; size <= kLargestSize; ++size)
         m_size->addItem(QString::number(size));
     m_size->setValidator(new QIntValidator(kSmallestSize, kLargestSize, m_size));
@@ -102,7 +101,7 @@ void LyricPanePage::setSkin(const QString &prefix)
     m_divider->move(60, 180);
     m_preview->setGeometry(18, 190, 270, 98);
     m_restore->setGeometry(16, 300, 120, 48);
-    m_restore->setStyleSheet(restoreButtonStyle(prefix));
+    m_restore->setStyleSheet(restoreButtonStyle());
     for (QLabel *label : {m_fontLabel, m_sizeLabel, m_textLabel, m_backgroundLabel, m_highlightLabel,
                           m_previewLabel, m_divider})
         label->adjustSize();
@@ -121,15 +120,8 @@ void LyricPanePage::setSettingsForUi()
     m_size->setCurrentIndex(font.pointSize() - kSmallestSize);
 
     // The held font keeps its own family even when no entry names it.
-    int family = 0;
-    for (int i = 0; i < m_family->count(); ++i) {
-        if (font.family().contains(m_family->itemText(i), Qt::CaseInsensitive)) {
-            family = i;
-            break;
-        }
-    }
     m_font = font;
-    m_family->setCurrentIndex(family);
+    m_family->setCurrentIndex(lyricFontFamilyEntry(font.family()));
 
     const QColor text = colourOf(settings, kTextColor, defaultTextColor());
     const QColor highlight = colourOf(settings, kHighlightColor, defaultHighlightColor());

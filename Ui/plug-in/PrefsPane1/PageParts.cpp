@@ -45,7 +45,7 @@ QPushButton *restoreButton(QWidget *parent)
     button->setObjectName(QStringLiteral("restoreButton"));
     button->setFixedSize(RESTOREWIDTH, RESTOREHIGHT);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(restoreButtonStyle(QStringLiteral(PICPATH)));
+    button->setStyleSheet(restoreButtonStyle());
     return button;
 }
 

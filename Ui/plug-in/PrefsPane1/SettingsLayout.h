@@ -1,7 +1,7 @@
 #pragma once
 
-// Where the settings window puts its controls, and how its picture buttons
-// are drawn. Positions are in the parent's coordinates.
+// Where the settings window puts its controls. Positions are in the
+// parent's coordinates.
 
 #include "Ui/plug-in/PrefsPane1/SettingsPictures.h"
 
@@ -71,14 +71,3 @@ constexpr int RESTOREHIGHT = 49;
 constexpr int RESTOREPOSX = 16;
 constexpr int RESTOREPOSY = 288;
 
-// A push button drawn only from three pictures below PICPATH: normal,
-// under the pointer, and pressed (or held down with setDown(true)).
-// noBorder also takes the frame away in the normal state.
-inline QString pictureButtonStyle(const QString &normal, const QString &over, const QString &pressed,
-                                  bool noBorder = false)
-{
-    return QStringLiteral("QPushButton{border-image:url(%1%2);%5}"
-                          "QPushButton:hover{border-image:url(%1%3);}"
-                          "QPushButton:pressed{border-image:url(%1%4);}")
-        .arg(QStringLiteral(PICPATH), normal, over, pressed, noBorder ? QStringLiteral("border:none;") : QString());
-}
