@@ -383,6 +383,22 @@ void ListRightMenu::setMainItemEnable(int index, bool on)
         item->setItemEnable(on);
 }
 
+void ListRightMenu::setMainItemShown(const QString &id, bool shown)
+{
+    const QString row = id.trimmed();
+    if (row != QLatin1String("rmopendirectory") && row != QLatin1String("rmaddto") &&
+        row != QLatin1String("rmmoveto"))
+        return;
+    int index = 0;
+    for (const MenuItemNode &node : qAsConst(m_mainNodes)) {
+        if (node.m_objectName == row)
+            break;
+        if (!node.m_command.isEmpty())
+            ++index;
+    }
+    setMainItemEnable(index, shown);
+}
+
 void ListRightMenu::setMainItemEnable(QString id, bool on)
 {
     if (GlobalMenuItem *item = m_mainMenu->getItem(id))

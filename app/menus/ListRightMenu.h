@@ -31,6 +31,10 @@ public:
     void updateMoveToAddToMenu(QList<QString> names);
     void setMainItemEnable(int index, bool on);
     void setMainItemEnable(QString id, bool on);
+    // Shows and enables, or hides and disables, "rmopendirectory",
+    // "rmaddto" or "rmmoveto" by name (blanks around it ignored); other
+    // names change nothing.
+    void setMainItemShown(const QString &id, bool shown);
     void setMoveAddItemEnable(int index, bool on);
     void setMoveToAddToItemEnabled(int index, bool on) { setMoveAddItemEnable(index, on); }
     void setSearchItemEnable(int index, bool on);

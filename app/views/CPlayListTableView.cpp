@@ -668,13 +668,7 @@ void CPlayListTableView::respMyFavoriteList(QList<QString> names)
 
 void CPlayListTableView::setMainMenuItemEnable(QString key, bool visible)
 {
-    const QString id = key.trimmed();
-    if (id == QLatin1String("rmopendirectory"))
-        m_menu->setMainItemEnable(2, visible);
-    else if (id == QLatin1String("rmaddto"))
-        m_menu->setMainItemEnable(4, visible);
-    else if (id == QLatin1String("rmmoveto"))
-        m_menu->setMainItemEnable(5, visible);
+    m_menu->setMainItemShown(key, visible);
 }
 
 void CPlayListTableView::setMoveAddToItemEnable(int index, bool enabled)

@@ -932,13 +932,7 @@ void NewPlayList::respCommand(QString text)
 
 void NewPlayList::setMainMenuItemEnable(QString key, bool shown)
 {
-    const QString id = key.trimmed();
-    if (id == QLatin1String("rmopendirectory"))
-        m_rightMenu->setMainItemEnable(2, shown);
-    else if (id == QLatin1String("rmaddto"))
-        m_rightMenu->setMainItemEnable(4, shown);
-    else if (id == QLatin1String("rmmoveto"))
-        m_rightMenu->setMainItemEnable(5, shown);
+    m_rightMenu->setMainItemShown(key, shown);
 }
 
 void NewPlayList::respAddTo(int index)
