@@ -1,6 +1,7 @@
 #include "app/dialogs/CloseWindow.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/SettingsStore.h"
 #include "app/dialogs/WindowShape.h"
 #include "app/housekeeping/LogManager.h"
 
@@ -38,7 +39,7 @@ QFont songti14Bold()
 
 QSettings settings()
 {
-    return QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    return SettingsStore::open();
 }
 
 const QString kQuitKey = QStringLiteral("CloseWindow/quite");

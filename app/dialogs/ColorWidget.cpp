@@ -1,6 +1,7 @@
 #include "app/dialogs/ColorWidget.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/SettingsStore.h"
 #include "ui_ColorWidget.h"
 
 #include <QMouseEvent>
@@ -53,7 +54,7 @@ ColorWidget::ColorWidget(QWidget *parent)
     connect(ui->OpacitySlider, &QSlider::valueChanged, this, &ColorWidget::OpacitySet);
     connect(ui->pushButton, &QPushButton::clicked, this, &ColorWidget::ReSet);
 
-    const double opacity = QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"))
+    const double opacity = SettingsStore::open()
                                .value(QStringLiteral("XeluPlaer/opacity"), 1.0)
                                .toDouble();
     // Truncated toward zero (0.9 gives 9); the slider's range limits it.

@@ -1,6 +1,7 @@
 #include "app/downloads/DownLoadPathSelect.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/SettingsStore.h"
 #include "app/dialogs/PromptProvider.h"
 
 #include <QCheckBox>
@@ -159,7 +160,7 @@ void DownLoadPathSelect::revDecide()
 {
     const QString folder = withoutTrailingSlashes(cBpath->currentText());
     if (check->isChecked()) {
-        QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+        QSettings settings = SettingsStore::open();
         if (!folder.isEmpty())
             settings.setValue(QStringLiteral("Download/SaveDir"), folder);
         settings.setValue(QStringLiteral("Download/Default"), true);

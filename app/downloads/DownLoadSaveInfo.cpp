@@ -2,6 +2,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/SafeFileName.h"
+#include "app/core/SettingsStore.h"
 #include "app/downloads/DownLoadPathSelect.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ DownLoadSaveInfo *DownLoadSaveInfo::getInstance()
 
 QString DownLoadSaveInfo::downloadFolder()
 {
-    const QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    const QSettings settings = SettingsStore::open();
     const QString folder = settings.value(QStringLiteral("Download/SaveDir")).toString();
     // The settings page stores "/" as empty; that is the default folder.
     if (folder.trimmed().isEmpty())
@@ -37,7 +38,7 @@ QString DownLoadSaveInfo::downloadFolder()
 
 void DownLoadSaveInfo::init()
 {
-    const QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    const QSettings settings = SettingsStore::open();
     m_default = settings.value(QStringLiteral("Download/Default"), false).toBool();
     m_artistFolder = settings.value(QStringLiteral("Download/SongerDir"), false).toBool();
     m_fileNameType = settings.value(QStringLiteral("Download/FileNameType"), 0).toInt() % 3;

@@ -3,6 +3,7 @@
 #include "app/core/AppPaths.h"
 #include "app/core/InstallationConfig.h"
 #include "app/core/SafeFileName.h"
+#include "app/core/SettingsStore.h"
 #include "app/dialogs/QuestionBox.h"
 #include "app/housekeeping/UpdateDescription.h"
 #include "app/housekeeping/UpdateDialogs.h"
@@ -134,7 +135,7 @@ void CMacUpdateDialog::discardPart()
 
 void CMacUpdateDialog::UpdateiniDownload()
 {
-    const QString host = QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"))
+    const QString host = SettingsStore::open()
                              .value(QStringLiteral("HOST"), InstallationConfig::instance().serviceHost())
                              .toString();
     QNetworkReply *reply = get(QUrl(host + QLatin1String(kDescriptionPath)));

@@ -2,6 +2,7 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
+#include "app/core/SettingsStore.h"
 #include "app/housekeeping/LogDataBase.h"
 
 #include <QCryptographicHash>
@@ -23,7 +24,7 @@ int s_postTimeoutMs = LogCenter::kDefaultPostTimeoutMs;
 
 QSettings settings()
 {
-    return QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    return SettingsStore::open();
 }
 
 QByteArray md5Hex(const QByteArray &bytes, int length)

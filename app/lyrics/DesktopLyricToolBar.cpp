@@ -1,6 +1,7 @@
 #include "app/lyrics/DesktopLyricToolBar.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/SettingsStore.h"
 #include "app/lyrics/LyricSettings.h"
 #include "app/lyrics/UserVoiceSlider.h"
 #include "ui_DesktopLyricToolBar.h"
@@ -312,7 +313,7 @@ void DesktopLyricToolBar::applyMutePictures()
 void DesktopLyricToolBar::readLyricSettings()
 {
     // The desktop lyrics' own defaults for keys not stored yet.
-    const QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    const QSettings settings = SettingsStore::open();
     respSetKaraColor(LyricSettings::value(settings, QStringLiteral("UI_DeskLyrics/color")).toInt());
     const bool karaoke = LyricSettings::value(settings, QStringLiteral("UI_DeskLyrics/KaraOK")).toBool();
     microphoneBtn->setToolTip(karaoke ? QStringLiteral("卡拉ok") : QStringLiteral("取消卡拉ok "));

@@ -6,6 +6,8 @@
 // "UI_DeskLyrics" to the desktop lyrics. Positions have no fixed default
 // (they depend on the player window and the desktop) and are not listed.
 
+#include "app/core/SettingsStore.h"
+
 #include <QColor>
 #include <QFont>
 #include <QSettings>
@@ -18,7 +20,7 @@ namespace LyricSettings {
 // The shared store of the program.
 inline QSettings *newStore(QObject *parent = nullptr)
 {
-    return new QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"), parent);
+    return SettingsStore::create(parent);
 }
 
 inline QVariant defaultValue(const QString &key)

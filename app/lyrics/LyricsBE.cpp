@@ -1,5 +1,6 @@
 #include "app/lyrics/LyricsBE.h"
 
+#include "app/core/SettingsStore.h"
 #include "app/lyrics/DeskLyrics.h"
 #include "app/lyrics/LRCTransition.h"
 #include "app/lyrics/LrcMgr.h"
@@ -25,7 +26,7 @@ LyricsBE::LyricsBE(QObject *parent)
     : QObject(parent)
     , lrcMgr(LrcMgr::GetLrcMgrIns())
 {
-    const QSettings store(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    const QSettings store = SettingsStore::open();
     muted = store.value(QStringLiteral("MusicPlayUiControl/volume"), 1.0).toDouble() == 0.0;
     connect(lrcMgr, &LrcMgr::Lrc, this, &LyricsBE::SlotBELyricSrc);
     connect(lrcMgr, &LrcMgr::NoLrc, this, &LyricsBE::SlotBENoLrc);
@@ -234,7 +235,7 @@ void LyricsBE::OpenNewLabelLyrics()
     }
 
     const QPoint fallback = defaultPanelPlace(lyricsPanel->size());
-    QPoint place = QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"))
+    QPoint place = SettingsStore::open()
                        .value(QStringLiteral("LyricsWidget/pos"), fallback)
                        .toPoint();
     const QRect desktop = DesktopGeometry::primaryVirtual();

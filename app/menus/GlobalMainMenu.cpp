@@ -2,6 +2,7 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
+#include "app/core/SettingsStore.h"
 #include "app/core/WebLink.h"
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/MenuFont.h"
@@ -63,7 +64,7 @@ QString line()
 // The service's base address: the "HOST" setting, else the installation's.
 QString serviceHost()
 {
-    return QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"))
+    return SettingsStore::open()
         .value(QStringLiteral("HOST"), InstallationConfig::instance().serviceHost())
         .toString();
 }

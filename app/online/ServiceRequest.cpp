@@ -1,6 +1,7 @@
 #include "app/online/ServiceRequest.h"
 
 #include "app/core/InstallationConfig.h"
+#include "app/core/SettingsStore.h"
 
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -9,7 +10,7 @@
 
 QString ServiceRequest::host()
 {
-    const QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    const QSettings settings = SettingsStore::open();
     return settings.value(QStringLiteral("HOST"), InstallationConfig::instance().serviceHost()).toString();
 }
 

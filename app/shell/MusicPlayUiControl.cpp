@@ -1,5 +1,6 @@
 #include "app/shell/MusicPlayUiControl.h"
 
+#include "app/core/SettingsStore.h"
 #include "app/core/engine/CBassPlayer.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/shell/MusicPlayUiLoader.h"
@@ -17,7 +18,7 @@ MusicPlayUiControl::MusicPlayUiControl(MusicPlayBE *backEnd, QObject *parent)
     , m_uiLoader(new MusicPlayUiLoader(this))
     , m_engine(new CBassPlayer(this))
     , m_backEnd(backEnd)
-    , m_settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"))
+    , m_settings(SettingsStore::organisation(), SettingsStore::application())
 {
     // Without an output device every later play fails in the engine, which
     // reports it as an error state: the host carries on.

@@ -1,5 +1,6 @@
 #include "app/shell/MusicPlayerSettingBe.h"
 
+#include "app/core/SettingsStore.h"
 #include "app/shell/QuzoUiLoader.h"
 #include "interfaces/HotKeyTable.h"
 #include "interfaces/settinginterface.h"
@@ -10,7 +11,7 @@
 
 MusicPlayerSettingBe::MusicPlayerSettingBe(QWidget *parent)
     : QObject(parent)
-    , m_settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"))
+    , m_settings(SettingsStore::organisation(), SettingsStore::application())
 {
     for (QShortcut *&shortcut : m_shortcuts) {
         shortcut = new QShortcut(parent);

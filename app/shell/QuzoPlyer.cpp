@@ -1,6 +1,7 @@
 #include "app/shell/QuzoPlyer.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/SettingsStore.h"
 #include "app/shell/XeluPlayerMainWindow.h"
 
 #include <QAction>
@@ -23,7 +24,7 @@ QString commonPicture(const QString &name)
 
 QString miniPortSetting()
 {
-    return QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"))
+    return SettingsStore::open()
         .value(QStringLiteral("MusicPlayerSettingBe/MINIPORT"), QStringLiteral("NO"))
         .toString();
 }

@@ -1,5 +1,6 @@
 #include "app/shell/SkinManager.h"
 
+#include "app/core/SettingsStore.h"
 #include "app/dialogs/ColorWidget.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,7 @@ namespace {
 
 QSettings settingsStore()
 {
-    return QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    return SettingsStore::open();
 }
 
 const QString kOpacityKey = QStringLiteral("XeluPlaer/opacity");

@@ -5,6 +5,7 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
+#include "app/core/SettingsStore.h"
 #include "app/core/WebLink.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/dialogs/AboutDialog.h"
@@ -55,8 +56,6 @@
 
 namespace {
 
-const QString kOrganisation = QStringLiteral("NVTC");
-const QString kApplication = QStringLiteral("QtVantor");
 const QString kFirstSkin = QStringLiteral("/../Resource/pottery");
 const QString kSecondSkin = QStringLiteral("/../Resource/deepgray");
 
@@ -76,7 +75,7 @@ QString skinPathOf(const QString &stored)
 
 QString skinSetting()
 {
-    return QSettings(kOrganisation, kApplication)
+    return SettingsStore::open()
         .value(QStringLiteral("XeluPlayerMainWindow/skin"), kFirstSkin)
         .toString();
 }
@@ -88,7 +87,7 @@ QString lastSection(const QString &path)
 
 QString miniPortSetting()
 {
-    return QSettings(kOrganisation, kApplication)
+    return SettingsStore::open()
         .value(QStringLiteral("MusicPlayerSettingBe/MINIPORT"), QStringLiteral("NO"))
         .toString();
 }
@@ -179,7 +178,7 @@ XeluPlayerMainWindow::~XeluPlayerMainWindow()
 
 void XeluPlayerMainWindow::LoadSettings()
 {
-    m_pSettings = new QSettings(kOrganisation, kApplication);
+    m_pSettings = SettingsStore::create();
     const QString version = m_pSettings->value(QStringLiteral("VERSION"), Harmovo::versionText()).toString();
     const QString installed = m_pSettings->value(QStringLiteral("InstallVersion")).toString();
     if (installed.isEmpty()) {
@@ -382,7 +381,7 @@ void XeluPlayerMainWindow::InitUi()
         setMaximumSize(2000, 3000);
         // Read before the window shows: showing it stores its present size.
         const QSize mainPicture = QPixmap(BundlePaths::path(QStringLiteral("Resources/3rd/Common/main_bg.png"))).size();
-        const QSize stored = QSettings(kOrganisation, kApplication)
+        const QSize stored = SettingsStore::open()
                                  .value(QStringLiteral("XeluPlayerMainWindow/size"), mainPicture)
                                  .toSize();
         if (m_bMiniMode)
@@ -652,7 +651,7 @@ void XeluPlayerMainWindow::SlotCloseApplication()
     m_pSettings->setValue(QStringLiteral("XeluPlayerMainWindow/SIZE"), window()->size());
     m_pSettings->setValue(QStringLiteral("IsMinimode"), m_bMiniMode);
 
-    QSettings store(kOrganisation, kApplication);
+    QSettings store = SettingsStore::open();
     if (store.value(QStringLiteral("CloseWindow/ShowMessage"), false).toBool()) {
         if (store.value(QStringLiteral("CloseWindow/quite"), false).toBool()) {
             m_pLogManager->OptionClose();
@@ -815,7 +814,7 @@ void XeluPlayerMainWindow::SlotAbout()
 
 void XeluPlayerMainWindow::SlotHelp()
 {
-    const QString host = QSettings(kOrganisation, kApplication)
+    const QString host = SettingsStore::open()
                              .value(QStringLiteral("HOST"), InstallationConfig::instance().serviceHost())
                              .toString();
     openWebPage(QUrl(host + QStringLiteral("/trdinterface/mac/help_v3.jsp")));
@@ -869,7 +868,7 @@ void XeluPlayerMainWindow::SlotUpdateApplication()
 
 void XeluPlayerMainWindow::SkinChange(int number)
 {
-    QSettings(kOrganisation, kApplication)
+    SettingsStore::open()
         .setValue(QStringLiteral("XeluPlayerMainWindow/skin"), number != 0 ? kSecondSkin : kFirstSkin);
     m_nSkinNumber = number;
     InitUi();
@@ -939,7 +938,7 @@ void XeluPlayerMainWindow::resizeEvent(QResizeEvent *event)
     if (m_pFullSkin)
         m_pFullSkin->resize(width(), m_pFullSkin->height());
     placeAdvert();
-    QSettings(kOrganisation, kApplication).setValue(QStringLiteral("XeluPlayerMainWindow/size"), size());
+    SettingsStore::open().setValue(QStringLiteral("XeluPlayerMainWindow/size"), size());
     if (m_bSecondSkinLayout && m_pPlayList)
         m_pPlayList->resize(width() - 17, height() - 180);
 }

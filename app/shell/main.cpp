@@ -7,6 +7,7 @@
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
 #include "app/core/MusicRecords.h"
+#include "app/core/SettingsStore.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/housekeeping/LogCenter.h"
 #include "app/playlists/ListFileWriter.h"
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
     preferXcbOnWayland();
     // Before anything reads settings: the application's default store is
     // named after the organisation.
-    QCoreApplication::setOrganizationName(QStringLiteral("NVTC"));
+    QCoreApplication::setOrganizationName(SettingsStore::organisation());
     createFolders();
 
     AwesomeApplication app(argc, argv);
@@ -87,7 +88,7 @@ int main(int argc, char **argv)
     Harmovo::registerCoreMetaTypes();
     Harmovo::registerInterfaceMetaTypes();
 
-    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    QSettings settings = SettingsStore::open();
     settings.setValue(QStringLiteral("VERSION"), Harmovo::versionText());
     settings.setValue(QStringLiteral("HOST"), InstallationConfig::instance().serviceHost());
     settings.sync();

@@ -1,5 +1,6 @@
 #include "Ui/plug-in/LyricsBarPlugin/DeskLyricsToolbarWidget.h"
 
+#include "app/core/SettingsStore.h"
 #include "ui_DeskLyricsToolbarWidget.h"
 
 #include <QAction>
@@ -16,7 +17,7 @@ const char kVolumeKey[] = "MusicPlayUiControl/volume";
 
 QSettings store()
 {
-    return QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    return SettingsStore::open();
 }
 
 // One border image per state, from the pictures compiled into the plug-in.

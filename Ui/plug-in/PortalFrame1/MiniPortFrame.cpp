@@ -1,6 +1,7 @@
 #include "Ui/plug-in/PortalFrame1/MiniPortFrame.h"
 
 #include "Ui/plug-in/PortalFrame1/CRefreshPage.h"
+#include "app/core/SettingsStore.h"
 
 #include "ui_MiniPortFrame.h"
 
@@ -14,7 +15,7 @@ const QRect kPageArea(0, 68, 498, 475);
 
 QSettings settings()
 {
-    return QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    return SettingsStore::open();
 }
 
 } // namespace

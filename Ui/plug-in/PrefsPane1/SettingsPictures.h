@@ -4,6 +4,8 @@
 // below, the settings store, the picture buttons' look and the lyric font
 // families.
 
+#include "app/core/SettingsStore.h"
+
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -18,7 +20,7 @@ inline QString settingsPicture(const char *name)
 // The pages open the settings store afresh for every read or write pass.
 inline QSettings settingsStore()
 {
-    return QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    return SettingsStore::open();
 }
 
 // A push button drawn only from three pictures below PICPATH: normal,

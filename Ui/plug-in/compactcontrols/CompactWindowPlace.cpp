@@ -1,4 +1,6 @@
 #include "Ui/plug-in/compactcontrols/CompactWindowPlace.h"
+
+#include "app/core/SettingsStore.h"
 #include "platform/desktop/DesktopGeometry.h"
 
 #include <QGuiApplication>
@@ -35,7 +37,7 @@ QRect availableDesktop(const QPoint &point)
 
 QPoint restoredPosition()
 {
-    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    QSettings settings = SettingsStore::open();
     QPoint corner = settings.value(QLatin1String(kPositionKey), kDefaultCorner).toPoint();
     const QRect desktop = availableDesktop(corner);
     if (!desktop.contains(corner))
@@ -61,7 +63,7 @@ QPoint clampedDragTarget(const QPoint &target, int skinWidth, const QPoint &poin
 
 void store(const QPoint &corner)
 {
-    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    QSettings settings = SettingsStore::open();
     settings.setValue(QLatin1String(kPositionKey), corner);
 }
 

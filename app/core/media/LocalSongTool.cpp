@@ -1,6 +1,7 @@
 #include "app/core/media/LocalSongTool.h"
 
 #include "app/core/ParallelFor.h"
+#include "app/core/SettingsStore.h"
 #include "app/core/media/CWMAHelper.h"
 #include "app/core/media/QtUTF16ID3.h"
 #include "app/core/media/SongConversion.h"
@@ -250,7 +251,7 @@ void LocalSongTool::ShowTipLabel(const QString &text)
     globalLabel->setWindowFlags(Qt::FramelessWindowHint);
     globalLabel->setText(text.isEmpty() ? QString::fromUtf8(kScanningText) : text);
     // Below the player window's last saved position.
-    QSettings settings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    QSettings settings = SettingsStore::open();
     settings.beginGroup(QStringLiteral("BE_MAIN"));
     const QPoint pos = settings.value(QStringLiteral("XeluPlayerMainWindow/POS"), QPoint(0, 0)).toPoint();
     globalLabel->move(pos.x() + 15, pos.y() + 300);

@@ -1,6 +1,7 @@
 #include "app/playlists/backend/MainLabelBE.h"
 #include "app/playlists/backend/MainLabelBEKeys.h"
 
+#include "app/core/SettingsStore.h"
 #include "app/core/TypeConvert.h"
 #include "app/core/media/SongConversion.h"
 #include "app/dialogs/WarnWindowManager.h"
@@ -45,7 +46,7 @@ MainLabelBE::MainLabelBE(QObject *parent)
     m_listCtrl = CListControler::GetCtrlInstance();
     m_logMgr = LogManager::getInstnce();
 
-    m_settings = new QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor"));
+    m_settings = SettingsStore::create();
     m_settings->beginGroup(QStringLiteral("BE_UICTR"));
     m_currentRow = m_settings->value(kKeyCurIndex, -1).toInt();
     m_shownFrame = m_settings->value(kKeyCurWindowFlag, int(LocalFrame)).toInt();
