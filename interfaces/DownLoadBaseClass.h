@@ -24,6 +24,10 @@ enum DLACTION {
     DLAddToNew = 5,     // put into a new favourite list
 };
 
+// The task model's role that gives the total speed of all rows, for any
+// index: the panel's table reads it without knowing the model.
+constexpr int DLTotalSpeedRole = -1;
+
 // A task's state code as the panel shows it.
 enum THEDownloadState {
     DLStateNew = 0,

@@ -5,6 +5,7 @@
 // kTotalSpeedRole gives the total speed of all rows for any index.
 
 #include "app/downloads/DownloadMusicTask.h"
+#include "interfaces/DownLoadBaseClass.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -26,7 +27,7 @@ class CDownLoadViewModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static constexpr int kTotalSpeedRole = -1;
+    static constexpr int kTotalSpeedRole = DLTotalSpeedRole;
 
     explicit CDownLoadViewModel(QObject *parent = nullptr);
 

@@ -9,10 +9,6 @@
 
 const int CDownLoadTableView::kColumnWidths[5] = {35, 112, 80, 107, 63};
 
-namespace {
-const int kTotalSpeedRole = -1;
-}
-
 CDownLoadTableView::CDownLoadTableView(QWidget *parent) : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -50,7 +46,7 @@ void CDownLoadTableView::delMusics(QList<int> rows)
 
 int CDownLoadTableView::getDownLoadSpeet() const
 {
-    return model() ? model()->data(QModelIndex(), kTotalSpeedRole).toInt() : 0;
+    return model() ? model()->data(QModelIndex(), DLTotalSpeedRole).toInt() : 0;
 }
 
 int CDownLoadTableView::downloadNum() const
