@@ -113,6 +113,11 @@ private slots:
 
     void everyPictureTheCodeNamesIsInTheManifest()
     {
+        // The menu row's form names pictures from the working folder; its
+        // constructor drops them before the row shows.
+        const QSet<QString> placeholders{QStringLiteral("app/menus/GlobalMenuItem.ui Resource/out/chose.png"),
+                                         QStringLiteral("app/menus/GlobalMenuItem.ui Resource/image01/logo.png"),
+                                         QStringLiteral("app/menus/GlobalMenuItem.ui Resource/out/right.png")};
         QStringList faults;
         for (const char *folder : {"app", "Ui", "interfaces", "platform"}) {
             QDirIterator files(sourceDir() + QLatin1Char('/') + QLatin1String(folder),
@@ -122,9 +127,10 @@ private slots:
                 if (!file.open(QIODevice::ReadOnly))
                     continue;
                 const QStringList names = namedPictures(QString::fromUtf8(file.readAll()));
+                const QString source = files.filePath().mid(sourceDir().size() + 1);
                 for (const QString &name : names) {
-                    if (!inManifest(m_manifest, name))
-                        faults << QStringLiteral("%1 names %2").arg(files.filePath().mid(sourceDir().size() + 1), name);
+                    if (!inManifest(m_manifest, name) && !placeholders.contains(source + QLatin1Char(' ') + name))
+                        faults << QStringLiteral("%1 names %2").arg(source, name);
                 }
             }
         }
