@@ -62,8 +62,18 @@ QList<MusicInfoNode> TypeConvert::MusicInforList2MusicInfoNodeList(const QList<M
 
 QString TypeConvert::ConvertMsecsIntToStr(int ms)
 {
-    // QTime wraps at 24 hours in both directions.
-    return QTime(0, 0).addMSecs(ms).toString(QStringLiteral("hh:mm:ss")).right(5);
+    // The clock of a day, wrapped at 24 hours in both directions as QTime
+    // wraps; written by hand, as every row and queue entry of a list needs
+    // one and QTime::toString goes through the locale's date formatting.
+    const int kDayMs = 24 * 3600 * 1000;
+    const int ofDay = (ms % kDayMs + kDayMs) % kDayMs;
+    const int seconds = ofDay / 1000;
+    const int minutes = seconds / 60 % 60;
+    const int second = seconds % 60;
+    const QChar text[5] = {QLatin1Char(char('0' + minutes / 10)), QLatin1Char(char('0' + minutes % 10)),
+                           QLatin1Char(':'), QLatin1Char(char('0' + second / 10)),
+                           QLatin1Char(char('0' + second % 10))};
+    return QString(text, 5);
 }
 
 QString TypeConvert::ConvertLocalTimeToStr(const QString &addTime)

@@ -52,6 +52,10 @@ SingleInstance::SingleInstance(QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
+    for (QThread *check : qAsConst(m_checks)) {
+        check->wait();
+        delete check;
+    }
     m_server.close();
     if (m_lock)
         m_lock->unlock();
@@ -169,6 +173,21 @@ QStringList SingleInstance::acceptedFiles(const QStringList &paths)
     return accepted;
 }
 
+void SingleInstance::acceptInBackground(const QStringList &files)
+{
+    QThread *check = QThread::create([this, files] {
+        const QStringList accepted = acceptedFiles(files);
+        if (!accepted.isEmpty())
+            QMetaObject::invokeMethod(this, [this, accepted] { emit filesReceived(accepted); }, Qt::QueuedConnection);
+    });
+    m_checks << check;
+    connect(check, &QThread::finished, this, [this, check] {
+        m_checks.removeOne(check);
+        check->deleteLater();
+    });
+    check->start();
+}
+
 void SingleInstance::readHandOver(QLocalSocket *socket)
 {
     // The buffer lives as long as the connections that hold it.
@@ -192,9 +211,7 @@ void SingleInstance::readHandOver(QLocalSocket *socket)
                 files << QFile::decodeName(name);
         }
         socket->disconnectFromServer();
-        const QStringList accepted = acceptedFiles(files);
-        if (!accepted.isEmpty())
-            emit filesReceived(accepted);
+        acceptInBackground(files);
     });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->state() != QLocalSocket::ConnectedState)

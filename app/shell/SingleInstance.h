@@ -54,7 +54,11 @@ signals:
 
 private:
     void readHandOver(class QLocalSocket *socket);
+    // Checks the files on a thread of its own (a stat each: tens of
+    // milliseconds for thousands) and emits those accepted in this thread.
+    void acceptInBackground(const QStringList &files);
 
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
+    QList<class QThread *> m_checks;
 };

@@ -7,6 +7,7 @@
 #include "app/core/InstallationConfig.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/WebLink.h"
+#include "app/core/engine/CBassPlayer.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/CloseWindow.h"
@@ -470,6 +471,10 @@ void XeluPlayerMainWindow::OpenNewFile(const QString &path)
 
 void XeluPlayerMainWindow::OpenNewFiles(const QStringList &paths)
 {
+    // The hand-over ends by playing one of the files; the decoder loads
+    // while their tags are read, not in the GUI thread at the play.
+    if (!paths.isEmpty())
+        CBassPlayer::PrepareDecoding();
     m_pMainLabelBE->OpenNewFiles(paths);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <thread>
 #include <string>
 
 namespace HarmovoAudio {
@@ -42,6 +43,12 @@ const CodecEntry *codecModule()
             entry = find();
     });
     return entry;
+}
+
+void loadCodecModuleAhead()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::thread([] { codecModule(); }).detach(); });
 }
 
 std::unique_ptr<Decoder> Decoder::open(std::unique_ptr<ByteSource> source, int &error)

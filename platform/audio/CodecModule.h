@@ -28,4 +28,9 @@ struct CodecEntry
 // The module, loaded on the first call; null when it cannot be loaded.
 const CodecEntry *codecModule();
 
+// Loads the module on a thread of its own, so that the first stream, when
+// one is known to follow, finds it loaded instead of loading it in the
+// calling thread; a later codecModule() waits for a load still running.
+void loadCodecModuleAhead();
+
 } // namespace HarmovoAudio

@@ -3,6 +3,7 @@
 
 #include <QTextCodec>
 
+#include <climits>
 #include <ctime>
 
 namespace {
@@ -37,6 +38,10 @@ private slots:
         QTest::newRow("one hour drops the hours") << 3600000 << "00:00";
         QTest::newRow("1 h 2 min 5 s") << 3725000 << "02:05";
         QTest::newRow("minus one second wraps") << -1000 << "59:59";
+        QTest::newRow("minus one millisecond wraps") << -1 << "59:59";
+        QTest::newRow("a day and a second") << 86401000 << "00:01";
+        QTest::newRow("largest int") << INT_MAX << "31:23";
+        QTest::newRow("smallest int") << INT_MIN << "28:36";
     }
     void durationText()
     {

@@ -1,6 +1,7 @@
 #include "app/core/engine/CBassPlayer.h"
 
 #include "app/core/engine/BassPlayerThread.h"
+#include "platform/audio/CodecModule.h"
 #include "platform/audio/HarmovoAudio.h"
 
 CBassPlayer::CBassPlayer(QObject *parent)
@@ -52,6 +53,11 @@ bool CBassPlayer::FreeBass()
 {
     BASS_PluginFree(0);
     return BASS_Free() != FALSE;
+}
+
+void CBassPlayer::PrepareDecoding()
+{
+    HarmovoAudio::loadCodecModuleAhead();
 }
 
 void CBassPlayer::play()

@@ -22,6 +22,8 @@ public:
     // is already initialised (a second engine), which is harmless.
     static bool InitBass();
     static bool FreeBass();
+    // A song is about to play: its decoder loads meanwhile, off the caller's thread.
+    static void PrepareDecoding();
 
     void play() override;
     void pause() override;

@@ -193,11 +193,14 @@ void MainLabelBE::addOpenedFiles(const QList<MB::MusicInfor> &songs)
     const int before = local.size();
     insertSongs({false, kLocalList}, songs, -1);
     m_listCtrl->GetSongList(local, kLocalList);
+    const int after = local.size();
+    // Let go of the copy before the list is marked, or marking copies it.
+    local.clear();
     // Only a song that was added plays: its row is the last one.
-    if (local.size() == before)
+    if (after == before)
         return;
     // As one file at a time leaves it: the last song added is the one selected.
-    m_listCtrl->SetSelectedList(kLocalList, {local.size() - 1});
+    m_listCtrl->SetSelectedList(kLocalList, {after - 1});
 
     // The panel switches to the local list and calls back at once, which
     // shows the list; it reaches the play queue once, with the play request.
