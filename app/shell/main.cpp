@@ -41,6 +41,16 @@ void preferXcbOnWayland()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// Nothing draws with OpenGL: every window paints in software, translucent
+// ones through an ARGB visual of their own. Without this the xcb platform
+// loads the GL driver (Mesa's, some 50 MiB and 60 ms under Xvfb) for the
+// first translucent window, the compact skin made at start.
+void paintWithoutOpenGl()
+{
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 void createFolders()
 {
     AppPaths::ensureFolders();
@@ -58,6 +68,7 @@ void postFileOpen(const QStringList &files)
 int main(int argc, char **argv)
 {
     preferXcbOnWayland();
+    paintWithoutOpenGl();
     // Before anything reads settings: the application's default store is
     // named after the organisation.
     QCoreApplication::setOrganizationName(SettingsStore::organisation());

@@ -5,6 +5,13 @@
 // with a 10k-song play list. Each case also reports the program's peak
 // resident size one second after its window appeared.
 //
+// BM_BesideAudacious starts the player and Audacious with its Qt face
+// (`audacious -Q`, installed by peer-setup.sh) by turns, each with an empty
+// list or the same 10k songs, and reports both medians and their ratio, the
+// shared libraries each had mapped when its window appeared (FFmpeg's among
+// them) and each one's resident size 10 s after its start. compare-peer.sh
+// installs Audacious when it is missing and runs that case under Xvfb.
+//
 // Needs an X display: run it under Xvfb,
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_startup
 // Every start runs in a private home folder (reused across a case's
@@ -13,6 +20,7 @@
 #include "app/core/MusicRecords.h"
 #include "app/playlists/MusicXmlParse.h"
 #include "bench/common/ProgramRun.h"
+#include "bench/common/TagLibFloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,15 +29,18 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -144,6 +155,38 @@ private:
 
 using ProgramRun::Launch;
 
+// Audacious' own home: the same folders, and its saved play list of that many
+// songs (every entry the same short tone, with tags and length as a scanned
+// entry has them).
+class PeerHome : public ProgramRun::Home
+{
+public:
+    PeerHome(int songs, const QString &tone)
+    {
+        const QString lists = path() + QStringLiteral("/.config/audacious/playlists");
+        QDir().mkpath(lists);
+        QFile order(lists + QStringLiteral("/order"));
+        QFile list(lists + QStringLiteral("/1000.audpl"));
+        if (!order.open(QIODevice::WriteOnly) || !list.open(QIODevice::WriteOnly))
+            return;
+        order.write("1000");
+        list.write("title=Now%20Playing\n");
+        const QByteArray uri = "uri=" + QUrl::fromLocalFile(tone).toEncoded() + "\n";
+        for (int i = 0; i < songs; ++i) {
+            list.write(uri);
+            list.write(QByteArray("title=Song%20") + QByteArray::number(i) + "\nartist=Artist%20"
+                       + QByteArray::number(i % 40) + "\nalbum=Album%20" + QByteArray::number(i % 97)
+                       + "\nlength=" + QByteArray::number(180000 + (i % 120) * 1000)
+                       + "\ncodec=MPEG-1%20layer%203\nchannels=1\n");
+        }
+    }
+
+    std::vector<std::string> environment() const
+    {
+        return ProgramRun::Home::environment("xcb", HARMOVO_BENCH_INSTALLATION);
+    }
+};
+
 // The player is quit through the tray; the bare program has no quit of its
 // own and is terminated.
 void stop(Launch &launch, bool player)
@@ -225,6 +268,133 @@ void runStarts(benchmark::State &state, const char *program, bool player, int so
     state.counters["rss_MiB"] = resident;
 }
 
+// The shared libraries a process has mapped, and how many of them are FFmpeg's.
+struct Libraries
+{
+    int all = 0;
+    int ffmpeg = 0;
+};
+
+Libraries librariesOf(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t slash = line.find('/');
+        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+            files.insert(line.substr(slash));
+    }
+    Libraries libraries;
+    libraries.all = int(files.size());
+    for (const std::string &file : files) {
+        const std::string name = file.substr(file.rfind('/') + 1);
+        for (const char *prefix : {"libavcodec", "libavformat", "libavutil", "libswresample", "libavfilter"})
+            libraries.ffmpeg += name.compare(0, std::strlen(prefix), prefix) == 0;
+    }
+    return libraries;
+}
+
+// One start of a program: the time to its first window and what it had
+// mapped then; with settle, its resident size that long after the spawn.
+struct Start
+{
+    bool shown = false;
+    double ms = 0;
+    Libraries libraries;
+    double residentMiB = -1;
+};
+
+Start startAndStop(const char *program, const std::vector<std::string> &args, const std::vector<std::string> &env,
+                   bool player, std::chrono::milliseconds settle = std::chrono::milliseconds(0))
+{
+    MapWatcher &watcher = watcherInstance();
+    watcher.drain();
+    Start start;
+    const Clock::time_point begin = Clock::now();
+    Launch launch = ProgramRun::spawn(program, args, env, false);
+    Clock::time_point mapped;
+    start.shown = launch.pid > 0 && watcher.waitForMap(&mapped);
+    if (start.shown) {
+        start.libraries = librariesOf(launch.pid);
+        start.ms = std::chrono::duration<double, std::milli>(mapped - begin).count();
+        if (settle.count() > 0) {
+            std::this_thread::sleep_until(begin + settle);
+            start.residentMiB = statusMiB(launch.pid, "VmRSS");
+        }
+    }
+    if (launch.pid > 0)
+        stop(launch, player);
+    return start;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// The player and Audacious, started by turns with the same number of songs.
+void BM_BesideAudacious(benchmark::State &state)
+{
+    const char *const audacious = "/usr/bin/audacious";
+    if (access(audacious, X_OK) != 0) {
+        state.SkipWithError("audacious is not installed: run bench/startup/peer-setup.sh");
+        return;
+    }
+    if (!watcherInstance().ok()) {
+        state.SkipWithError("no X display (run under xvfb-run)");
+        return;
+    }
+    const int songs = int(state.range(0));
+    static QTemporaryDir folder;
+    const QString tone = folder.filePath(QStringLiteral("tone.mp3"));
+    if (!QFile::exists(tone))
+        TagLibFloor::makeTone(tone);
+    const Home home(songs);
+    const PeerHome peerHome(songs, tone);
+    const std::vector<std::string> env = home.environment();
+    const std::vector<std::string> peerEnv = peerHome.environment();
+    const std::vector<std::string> peerArgs{"-Q"};
+
+    // The first starts make folders, settings and caches: not timed.
+    if (!startAndStop(HARMOVO_BENCH_PROGRAM, {}, env, true).shown
+        || !startAndStop(audacious, peerArgs, peerEnv, false).shown) {
+        state.SkipWithError("a program showed no window");
+        return;
+    }
+    std::vector<double> own, peer;
+    Start ownLast, peerLast;
+    for (auto _ : state) {
+        const Start a = startAndStop(HARMOVO_BENCH_PROGRAM, {}, env, true);
+        const Start b = startAndStop(audacious, peerArgs, peerEnv, false);
+        if (!a.shown || !b.shown) {
+            state.SkipWithError("a program showed no window");
+            return;
+        }
+        own.push_back(a.ms);
+        peer.push_back(b.ms);
+        ownLast = a;
+        peerLast = b;
+        state.SetIterationTime(a.ms / 1000.0);
+    }
+    const std::chrono::milliseconds settle(10000);
+    const Start ownSettled = startAndStop(HARMOVO_BENCH_PROGRAM, {}, env, true, settle);
+    const Start peerSettled = startAndStop(audacious, peerArgs, peerEnv, false, settle);
+    state.counters["own_ms"] = median(own);
+    state.counters["peer_ms"] = median(peer);
+    state.counters["ratio"] = median(own) / median(peer);
+    state.counters["own_libs"] = ownLast.libraries.all;
+    state.counters["own_ffmpeg"] = ownLast.libraries.ffmpeg;
+    state.counters["peer_libs"] = peerLast.libraries.all;
+    state.counters["own_10s_MiB"] = ownSettled.residentMiB;
+    state.counters["peer_10s_MiB"] = peerSettled.residentMiB;
+    state.counters["mem_ratio"] = ownSettled.residentMiB / peerSettled.residentMiB;
+}
+
 void BM_BareQtWindow(benchmark::State &state)
 {
     runStarts(state, HARMOVO_BENCH_BARE, false, 0);
@@ -248,21 +418,7 @@ void BM_GeneralPurposePlayer(benchmark::State &state)
     const QString tone = folder.filePath(QStringLiteral("tone.mp3"));
     const QString list = folder.filePath(QStringLiteral("10k.m3u"));
     if (!QFile::exists(list)) {
-        const char *const make[] = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
-                                    "sine=frequency=440:duration=3", "-y", nullptr};
-        const pid_t pid = fork();
-        if (pid == 0) {
-            std::vector<char *> argv;
-            for (const char *const *a = make; *a; ++a)
-                argv.push_back(const_cast<char *>(*a));
-            const QByteArray out = QFile::encodeName(tone);
-            argv.push_back(const_cast<char *>(out.constData()));
-            argv.push_back(nullptr);
-            execvp("ffmpeg", argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
+        TagLibFloor::makeTone(tone);
         QFile file(list);
         if (!file.open(QIODevice::WriteOnly)) {
             state.SkipWithError("cannot write the play list");
@@ -281,6 +437,8 @@ void BM_GeneralPurposePlayer(benchmark::State &state)
 BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PlayerStart)->ArgName("songs")->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_GeneralPurposePlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BesideAudacious)->ArgName("songs")->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
 
 int main(int argc, char **argv)
 {
