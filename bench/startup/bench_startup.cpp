@@ -9,8 +9,10 @@
 // (`audacious -Q`, installed by peer-setup.sh) by turns, each with an empty
 // list or the same 10k songs, and reports both medians and their ratio, the
 // shared libraries each had mapped when its window appeared (FFmpeg's among
-// them) and each one's resident size 10 s after its start. compare-peer.sh
-// installs Audacious when it is missing and runs that case under Xvfb.
+// them) and each one's resident size 10 s after its start, with the FFmpeg
+// libraries the player has mapped by then (none until something plays).
+// compare-peer.sh installs Audacious when it is missing and runs that case
+// under Xvfb.
 //
 // Needs an X display: run it under Xvfb,
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_startup
@@ -303,6 +305,7 @@ struct Start
     double ms = 0;
     Libraries libraries;
     double residentMiB = -1;
+    Libraries settledLibraries;
 };
 
 Start startAndStop(const char *program, const std::vector<std::string> &args, const std::vector<std::string> &env,
@@ -321,6 +324,7 @@ Start startAndStop(const char *program, const std::vector<std::string> &args, co
         if (settle.count() > 0) {
             std::this_thread::sleep_until(begin + settle);
             start.residentMiB = statusMiB(launch.pid, "VmRSS");
+            start.settledLibraries = librariesOf(launch.pid);
         }
     }
     if (launch.pid > 0)
@@ -390,6 +394,7 @@ void BM_BesideAudacious(benchmark::State &state)
     state.counters["own_libs"] = ownLast.libraries.all;
     state.counters["own_ffmpeg"] = ownLast.libraries.ffmpeg;
     state.counters["peer_libs"] = peerLast.libraries.all;
+    state.counters["own_10s_ffmpeg"] = ownSettled.settledLibraries.ffmpeg;
     state.counters["own_10s_MiB"] = ownSettled.residentMiB;
     state.counters["peer_10s_MiB"] = peerSettled.residentMiB;
     state.counters["mem_ratio"] = ownSettled.residentMiB / peerSettled.residentMiB;
