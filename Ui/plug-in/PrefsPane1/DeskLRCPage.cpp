@@ -209,9 +209,9 @@ void DeskLRCPage::setSettingsForUi()
     const int style = valueOf(settings, kColor).toInt() - 1;
     m_style->setCurrentIndex(style < 0 ? -1 : qMin(style, 4));
 
-    int fontHeight = valueOf(settings, kSize).toSize().height() - kWindowMargin;
+    qint64 fontHeight = qint64(valueOf(settings, kSize).toSize().height()) - kWindowMargin;
     if (!oneLine)
-        fontHeight = int(fontHeight * 0.5);
+        fontHeight /= 2;
     // A height outside the list leaves no choice.
     m_height->setCurrentIndex(m_height->findText(QString::number(fontHeight), Qt::MatchExactly | Qt::MatchCaseSensitive));
 
@@ -219,8 +219,10 @@ void DeskLRCPage::setSettingsForUi()
 
     // Written as 1 - v/256: read back by rounding, so a value survives any
     // number of shows and applies unchanged.
-    const double opaque = valueOf(settings, kOpaque).toDouble();
-    m_textAlpha->setValue(qBound(0, int(std::lround((1 - opaque) * 256)), kMostTransparent));
+    const double transparency = (1 - valueOf(settings, kOpaque).toDouble()) * 256;
+    m_textAlpha->setValue(std::isfinite(transparency)
+                              ? int(std::lround(qBound(0.0, transparency, double(kMostTransparent))))
+                              : 0);
 
     // A family that no entry names (the window's own default among them)
     // is kept, and drawn in the preview, until the user picks another.
