@@ -406,6 +406,25 @@ private slots:
         QCOMPARE(chords.contains(QKeySequence()), shown == QLatin1String("None"));
     }
 
+    // A refused chord is not kept behind the "None": the edit still stores
+    // none once the other edit has let the chord go.
+    void aRefusedChordStaysRefused()
+    {
+        open();
+        QLineEdit *next = focusedEdit("nextEdit");
+        QVERIFY(next);
+        typeKeys(next, QStringLiteral("+Ctrl +F5 -F5 -Ctrl"));
+        QCOMPARE(next->text(), QStringLiteral("None"));
+        QLineEdit *playPause = focusedEdit("playPauseEdit");
+        QVERIFY(playPause);
+        typeKeys(playPause, QStringLiteral("+Ctrl +F6 -F6 -Ctrl"));
+        QCOMPARE(playPause->text(), QStringLiteral("Ctrl+F6"));
+        apply(w());
+        QCOMPARE(next->text(), QStringLiteral("None"));
+        QCOMPARE(storedKeys("MusicPlayerSettingBe/NextMusic"), QKeySequence());
+        QCOMPARE(storedKeys("MusicPlayerSettingBe/PlayPause"), QKeySequence(QStringLiteral("Ctrl+F6")));
+    }
+
     // A chord stored twice (edited by hand) shows where it is in effect:
     // with the first of the two shortcuts, the other showing "None".
     void aChordStoredTwiceShowsOnce()
