@@ -2,6 +2,7 @@
 // stored opacity, marking the skin without announcing it, the reset and the
 // presses that keep it open or close it.
 
+#include "app/core/BundlePaths.h"
 #include "app/dialogs/ColorWidget.h"
 #include "tests/common/TestSupport.h"
 
@@ -33,6 +34,8 @@ class TestColorWidget : public QObject
     Q_OBJECT
 
 private slots:
+    // The panel's pictures from the staged bundle.
+    void initTestCase() { BundlePaths::setContentsDirForTesting(qEnvironmentVariable("HARMOVO_STAGE_DIR")); }
     void init() { QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor")).clear(); }
 
     void formPlacesTheControls()

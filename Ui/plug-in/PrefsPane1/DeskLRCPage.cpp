@@ -204,10 +204,10 @@ void DeskLRCPage::setSettingsForUi()
     const bool oneLine = m_lines->currentIndex() == 0;
 
     // Above the range shows the last entry; below it leaves no choice.
-    const int align = valueOf(settings, kAlignment).toInt() - kFirstAlignment;
-    m_align->setCurrentIndex(align < 0 ? -1 : qMin(align, oneLine ? 2 : 3));
-    const int style = valueOf(settings, kColor).toInt() - 1;
-    m_style->setCurrentIndex(style < 0 ? -1 : qMin(style, 4));
+    const qint64 align = qint64(valueOf(settings, kAlignment).toInt()) - kFirstAlignment;
+    m_align->setCurrentIndex(align < 0 ? -1 : int(qMin<qint64>(align, oneLine ? 2 : 3)));
+    const qint64 style = qint64(valueOf(settings, kColor).toInt()) - 1;
+    m_style->setCurrentIndex(style < 0 ? -1 : int(qMin<qint64>(style, 4)));
 
     qint64 fontHeight = qint64(valueOf(settings, kSize).toSize().height()) - kWindowMargin;
     if (!oneLine)
@@ -230,10 +230,9 @@ void DeskLRCPage::setSettingsForUi()
     const int entry = lyricFontFamilyEntry(font);
     m_family->setCurrentIndex(entry);
     m_storedFamily.clear();
-    if (!font.contains(m_family->itemText(entry), Qt::CaseInsensitive)) {
+    if (!font.contains(m_family->itemText(entry), Qt::CaseInsensitive))
         m_storedFamily = font.section(QLatin1Char(','), 0, 0).trimmed();
-        m_preview->setFont(m_storedFamily.isEmpty() ? m_family->currentText() : m_storedFamily);
-    }
+    m_preview->setFont(fontFamily());
 
     backgroundColorChanged(valueOf(settings, kBackgroundColor).value<QColor>());
 }
