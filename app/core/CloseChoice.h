@@ -20,11 +20,13 @@ inline QString noReminderKey()
     return QStringLiteral("CloseWindow/ShowMessage");
 }
 
-// The choice the close prompt and the general page show: the stored one,
-// and quitting while none is stored.
+// The choice while none is stored, and the general page's restored one.
+constexpr bool kQuitByDefault = true;
+
+// The choice the close prompt and the general page show.
 inline bool showsQuit(const QSettings &store)
 {
-    return store.value(quitKey(), true).toBool();
+    return store.value(quitKey(), kQuitByDefault).toBool();
 }
 
 } // namespace CloseChoice

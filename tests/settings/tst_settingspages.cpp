@@ -227,18 +227,18 @@ private slots:
     // brings back what is stored.
     void generalPageReloadsWhenShownAgain()
     {
-        store().setValue(QStringLiteral("CloseWindow/quite"), true);
+        store().setValue(QStringLiteral("CloseWindow/quite"), false);
         store().setValue(QStringLiteral("BE_UICTR/IsAutoChange"), true);
         open();
-        QVERIFY(checked(w(), "quitRadio"));
-        child<QWidget>(w(), "ConventionPage")->findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
         QVERIFY(checked(w(), "minimizeRadio"));
+        child<QWidget>(w(), "ConventionPage")->findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
+        QVERIFY(checked(w(), "quitRadio")); // the choice shown while nothing is stored
         QVERIFY(!checked(w(), "autoChange"));
         click(w(), "updateTab");
         click(w(), "generalTab");
-        QVERIFY(checked(w(), "quitRadio"));
+        QVERIFY(checked(w(), "minimizeRadio"));
         QVERIFY(checked(w(), "autoChange"));
-        QCOMPARE(store().value(QStringLiteral("CloseWindow/quite")).toBool(), true);
+        QCOMPARE(store().value(QStringLiteral("CloseWindow/quite")).toBool(), false);
     }
 
     void updatePageKeepsAnUnappliedTick()

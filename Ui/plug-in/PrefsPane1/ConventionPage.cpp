@@ -110,7 +110,7 @@ void ConventionPage::saveSettings()
 void ConventionPage::fetchHome()
 {
     m_startAtLogin->setChecked(false);
-    m_minimize->setChecked(true);
+    (CloseChoice::kQuitByDefault ? m_quit : m_minimize)->setChecked(true);
     m_noReminder->setChecked(false);
     m_autoChange->setChecked(false);
     m_autoSwap->setChecked(false);
