@@ -218,6 +218,45 @@ private slots:
         QCOMPARE(notice->text(), QStringLiteral("对不起，网络不正常，请检查..."));
         w.panel.respNetWorkState(7);
         QVERIFY(!notice->isVisible());
+
+        // The updating notice outlives the timer of a notice before it.
+        w.panel.respNetWorkState(400);
+        w.panel.respShowUpdate();
+        g_now = g_now.addSecs(5);
+        QTest::qWait(1100);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("正在更新，请稍后..."));
+    }
+
+    // The notice is drawn over the bottom edge of the free-listen table, in
+    // every frame it shows in, and is hidden when it has nothing to say.
+    void theNoticeLiesOverTheTable()
+    {
+        Window w;
+        PlayList::setNoticeClockForTesting(testClock);
+        g_now = QTime(10, 0, 0);
+        QLabel *notice = w.panel.noticeLabel();
+        QVERIFY(!notice->isVisible());
+        const auto onTop = [&] {
+            const QRect shown = notice->geometry();
+            QWidget *atCentre = w.panel.childAt(shown.center());
+            QWidget *atBottom = w.panel.childAt(QPoint(shown.center().x(), shown.bottom()));
+            return notice->isVisible() && atCentre == notice && atBottom == notice;
+        };
+        w.panel.respNetWorkState(401);
+        QVERIFY(onTop());
+        w.panel.tabButton(22)->click();
+        Window::settle();
+        w.panel.respShowUpdate();
+        QVERIFY(onTop());
+        QCOMPARE(notice->geometry().bottom(), w.panel.freeTable()->geometry().bottom());
+        w.panel.resize(340, 400);
+        QVERIFY(onTop());
+        w.panel.tabButton(20)->click();
+        Window::settle();
+        QVERIFY(onTop());
+        w.panel.respNetWorkState(7);
+        QVERIFY(!notice->isVisible());
     }
 
     // Layout.
