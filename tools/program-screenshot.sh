@@ -7,7 +7,8 @@
 # local tab with the sample songs and the playing row expanded, its tool
 # bar, the mini portal's start page beside the player and the advert banner
 # under it), main-free.png and main-favourites.png (the free-listen and the
-# favourites tab with their tool bars), program-downloads.png and
+# favourites tab with their tool bars), main-free-notice.png (the free-listen
+# list being changed: the panel's notice over the table's bottom edge), program-downloads.png and
 # program-download-menu.png (the portal's downloads tab over stored tasks in
 # every state, then a finished row's menu with its play-list panel),
 # song-menu.png (a song's right-click menu with its search panel; "删除" then
@@ -202,6 +203,20 @@ for tab in leisure_btn:main-free favorlist_btn:main-favourites playlist_btn:; do
     wait_for "done click QuzoPlyer/${tab%%:*}" "$from"
     sleep 1 # the card flip
     [ -z "${tab#*:}" ] || grab QuzoPlyer "$out/${tab#*:}$suffix.png"
+    if [ "${tab%%:*}" = leisure_btn ]; then
+        # "换一批", the free-listen bar's first button: the panel's notice
+        # "正在更新，请稍后..." over the table's bottom edge.
+        from="$(lines)"
+        echo windows >&3
+        wait_for "done windows" "$from"
+        read -r fx fy < <(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: window QuzoPlyer " | tail -1 |
+            sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/')
+        read -r px py ph < <(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: panel PlayList " | tail -1 |
+            sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x([0-9]+) frame .*/\1 \2 \3/')
+        xdotool mousemove $((fx + px + 40)) $((fy + py + ph - 13)) click 1
+        sleep 0.3
+        grab QuzoPlyer "$out/main-free-notice$suffix.png"
+    fi
 done
 # The song menu: a right-click on the first song of the local list, the
 # pointer on "在苇音曲库中搜索" opens the search panel beside the menu, and
