@@ -208,8 +208,8 @@ private slots:
         QVERIFY(!file->itemIsVisible(QStringLiteral("uploadlist")));
         QVERIFY(!file->itemIsVisible(QStringLiteral("downloadlist")));
         QVERIFY(file->itemIsVisible(QStringLiteral("quit")));
-        QCOMPARE(file->getItem(QStringLiteral("quit"))->y(),
-                 file->getLine(QStringLiteral("line3"))->y() + 2);
+        // The separator lies on the top edge of the row after it.
+        QCOMPARE(file->getItem(QStringLiteral("quit"))->y(), file->getLine(QStringLiteral("line3"))->y());
         const int shortened = file->height();
         QVERIFY(shortened < height);
         menu.setShowDownUpList(true);
