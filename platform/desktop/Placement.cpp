@@ -92,7 +92,9 @@ QPoint below(const QRect &anchor, const QPoint &place, const QSize &size, const 
 
 QPoint centredOver(const QRect &over, const QSize &size, const QRect &area)
 {
-    const QPoint corner(over.x() + (over.width() - size.width()) / 2, over.y() + (over.height() - size.height()) / 2);
+    const QRect centre = over.isValid() ? over : area;
+    const QPoint corner(centre.x() + (centre.width() - size.width()) / 2,
+                        centre.y() + (centre.height() - size.height()) / 2);
     return inside(QRect(corner, size), area);
 }
 

@@ -43,7 +43,8 @@ QPoint lifted(const QPoint &place, int height, int margin, const QRect &area = d
 // right edge.
 QPoint below(const QRect &anchor, const QPoint &place, const QSize &size, const QRect &area = desktopArea());
 
-// A window centred over `over` (the player's window), kept inside the area.
+// A window centred over `over` (the player's window), kept inside the area;
+// centred on the area when `over` is invalid (no player known).
 QPoint centredOver(const QRect &over, const QSize &size, const QRect &area = desktopArea());
 
 // Whether `rect` lies wholly inside the area.
