@@ -114,7 +114,7 @@ void DownLoadSaveInfo::ask(const QString &folder, const QString *name)
     m_chosenFolder.clear();
     m_chosenName.clear();
     if (!m_dialog->isVisible())
-        m_dialog->move(Placement::centredOver(PlayerWindowArea::current(), m_dialog->frameGeometry().size()));
+        m_dialog->move(Placement::centredOver(PlayerWindowArea::current(), m_dialog->size())); // frameless
     if (name) {
         m_dialog->setInfo(folder, *name);
         m_dialog->show();
