@@ -312,6 +312,7 @@ void SecondLevel::restoreLayout()
         }
     }
     if (m_downButton) {
+        resize(width(), desktopHeight() / kRowHeight * kRowHeight);
         m_downButton->move(0, height() - m_downButton->height());
         m_downButton->raise();
         m_upButton->raise();
