@@ -317,7 +317,8 @@ void GlobalMainMenu::respEnterPlayModel(QString id)
     if (id == QLatin1String("playmodel")) {
         MenuRows::placeBeside(m_playModelMenu, m_playControlMenu,
                     QPoint(m_mainMenu->x() + m_mainMenu->width() + m_playControlMenu->width(),
-                           m_playControlMenu->y() + 125));
+                           m_playControlMenu->y() + 125),
+                    m_mainMenu);
         m_playModelMenu->show();
     } else {
         m_playModelMenu->hide();
@@ -328,7 +329,7 @@ void GlobalMainMenu::respEnterViewBoard(QString id)
 {
     if (id == QLatin1String("lyric")) {
         MenuRows::placeBeside(m_lyricMenu, m_viewBoardMenu,
-                    QPoint(m_viewBoardMenu->x() + m_viewBoardMenu->width(), m_viewBoardMenu->y()));
+                    QPoint(m_viewBoardMenu->x() + m_viewBoardMenu->width(), m_viewBoardMenu->y()), m_mainMenu);
         m_lyricMenu->show();
     } else {
         m_lyricMenu->hide();

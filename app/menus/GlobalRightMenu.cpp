@@ -179,7 +179,7 @@ void GlobalRightMenu::respEnterViewBoard(QString objname)
 {
     if (objname == QLatin1String("lyric")) {
         MenuRows::placeBeside(m_lyricMenu, m_viewBoardMenu,
-                    QPoint(m_viewBoardMenu->x() + m_viewBoardMenu->width(), m_viewBoardMenu->y()));
+                    QPoint(m_viewBoardMenu->x() + m_viewBoardMenu->width(), m_viewBoardMenu->y()), m_mainMenu);
         m_lyricMenu->show();
     } else {
         m_lyricMenu->hide();

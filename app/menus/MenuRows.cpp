@@ -80,9 +80,12 @@ void setPlayModeMark(SecondLevel *panel, int code)
         setMark(panel, playModeRows().at(code - 60), true);
 }
 
-void placeBeside(SecondLevel *panel, const QWidget *parent, const QPoint &place)
+void placeBeside(SecondLevel *panel, const QWidget *parent, const QPoint &place, const QWidget *opener)
 {
-    panel->move(Placement::beside(QRect(parent->pos(), parent->size()), place, panel->size()));
+    QPoint corner = place;
+    if (opener && parent->x() < opener->x())
+        corner.setX(parent->x() - panel->width());
+    panel->move(Placement::beside(QRect(parent->pos(), parent->size()), corner, panel->size()));
 }
 
 bool underCursor(SecondLevel *panel, const QString &id)

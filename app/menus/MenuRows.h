@@ -84,8 +84,10 @@ int playModeCode(const QString &id);
 void setPlayModeMark(SecondLevel *panel, int code);
 
 // Moves a second-level panel to `place`, its own rule's corner beside
-// `parent`, or back inside the desktop beside it (Placement::beside).
-void placeBeside(SecondLevel *panel, const QWidget *parent, const QPoint &place);
+// `parent`, or back inside the desktop beside it (Placement::beside). When
+// `parent` itself opened on the left of `opener`, the cascade goes on
+// leftwards.
+void placeBeside(SecondLevel *panel, const QWidget *parent, const QPoint &place, const QWidget *opener = nullptr);
 
 // Whether the mouse cursor lies on the row.
 bool underCursor(SecondLevel *panel, const QString &id);
