@@ -205,8 +205,8 @@ read -r wx0 wy0 < <(grep "harmovo-test: window QuzoPlyer " "$work/report" | tail
 ffmpeg -loglevel error -y -f x11grab -video_size 600x600 -draw_mouse 1 \
     -i "$DISPLAY+$((wx0 > 0 ? wx0 : 0)),$((wy0 > 0 ? wy0 : 0))" -frames:v 1 "$out/song-menu$suffix.png"
 echo "$out/song-menu$suffix.png"
-# The search panel covers the rows right of the pointer and below it: the
-# pointer goes to the left part of "删除".
+# The pointer goes down to the left part of "删除", away from the search
+# panel beside the menu.
 xdotool mousemove $((ex - 60)) "$ey"; sleep 0.3; xdotool click 1
 sleep 0.5
 echo "song menu: \"删除\" took the list from $rows_before to $(rows_shown) songs"
