@@ -250,6 +250,45 @@ private slots:
         QVERIFY(!add);
     }
 
+    // The main panel open at (200, 200), the pointer elsewhere: the list
+    // and search panels open at the pointer; where one would leave the
+    // desktop on the right it opens left of the main panel, the list panel
+    // lifted 110 px above the bottom, the search panel moved up onto it.
+    void theListPanelsStayOnTheDesktop_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<bool>("lifted");
+        QTest::addColumn<bool>("leftOfMain");
+        QTest::addColumn<bool>("searchUp");
+        QTest::newRow("middle") << QPoint(400, 300) << false << false << false;
+        QTest::newRow("bottom") << QPoint(400, 780) << true << false << true;
+        QTest::newRow("right") << QPoint(1260, 300) << false << true << false;
+    }
+
+    void theListPanelsStayOnTheDesktop()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(bool, lifted);
+        QFETCH(bool, leftOfMain);
+        QFETCH(bool, searchUp);
+        Table table;
+        table.menu.updateMoveToAddToMenu({QStringLiteral("Road"), QStringLiteral("夜")});
+        table.menu.setMenuShow(QPoint(200, 200));
+        SecondLevel *main = table.menu.mainPanel();
+        QCursor::setPos(pointer);
+        table.menu.respEnteredAddTo();
+        SecondLevel *panel = table.menu.addToPanel();
+        const QPoint at = placedAt(panel);
+        QCOMPARE(at.y(), lifted ? 800 - panel->height() - 110 : pointer.y());
+        QCOMPARE(at.x(), leftOfMain ? main->x() - panel->width() : pointer.x());
+
+        table.menu.respEnteredSearch();
+        QVERIFY(!panel->isVisible());
+        SecondLevel *search = table.menu.searchPanel();
+        QCOMPARE(placedAt(search), QPoint(leftOfMain ? main->x() - search->width() : pointer.x(),
+                                          searchUp ? 800 - search->height() : pointer.y()));
+    }
+
     // Right-clicked at `at`, the main panel (and, over the empty part of a
     // list, the add panel) opens whole: upwards and leftwards of the point
     // where it would leave the desktop. With the pointer on "在苇音曲库中搜索"
