@@ -6,6 +6,7 @@
 #include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
 #include "app/playlists/backend/MainLabelBE.h"
+#include "platform/desktop/Placement.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -357,7 +358,8 @@ void MyFavorList::mouseReleaseEvent(QMouseEvent *event)
     m_rightMenu->respSetItemEnable(QStringLiteral("rename"), onRow);
     m_rightMenu->respSetItemEnable(QStringLiteral("deletelist"), onRow);
     const bool overCurrent = visualRect(m_model->index(m_currentRow, 0)).contains(event->pos());
-    m_rightMenu->move(overCurrent ? event->globalPos() : viewport()->mapToGlobal(m_pressPos));
+    const QPoint at = overCurrent ? event->globalPos() : viewport()->mapToGlobal(m_pressPos);
+    m_rightMenu->move(Placement::atPoint(at, m_rightMenu->size()));
     m_rightMenu->show();
 }
 
