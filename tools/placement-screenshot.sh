@@ -17,14 +17,17 @@ root="$(pwd)"
 build="${HARMOVO_BUILD_DIR:-build}"
 out="$(realpath -m "${1:-$build/screenshots}")"
 mkdir -p "$out"
-cmake --build "$build" -j8 >/dev/null
+if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
+    echo "placement-screenshot.sh: building first (quick when nothing changed)" >&2
+    cmake --build "$build" -j"$(nproc)" >/dev/null
+fi
 
 if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
     export HARMOVO_SCREENSHOT_INNER=1
     exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" "$out"
 fi
 
-work="$(mktemp -d)"
+work="$(mktemp -d "$out/.work.XXXXXX")"
 sample="$root/$build/run/sample"
 tools/sample-content.sh "$sample"
 player=""
