@@ -4,6 +4,7 @@
 // Xvfb), the menu's enabled rows, refused drops, and the panel's drag handle.
 
 #include "app/core/AppPaths.h"
+#include "app/core/BundlePaths.h"
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/SecondLevel.h"
 #include "app/views/CPlayListTableView.h"
@@ -141,6 +142,8 @@ class TestFavorList : public QObject
 private slots:
     void initTestCase()
     {
+        // The tables draw their pictures from the staged skin folders.
+        BundlePaths::setContentsDirForTesting(qEnvironmentVariable("HARMOVO_STAGE_DIR"));
         QVERIFY(AppPaths::ensureFolders());
         QVERIFY(m_service.start());
     }
