@@ -184,9 +184,9 @@ void iHttpDownloadS::watchCurrentReply()
     m_timeOut->start(timeOutMs);
 }
 
-// The next block is asked for while this one arrives, so the server's turn
-// between two blocks costs no time; its data waits in its reply, unread,
-// until this block is whole.
+// The next block is asked for while the last quarter of this one arrives,
+// so the server's turn between two blocks costs no time; its data waits in
+// its reply, unread, until this block is whole.
 void iHttpDownloadS::askAhead()
 {
     const qint64 next = m_blockStart + kBlockSize;
@@ -235,7 +235,6 @@ void iHttpDownloadS::takeData()
             return;
         }
         m_replyAccepted = true;
-        askAhead();
     }
     const qint64 room = m_blockStart + askedBytes() - m_fileLength;
     const QByteArray data = m_reply->read(qBound<qint64>(0, room, m_reply->bytesAvailable()));
@@ -247,6 +246,10 @@ void iHttpDownloadS::takeData()
         m_fileLength += data.size();
         m_timeOut->start(timeOutMs);
     }
+    // Late enough that a kill or a pause wastes little of the block asked
+    // ahead, early enough that its answer is on its way when this block ends.
+    if ((m_fileLength - m_blockStart) * 4 >= askedBytes() * 3)
+        askAhead();
     if (m_reply->bytesAvailable() > 0) {
         fail(QStringLiteral("Error:more data than asked."));
         return;
