@@ -5,7 +5,8 @@
 // fall in the middle of the transfers. Each start continues the rows that
 // are not finished, as a user would; the last one runs until all are done.
 //
-// Runs the program offscreen in a private home (a temporary folder).
+// Runs the program offscreen in a private home (a temporary folder); part
+// of bench_downloads (--benchmark_filter=Kills).
 
 #include "app/downloads/DownloadMusicXmlManager.h"
 #include "bench/common/ProgramRun.h"
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -150,12 +150,3 @@ void BM_FourKillsDuringFourDownloads(benchmark::State &state)
 BENCHMARK(BM_FourKillsDuringFourDownloads)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
