@@ -109,7 +109,9 @@ void DownloadMusicThreadManager::pauseDownload(DownloadMusicTask &task)
     DownloadMusicThread *thread = find(task.id);
     if (!thread)
         return;
-    if (m_running.removeAll(thread) > 0)
+    // A thread not started yet (held back behind its previous one) has
+    // nothing to pause; a pause queued for it would stop its first run.
+    if (m_running.removeAll(thread) > 0 && thread->isRunning())
         thread->pauseDownload();
     m_waiting.removeAll(thread);
     if (!m_paused.contains(thread))

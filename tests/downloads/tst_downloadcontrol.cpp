@@ -213,6 +213,19 @@ private slots:
                      QStringLiteral("bytes=0-511999")), 3);
     }
 
+    // Paused and continued while its new thread still waits for the old
+    // one to end, a restarted task still downloads.
+    void restartPausedAndContinuedAtOnceFinishes()
+    {
+        m_control->AddNewTask({serve(B * 2, slow(600000))});
+        QTRY_VERIFY(m_control->tasks().at(0).downloaded > 0);
+        m_control->RestartTask({0});
+        m_control->PauseTask({0});
+        m_control->ContinueTask({0});
+        QTRY_COMPARE_WITH_TIMEOUT(states(m_control), QList<int>{4}, 15000);
+        QVERIFY(songIsWhole(m_control->tasks().at(0)));
+    }
+
     void randomActionsKeepTheSchedulerSound()
     {
         QRandomGenerator random(2026);
