@@ -1,5 +1,6 @@
 #include "app/shell/TestHooks.h"
 
+#include "app/downloads/DownloadMusicControl.h"
 #include "app/housekeeping/LogDataBase.h"
 
 #include <QAbstractButton>
@@ -517,6 +518,21 @@ void run(QObject *controller, const QString &command)
             }
         }
         report(QStringLiteral("done downloads"));
+        return;
+    }
+    if (command.startsWith(QLatin1String("download "))) {
+        // "download continue|pause <row>": the panel's action on one row.
+        const QStringList parts = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool isRow = false;
+        const int row = parts.value(2).toInt(&isRow);
+        DownloadMusicControl *downloads = DownloadMusicControl::GetDownLoadMusicControlPtr();
+        const bool known = parts.size() == 3 && isRow
+            && (parts.at(1) == QLatin1String("continue") || parts.at(1) == QLatin1String("pause"));
+        if (known && parts.at(1) == QLatin1String("continue"))
+            downloads->ContinueTask({row});
+        else if (known)
+            downloads->PauseTask({row});
+        report((known ? QStringLiteral("done ") : QStringLiteral("no action ")) + command);
         return;
     }
     // "LyricsBE::<slot>" runs a slot of the lyrics back-end instead.

@@ -14,6 +14,7 @@
 #include "app/dialogs/LoginUI.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/downloads/DownloadMusicControl.h"
+#include "app/downloads/DownloadMusicXmlManager.h"
 #include "app/downloads/PageDownloadLink.h"
 #include "app/online/CWebPage.h"
 #include "app/housekeeping/CMacUpdateDialog.h"
@@ -142,9 +143,11 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
 void XeluPlayerMainWindow::ReportSetAsideLists()
 {
     for (const QString &kept : MusicXmlParse::TakeSetAsideFiles()) {
-        PromptProvider::current()->message(
-            m_bMiniMode ? m_pMiniSkin : window(),
-            QStringLiteral("播放列表文件已损坏，无法读取。原文件已保存为：%1").arg(QDir::toNativeSeparators(kept)));
+        const QString text = DownloadMusicXmlManager::isSetAsideTaskFile(kept)
+            ? QStringLiteral("下载列表文件已损坏，无法读取。原文件已保存为：%1")
+            : QStringLiteral("播放列表文件已损坏，无法读取。原文件已保存为：%1");
+        PromptProvider::current()->message(m_bMiniMode ? m_pMiniSkin : window(),
+                                           text.arg(QDir::toNativeSeparators(kept)));
     }
 }
 

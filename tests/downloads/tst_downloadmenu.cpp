@@ -195,6 +195,27 @@ private slots:
         QCOMPARE(commands.at(1).at(0).toInt(), 15);
     }
 
+    // A play list named like a main row is only a play list: the menu's
+    // own rows are not looked up in the play-list panel below it.
+    void aPlayListNamedLikeACommandIsAPlayList()
+    {
+        m_menu->getChildMenuList({"pauseTask", "startTask", "openFolder"});
+        m_menu->setPosAndStatusAndList(QPoint(100, 100), states({4, 4}));
+        SecondLevel *lists = m_menu->secondMenu();
+        QVERIFY(!m_menu->mainMenu()->getItem("openFolder")->getItemEnable());
+        QVERIFY(lists->getItem("openFolder")->getItemEnable());
+        QSignalSpy named(m_menu.get(), &CDownloadPopMenu::sendAddToList);
+        QSignalSpy commands(m_menu.get(), &CDownloadPopMenu::sendMainMenuCommand);
+        for (const char *name : {"pauseTask", "startTask", "openFolder"}) {
+            m_menu->setPosAndStatusAndList(QPoint(100, 100), states({4, 4}));
+            enter(m_menu->mainMenu()->getItem("addToList"));
+            QTest::mouseClick(m_menu->secondMenu()->getItem(name), Qt::LeftButton);
+        }
+        QCOMPARE(commands.count(), 0);
+        QCOMPARE(named.count(), 3);
+        QCOMPARE(named.at(0).at(0).toString(), QStringLiteral("pauseTask"));
+    }
+
     // The main panel opens at the pointer, upwards or leftwards where it
     // would leave the desktop; the play-list panel beside it, on its left
     // where the right has no room, lifted 110 px above the bottom where it

@@ -263,10 +263,29 @@ private slots:
             QVERIFY(dialog && dialog->isVisible() && info->isWaiting());
             QVERIFY(dialog->nameEdit()->isVisible());
             QCOMPARE(dialog->nameEdit()->text(), QStringLiteral("T-A"));
-            // A second request while this one waits is refused at once.
+            // A second request while this one waits is refused at once: it
+            // neither takes over the dialog nor opens another.
+            const auto dialogs = [] {
+                int n = 0;
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    n += qobject_cast<DownLoadPathSelect *>(window) != nullptr;
+                return n;
+            };
+            const auto fields = [dialog] {
+                return QStringList{dialog->folderBox()->currentText(), dialog->nameEdit()->text(),
+                                   dialog->nameEdit()->isVisible() ? "name shown" : "name hidden"};
+            };
+            const QStringList before = fields();
+            const int dialogsBefore = dialogs();
             QString a = QStringLiteral("B"), t = QStringLiteral("U");
             info->setSonginfo(a, t);
-            QVERIFY(info->getSavePath().isEmpty());
+            QCOMPARE(fields(), before);
+            info->setSonginfo(2);
+            QCOMPARE(fields(), before);
+            QCOMPARE(dialogs(), dialogsBefore);
+            QVERIFY(info->isWaiting());
+            QCOMPARE(info->dialog(), dialog);
+            QVERIFY(dialog->isVisible());
             dialog->folderBox()->setEditText(typedFolder);
             dialog->nameEdit()->setText(typedName);
             if (how == "cancel")

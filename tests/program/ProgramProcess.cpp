@@ -286,3 +286,15 @@ QString ProgramProcess::bundleWithout(const QString &folder, const QString &plug
     }
     return contents + QStringLiteral("/bin/harmovo");
 }
+
+QStringList ProgramProcess::boxTexts(const QStringList &reports)
+{
+    static const QRegularExpression box(QStringLiteral("^shown QMessageBox .* text \"(.*)\"$"));
+    QStringList texts;
+    for (const QString &line : reports) {
+        const QRegularExpressionMatch match = box.match(line);
+        if (match.hasMatch())
+            texts << match.captured(1);
+    }
+    return texts;
+}

@@ -85,6 +85,8 @@ public:
     bool waitForPanel(const QString &ending, QString *last = nullptr);
     // The geometry in a window report.
     static QRect geometryOf(const QString &report);
+    // The texts of the message boxes among the reports, in order.
+    static QStringList boxTexts(const QStringList &reports);
 
     // Everything the program wrote to standard error so far, line by line.
     QStringList errorLines();
