@@ -1,7 +1,7 @@
 // The staged program against a local service whose favourites and lyrics
 // replies nest 100,000 elements deep: it stays alive and answering, reports
 // the failed download, stores no lyrics and leaves the user's lists as they
-// were.
+// were; a stored list nested as deep is set aside at login and reported.
 
 #include "app/core/DesBase64.h"
 #include "tests/audio/AudioFixtures.h"
@@ -69,6 +69,11 @@ private slots:
         QFile list(lists + QStringLiteral("lin/mine.xml"));
         QVERIFY(list.open(QIODevice::WriteOnly) && list.write(kList) == kList.size());
         list.close();
+        // A stored list nested as deep is set aside at login and reported.
+        QFile deep(lists + QStringLiteral("lin/deep.xml"));
+        const QByteArray deepBytes = QByteArray::fromStdString(ServiceProtocol::deepened(kList.toStdString(), kDeep));
+        QVERIFY(deep.open(QIODevice::WriteOnly) && deep.write(deepBytes) == deepBytes.size());
+        deep.close();
         const QString song = home.path() + QStringLiteral("/tone.mp3");
         QVERIFY(QFile::copy(AudioFixtures::tone(HarmovoTest::scratchDir(QStringLiteral("tones")), AudioFixtures::Tone()),
                             song));
@@ -84,18 +89,24 @@ private slots:
         QVERIFY(program.command(QStringLiteral("windows")));
 
         QTRY_VERIFY_WITH_TIMEOUT(program.ask(QStringLiteral("tray")).contains(QStringLiteral("tray-item 注销")), 15000);
+        QVERIFY(program.waitForReport(QStringLiteral("播放列表文件已损坏，无法读取。原文件已保存为：")
+                                          + QDir::toNativeSeparators(deep.fileName() + QStringLiteral(".broken"))));
         const int from = program.reports().size();
         QVERIFY(program.command(QStringLiteral("MainLabelBE::SlotDownloadList")));
         QVERIFY(program.waitForReport(QStringLiteral("text \"列表下载失败\""), 15000, from));
         QCOMPARE(requestsTo(service, Paths::favouritesDownload), 1);
 
-        // Alive and answering, the list file as it was, nothing set aside
-        // and no lyrics stored.
+        // Alive and answering, the list file as it was, the deep one kept
+        // whole, and no lyrics stored.
         QVERIFY(program.isRunning());
         QVERIFY(program.command(QStringLiteral("windows")));
         QVERIFY(list.open(QIODevice::ReadOnly));
         QCOMPARE(list.readAll(), kList);
-        QVERIFY2(filesBelow(lists).filter(QStringLiteral(".broken")).isEmpty(), qPrintable(filesBelow(lists).join(' ')));
+        QCOMPARE(filesBelow(lists), (QStringList{QStringLiteral("def.xml"), QStringLiteral("lin/deep.xml.broken"),
+                                                 QStringLiteral("lin/mine.xml")}));
+        QFile kept(deep.fileName() + QStringLiteral(".broken"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == deepBytes);
         QVERIFY(filesBelow(home.dataDir() + QStringLiteral("/LRC")).isEmpty());
         QVERIFY(program.quit());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
