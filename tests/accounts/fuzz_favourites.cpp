@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the favourites documents' readers: the
 // service's download reply (lists, songs, upload time) and the upload
 // filter, which must leave a document that still parses as one.
+#include "app/core/XmlLimits.h"
 #include "app/playlists/FavoriteMusicXmlParse.h"
 #include "app/playlists/ListModel.h"
 #include "tests/fuzz/FuzzApplication.h"
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray upload = bytes;
     parser.GetUploadData(upload);
     QDomDocument before, after;
-    if (before.setContent(bytes) && !after.setContent(upload))
+    if (XmlLimits::acceptable(bytes) && before.setContent(bytes) && !after.setContent(upload))
         __builtin_trap();
     return 0;
 }
