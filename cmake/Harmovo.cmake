@@ -59,6 +59,7 @@ function(harmovo_add_fuzzer name)
     set_target_properties(${name} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz"
         INSTALL_RPATH "${HARMOVO_STAGE}/lib")
+    set_property(GLOBAL APPEND PROPERTY HARMOVO_FUZZ_TARGETS ${name})
 endfunction()
 
 # harmovo_add_plugin(<target> OUTPUT_NAME <name> SOURCES <file...> [LIBS <lib...>]

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of the compact skin from the staged build, for looking at it.
-#   tools/compact-screenshot.sh [class name] [out folder]
+#   tools/compact-screenshot.sh [out folder] [class name]
 # Writes <class>-small.png (350 wide, title), <class>-small-lyrics.png,
 # <class>-small-list.png (with the play list below) and <class>-big.png
 # (widened past 999 px). Runs under Xvfb when there is no display, else
@@ -8,13 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
-class="${1:-CompactSkinB}"
-out="${2:-$build/screenshots}"
-mkdir -p "$out"
+out="${1:-$build/screenshots}"
+class="${2:-CompactSkinB}"
 shot="$build/tools/harmovo-compactshot"
-[ -x "$shot" ] || cmake --build "$build" --target harmovo-compactshot
 
 . tools/screenshot-env.sh
+build_first --target harmovo-compactshot
 run() { shoot "$shot" "$@"; }
 contents="$build/stage/Contents"
 run --contents "$contents" --class "$class" --out "$out/$class-small.png"

@@ -12,11 +12,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
 out="${1:-$build/screenshots}"
-mkdir -p "$out"
 shot="$build/tools/harmovo-desklyricsshot"
-[ -x "$shot" ] || cmake --build "$build" --target harmovo-desklyricsshot
 
 . tools/screenshot-env.sh
+build_first --target harmovo-desklyricsshot
 run() { shoot "$shot" "$@"; }
 contents="$build/stage/Contents"
 run --contents "$contents" --toolbar --out "$out/desklyrics-toolbar.png"

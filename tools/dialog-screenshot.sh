@@ -6,16 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
 out="${1:-$build/screenshots}"
-mkdir -p "$out"
-cmake --build "$build" -j8 --target harmovo-dialogshot harmovo-artwork-pictures >/dev/null
 shot="$build/tools/harmovo-dialogshot"
-run() {
-    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$shot" "$@"
-    else
-        "$shot" "$@"
-    fi
-}
+
+. tools/screenshot-env.sh
+build_first --target harmovo-dialogshot harmovo-artwork-pictures
+shoot_screen=1024x768
+run() { shoot "$shot" "$@"; }
 for window in offer progress uptodate; do
     run --contents "$build/stage/Contents" --window "$window" --out "$out/update-$window.png"
 done

@@ -9,11 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
 out="${1:-$build/screenshots}"
-mkdir -p "$out"
 shot="$build/tools/harmovo-downloadshot"
-cmake --build "$build" --target harmovo-downloadshot harmovo-fetchframe1 harmovo-artwork-pictures >/dev/null
 
 . tools/screenshot-env.sh
+build_first --target harmovo-downloadshot harmovo-fetchframe1 harmovo-artwork-pictures
 run() { shoot "$shot" "$@"; }
 contents="$(cd "$build/stage/Contents" && pwd)"
 run --contents "$contents" --dialog --out "$out/download-dialog.png"

@@ -11,8 +11,8 @@ max_len="${FUZZ_MAX_LEN:-1048576}"
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DHARMOVO_FUZZ=ON -DHARMOVO_BUILD_TESTS=ON \
     -DHARMOVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(fuzz_[A-Za-z0-9_]*\).*/\1/p' | grep -v '_autogen$' || true)
-[ -n "$targets" ] || { echo "no fuzz targets"; exit 0; }
+targets=$(grep -v '^$' "$build/fuzz-targets.txt" || true)
+[ -n "$targets" ] || { echo "fuzz.sh: no fuzz targets in $build" >&2; exit 1; }
 cmake --build "$build" -j"${FUZZ_JOBS:-$(nproc)}" --target $targets >/dev/null
 # The readers run with a private home: nothing they create lands in the
 # user's data folder.

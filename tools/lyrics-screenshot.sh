@@ -10,11 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
 out="${1:-$build/screenshots}"
-mkdir -p "$out"
 shot="$build/tools/harmovo-lyricsshot"
-[ -x "$shot" ] || cmake --build "$build" --target harmovo-lyricsshot
 
 . tools/screenshot-env.sh
+build_first --target harmovo-lyricsshot
 run() { shoot "$shot" "$@"; }
 run --panel --contents "$build/stage/Contents" --out "$out/lyrics-panel.png"
 for lines in 1 2; do

@@ -9,16 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
 out="${1:-$build/screenshots}"
-mkdir -p "$out"
 shot="$build/tools/harmovo-menushot"
-[ -x "$shot" ] || cmake --build "$build" --target harmovo-menushot
-run() {
-    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$shot" --contents "$build/stage/Contents" "$@"
-    else
-        "$shot" --contents "$build/stage/Contents" "$@"
-    fi
-}
+
+. tools/screenshot-env.sh
+build_first --target harmovo-menushot
+run() { shoot "$shot" --contents "$build/stage/Contents" "$@"; }
 run --out "$out/menu-panels.png"
 run --toolbars --out "$out/list-toolbars.png"
 ls -1 "$out/menu-panels.png" "$out/list-toolbars.png"

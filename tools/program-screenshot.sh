@@ -34,14 +34,17 @@ skin="${2:-pottery}"
 suffix=""
 [ "$skin" = pottery ] || suffix="-$skin"
 mkdir -p "$out"
-cmake --build "$build" -j8 >/dev/null
+if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
+    echo "program-screenshot.sh: building first (quick when nothing changed)" >&2
+    cmake --build "$build" -j"$(nproc)" >/dev/null
+fi
 
 if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
     export HARMOVO_SCREENSHOT_INNER=1
     exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" "$out" "$skin"
 fi
 
-work="$(mktemp -d)"
+work="$(mktemp -d "$out/.work.XXXXXX")"
 [ -n "${HARMOVO_SCREENSHOT_KEEP:-}" ] && echo "work folder: $work" >&2
 port=$((20000 + RANDOM % 20000))
 sample="$root/$build/run/sample"

@@ -18,7 +18,9 @@ run="$root/$build/run"
 home="${HARMOVO_RUN_HOME:-$run/home}"
 
 tools/setup.sh
-tools/build.sh
+echo "run.sh: building first (quick when nothing changed)" >&2
+mkdir -p "$run"
+tools/build.sh >"$run/build.log" 2>&1 || { tail -n 40 "$run/build.log" >&2; echo "run.sh: the build failed; see $run/build.log" >&2; exit 1; }
 
 sample="$run/sample"
 tools/sample-content.sh "$sample"
@@ -62,6 +64,12 @@ fi
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$runtime"
 
+# One sample song's lyrics lie where the player looks first, the data
+# folder's LRC/<artist>-<title>.lrc; the others come from the local service.
+lyrics="$home/.local/share/Harmovo/LRC"
+mkdir -p "$lyrics"
+[ -s "$lyrics/Harmovo-晨光.lrc" ] || cp "$sample/lyrics/Harmovo/晨光.lrc" "$lyrics/Harmovo-晨光.lrc"
+
 files=("$@")
 if [ ${#files[@]} -eq 0 ] && [ ! -s "$home/.local/share/Harmovo/playlist/def.xml" ]; then
     files=("$sample"/*.mp3)
@@ -69,8 +77,12 @@ fi
 
 player="$build/stage/Contents/bin/harmovo"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "run.sh: no display; the player runs under Xvfb" >&2
-    xvfb-run -a -s "-screen 0 1280x800x24" "$player" "${files[@]}"
+    # xvfb-run picks a free display and a temporary auth file; both are
+    # printed so that the player can be looked at or driven.
+    xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+        echo "run.sh: no display; the player runs under Xvfb on DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY" >&2
+        echo "run.sh: a picture of it: DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY ffmpeg -f x11grab -video_size 1280x800 -i $DISPLAY -frames:v 1 shot.png" >&2
+        exec "$0" "$@"' "$player" "${files[@]}"
 else
     "$player" "${files[@]}"
 fi

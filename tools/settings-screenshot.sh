@@ -6,11 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
 out="${1:-$build/screenshots}"
-mkdir -p "$out"
-cmake --build "$build" -j4 --target harmovo-settingsshot >/dev/null
 shot="$build/tools/harmovo-settingsshot"
 
 . tools/screenshot-env.sh
+build_first --target harmovo-settingsshot
 # The pages read and write the store and the music folder of a scratch home.
 export HOME="$scratch/home" XDG_MUSIC_DIR="$scratch/home/Music"
 mkdir -p "$HOME/Music"

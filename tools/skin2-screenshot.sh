@@ -10,10 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
 out="${1:-$build/screenshots}"
-mkdir -p "$out"
-cmake --build "$build" -j8 >/dev/null  # the tools, the plug-ins and their pictures
 
 . tools/screenshot-env.sh
+build_first  # the tools, the plug-ins and their pictures
 run() { shoot "$@"; }
 contents="$build/stage/Contents"
 face=(run "$build/tools/harmovo-skinshot" --contents "$contents" --class DivirEvozov2 --background "#2e3136")

@@ -11,17 +11,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
 out="${1:-$build/screenshots}"
-mkdir -p "$out"
 shot="$build/tools/harmovo-viewshot"
-cmake --build "$build" -j4 --target harmovo-viewshot harmovo-artwork-pictures >/dev/null
 
-run() {
-    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$shot" "$@"
-    else
-        QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$shot" "$@"
-    fi
-}
+. tools/screenshot-env.sh
+build_first --target harmovo-viewshot harmovo-artwork-pictures
+shoot_screen=1024x768
+run() { shoot "$shot" "$@"; }
 views=(row-compact row-playing row-playing-free table table-card login-prompt no-song-prompt login-warning list-names new-list)
 for view in "${views[@]}"; do
     run --contents "$build/stage/Contents" --view "$view" --out "$out/$view.png"

@@ -11,21 +11,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
 out="${1:-$build/screenshots}"
-mkdir -p "$out"
 shot="$build/testbundle/Contents/bin/harmovo-webshot"
-[ -x "$shot" ] || cmake --build "$build" --target harmovo-webshot
-export HARMOVO_INSTALLATION="$PWD/tests/fixtures/installation.ini" HARMOVO_STAGE_DIR="$PWD/$build/stage/Contents"
 
-run() {
-    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$shot" "$@"
-    else
-        QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$shot" "$@"
-    fi
-}
+. tools/screenshot-env.sh
+build_first --target harmovo-webshot
+export HARMOVO_INSTALLATION="$PWD/tests/fixtures/installation.ini" HARMOVO_STAGE_DIR="$PWD/$build/stage/Contents"
+run() { shoot "$shot" "$@"; }
 run --mv "$out/mv-window.png"
-clip="$build/screenshots/clip.mp3"
-[ -f "$clip" ] || ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=20" -b:a 128k "$clip"
-QT_QPA_PLATFORM=offscreen HARMOVO_AUDIO_OUTPUT=null "$shot" --start "$out/start-page.png" "$PWD/$clip"
+clip="$(realpath "$scratch")/clip.mp3"
+ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:duration=20" -b:a 128k "$clip"
+QT_QPA_PLATFORM=offscreen HARMOVO_AUDIO_OUTPUT=null "$shot" --start "$out/start-page.png" "$clip"
 run --downloads "$out/downloads-tab.png"
 ls -1 "$out"/mv-window*.png "$out"/start-page.png "$out"/downloads-tab.png

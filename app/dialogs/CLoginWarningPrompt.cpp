@@ -2,6 +2,7 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/dialogs/WindowShape.h"
+#include "ui_CLoginWarningPrompt.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,44 +10,50 @@
 
 CLoginWarningPrompt::CLoginWarningPrompt(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
+    , ui(new Ui_CLoginWarningPrompt)
 {
-    setObjectName(QStringLiteral("CLoginWarningPrompt"));
+    ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(293, 168);
-    const QString folder = BundlePaths::thirdPartyDir() + QStringLiteral("/Playlist/login/");
-
-    auto *background = new QLabel(this);
-    background->setObjectName(QStringLiteral("bgLabel"));
-    background->setGeometry(rect());
-    background->setStyleSheet(QStringLiteral("background-image:url(%1loginwarning.png);").arg(folder));
-    auto *flag = new QLabel(this);
-    flag->setObjectName(QStringLiteral("warningFlagLabel"));
-    flag->setGeometry(60, 38, 55, 59);
-    flag->setStyleSheet(QStringLiteral("border-image:url(%1warning.png);").arg(folder));
-    auto *text = new QLabel(QStringLiteral("请登录后操作!"), this);
-    text->setObjectName(QStringLiteral("warningTextLabel"));
-    text->setGeometry(130, 51, 120, 31);
-    QFont font = text->font();
+    for (QLabel *label : {ui->bgLabel, ui->warningFlagLabel})
+        label->clear();
+    ui->loginBtn->setText(QString());
+    ui->cancelBtn->setText(QString());
+    QFont font = ui->warningTextLabel->font();
     font.setPixelSize(15);  // fifteen Mac points, where a point is a pixel
-    text->setFont(font);
+    ui->warningTextLabel->setFont(font);
 
-    m_login = new QPushButton(this);
-    m_login->setObjectName(QStringLiteral("loginBtn"));
-    m_login->setGeometry(32, 105, 98, 39);
-    m_login->setStyleSheet(WindowShape::pictureButtonStyle(folder, QStringLiteral("loginprompt_nor.png"),
-                                                           QStringLiteral("loginprompt_over.png"),
-                                                           QStringLiteral("loginprompt_click.png")));
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("cancelBtn"));
-    m_cancel->setGeometry(160, 105, 98, 39);
-    m_cancel->setStyleSheet(WindowShape::pictureButtonStyle(folder, QStringLiteral("cancel_nor.png"),
-                                                            QStringLiteral("cancel_over.png"),
-                                                            QStringLiteral("cancel_click.png")));
-    background->lower();
+    // The pictures lie in the bundle, so their styles are set here.
+    const QString folder = BundlePaths::thirdPartyDir() + QStringLiteral("/Playlist/login/");
+    ui->bgLabel->setStyleSheet(QStringLiteral("background-image:url(%1loginwarning.png);").arg(folder));
+    ui->warningFlagLabel->setStyleSheet(QStringLiteral("border-image:url(%1warning.png);").arg(folder));
+    ui->loginBtn->setStyleSheet(WindowShape::pictureButtonStyle(folder, QStringLiteral("loginprompt_nor.png"),
+                                                                QStringLiteral("loginprompt_over.png"),
+                                                                QStringLiteral("loginprompt_click.png")));
+    ui->cancelBtn->setStyleSheet(WindowShape::pictureButtonStyle(folder, QStringLiteral("cancel_nor.png"),
+                                                                 QStringLiteral("cancel_over.png"),
+                                                                 QStringLiteral("cancel_click.png")));
+    resize(293, 168);
+    ui->bgLabel->setGeometry(rect());
+    ui->bgLabel->lower();
 
-    connect(m_login, &QPushButton::clicked, this, &CLoginWarningPrompt::slotLogin);
-    connect(m_cancel, &QPushButton::clicked, this, &CLoginWarningPrompt::slotCancel);
+    connect(ui->loginBtn, &QPushButton::clicked, this, &CLoginWarningPrompt::slotLogin);
+    connect(ui->cancelBtn, &QPushButton::clicked, this, &CLoginWarningPrompt::slotCancel);
+}
+
+CLoginWarningPrompt::~CLoginWarningPrompt()
+{
+    delete ui;
+}
+
+QPushButton *CLoginWarningPrompt::loginButton() const
+{
+    return ui->loginBtn;
+}
+
+QPushButton *CLoginWarningPrompt::cancelButton() const
+{
+    return ui->cancelBtn;
 }
 
 void CLoginWarningPrompt::slotLogin()

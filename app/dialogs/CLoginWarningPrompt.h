@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QPushButton;
+class Ui_CLoginWarningPrompt;
 
 class CLoginWarningPrompt : public QWidget
 {
@@ -17,9 +18,10 @@ class CLoginWarningPrompt : public QWidget
 
 public:
     explicit CLoginWarningPrompt(QWidget *parent);
+    ~CLoginWarningPrompt() override;
 
-    QPushButton *loginButton() const { return m_login; }
-    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *loginButton() const;
+    QPushButton *cancelButton() const;
 
 signals:
     // true: the user wants to log in; false: cancel.
@@ -36,7 +38,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    Ui_CLoginWarningPrompt *ui;
     HandDrag m_drag;
-    QPushButton *m_login;
-    QPushButton *m_cancel;
 };

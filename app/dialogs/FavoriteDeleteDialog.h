@@ -6,11 +6,14 @@
 
 #include <QDialog>
 
+class Ui_FavoriteDeleteDialog;
+
 class FavoriteDeleteDialog : public QDialog
 {
     Q_OBJECT
 public:
     explicit FavoriteDeleteDialog(QWidget *parent = nullptr);
+    ~FavoriteDeleteDialog() override;
 
     void accept() override;
     void reject() override;
@@ -21,5 +24,6 @@ signals:
 private:
     void answer(int code);
 
+    Ui_FavoriteDeleteDialog *ui;
     bool m_answered = false;
 };

@@ -7,14 +7,14 @@
 #include <QDialog>
 
 class QDateTime;
-class QLabel;
-class QPushButton;
+class Ui_FavoriteMergeDialog;
 
 class FavoriteMergeDialog : public QDialog
 {
     Q_OBJECT
 public:
     explicit FavoriteMergeDialog(QWidget *parent = nullptr);
+    ~FavoriteMergeDialog() override;
 
     // Shows the time in Qt's default text form.
     void SetLastUpdateTime(const QDateTime &time);
@@ -30,5 +30,5 @@ public slots:
 private:
     void answer(int code);
 
-    QLabel *m_updateTime;
+    Ui_FavoriteMergeDialog *ui;
 };

@@ -10,16 +10,16 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
+class Ui_DownLoadPathSelect;
 
 class DownLoadPathSelect : public QWidget
 {
     Q_OBJECT
 public:
     explicit DownLoadPathSelect(QWidget *parent = nullptr);
+    ~DownLoadPathSelect() override;
 
     // Folder-only mode; shows the window.
     void setInfo(const QString &folder);
@@ -31,13 +31,13 @@ public:
     static QString withoutMp3(QString name);
 
     // The controls, for tests and screenshots.
-    QComboBox *folderBox() const { return cBpath; }
-    QLineEdit *nameEdit() const { return lEfileName; }
-    QCheckBox *defaultBox() const { return check; }
-    QPushButton *acceptButton() const { return pBdecide; }
-    QPushButton *cancelButton() const { return pBcancel; }
-    QPushButton *closeButton() const { return pBclose; }
-    QPushButton *chooseButton() const { return pBpath; }
+    QComboBox *folderBox() const;
+    QLineEdit *nameEdit() const;
+    QCheckBox *defaultBox() const;
+    QPushButton *acceptButton() const;
+    QPushButton *cancelButton() const;
+    QPushButton *closeButton() const;
+    QPushButton *chooseButton() const;
 
 signals:
     // folder empty: cancelled.
@@ -57,17 +57,7 @@ private slots:
 private:
     void answer(const QString &folder, const QString &name);
 
-    QFrame *frm;
-    QPushButton *pBclose;
-    QLabel *lbtitle;
-    QLabel *lbpath;
-    QComboBox *cBpath;
-    QPushButton *pBpath;
-    QLabel *lbfilename;
-    QLineEdit *lEfileName;
-    QCheckBox *check;
-    QPushButton *pBdecide;
-    QPushButton *pBcancel;
+    Ui_DownLoadPathSelect *ui;
 
     QPoint m_dragPoint;
     bool m_dragging = false;

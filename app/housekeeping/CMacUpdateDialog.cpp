@@ -7,7 +7,7 @@
 #include "app/dialogs/QuestionBox.h"
 #include "app/housekeeping/UpdateDescription.h"
 #include "app/housekeeping/UpdateDialogs.h"
-#include "app/shell/AppVersion.h"
+#include "app/core/AppVersion.h"
 #include "platform/update/Installer.h"
 #include "platform/update/PackageVerifier.h"
 

@@ -30,6 +30,11 @@ GlobalMenuItem::GlobalMenuItem(QWidget *parent)
     , ui(new Ui::GlobalMenuItem)
 {
     ui->setupUi(this);
+    // The form's pictures are placeholders named from the working folder;
+    // the panel and the menus' owners give the real ones. Until then the
+    // labels show none rather than look a path up wherever the program runs.
+    for (QLabel *label : {ui->bg_label, ui->preIcon_label, ui->nextLevel_label})
+        label->setStyleSheet(QString());
     setFont(MenuFont::caption());
     ui->cmd_label->setFont(MenuFont::caption());
     ui->nextLevel_label->setFont(MenuFont::shortcut());

@@ -122,7 +122,12 @@ QString CWebPage::GetUrl() const
 void CWebPage::FrameCreated(QWebFrame *frame)
 {
     connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, &CWebPage::NotifyEachFrame);
+    connect(this, &QWebPage::linkClicked, this, &CWebPage::openURL, Qt::UniqueConnection);
 }
+
+void CWebPage::Slot_loadFinish(bool) {}
+
+void CWebPage::openURL(QUrl) {}
 
 void CWebPage::NotifyEachFrame()
 {

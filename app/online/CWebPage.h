@@ -79,6 +79,11 @@ signals:
     // Relayed from the bridge at once: the download manager, connected
     // directly, queues the tasks before the page's call returns.
     void SignalAddDownloadTasks(QList<DownloadMusicTask> tasks);
+    // Declared for the download manager's other ways in; the page sends them
+    // never, since the pages queue downloads only.
+    void SignalAddDownloadTaskToDefList(QList<DownloadMusicTask> tasks);
+    void SignalAddDownloadTaskToFavList(QList<DownloadMusicTask> tasks, QString listName);
+    void SignalAddDownloadTaskToNewList(QList<DownloadMusicTask> tasks);
     // After a login (true) and a logout (false).
     void SignalLoginStatus(bool loggedIn);
     // The service stopped or started answering; the main frame's requested URL.
@@ -93,6 +98,13 @@ private slots:
     void FrameCreated(QWebFrame *frame);
     void NotifyEachFrame();
     void Slot_finished(QNetworkReply *reply);
+    // Nothing to do when a load ends: the network watch judges every reply.
+    // Not connected.
+    void Slot_loadFinish(bool ok);
+    // Links are never delegated to the page's owner, so linkClicked() never
+    // comes; a link either loads in its frame or asks for a new window,
+    // which createWindow() sends to the browser.
+    void openURL(QUrl url);
 
 private:
     QString m_homeUrl;

@@ -13,8 +13,10 @@ MusicPlayerSettingBe::MusicPlayerSettingBe(QWidget *parent)
     : QObject(parent)
     , m_settings(SettingsStore::organisation(), SettingsStore::application())
 {
-    for (QShortcut *&shortcut : m_shortcuts) {
-        shortcut = new QShortcut(parent);
+    for (int i = 0; i < ShortcutCount; ++i) {
+        QShortcut *shortcut = m_shortcuts[i] = new QShortcut(parent);
+        // Named after its key ("PlayPause"), so reports can tell them apart.
+        shortcut->setObjectName(settingsKey(static_cast<Shortcut>(i)).section(QLatin1Char('/'), 1));
         // Any window of the application being active will do.
         shortcut->setContext(Qt::ApplicationShortcut);
     }
@@ -43,11 +45,10 @@ QKeySequence MusicPlayerSettingBe::defaultKeys(Shortcut which)
 
 void MusicPlayerSettingBe::InitShortCut()
 {
-    for (int i = 0; i < ShortcutCount; ++i) {
-        const Shortcut which = static_cast<Shortcut>(i);
-        const QVariant stored = m_settings.value(settingsKey(which), defaultKeys(which));
-        m_shortcuts[i]->setKey(HotKeys::fromStored(stored));
-    }
+    // A chord stored twice (edited by hand) stays with the first of the two.
+    const QVector<QKeySequence> chords = HotKeys::inEffect(m_settings);
+    for (int i = 0; i < ShortcutCount; ++i)
+        m_shortcuts[i]->setKey(chords.at(i));
 }
 
 void MusicPlayerSettingBe::SetSkin(const QString &)

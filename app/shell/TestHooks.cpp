@@ -13,10 +13,14 @@
 #include <QFile>
 #include <QEvent>
 #include <QFileOpenEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -25,6 +29,11 @@
 #include <cstdio>
 
 #include <unistd.h>
+
+// Qt's own first step with a key press from the window system: the focus
+// widget may claim it (a shortcut override), else the shortcuts get it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text, bool autorep, ushort count);
 
 namespace {
 
@@ -66,6 +75,14 @@ public:
     {
         if (event->type() == QEvent::FileOpen && object == qApp && m_report)
             report(QStringLiteral("file-open ") + static_cast<QFileOpenEvent *>(event)->file());
+        if (event->type() == QEvent::Shortcut && m_report) {
+            if (auto *shortcut = qobject_cast<QShortcut *>(object)) {
+                const auto *fired = static_cast<QShortcutEvent *>(event);
+                report(QStringLiteral("%1 %2 %3")
+                           .arg(fired->isAmbiguous() ? QStringLiteral("shortcut-ambiguous") : QStringLiteral("shortcut"),
+                                shortcut->objectName(), fired->key().toString(QKeySequence::PortableText)));
+            }
+        }
         auto *widget = qobject_cast<QWidget *>(object);
         if (!widget || !widget->isWindow())
             return false;
@@ -220,6 +237,95 @@ void runMouse(const QString &command)
     });
 }
 
+// The named widget of the first visible window of the class:
+// "widget <class> "<name>" at <x>,<y> [text "<text>"]", its centre on the
+// screen and, for a line edit or a button, its text.
+void reportWidget(const QString &command)
+{
+    const QString target = command.mid(7);
+    const QByteArray windowClass = target.section(QLatin1Char('/'), 0, 0).toLatin1();
+    const QString name = target.section(QLatin1Char('/'), 1);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->inherits(windowClass.constData()))
+            continue;
+        QWidget *widget = window->findChild<QWidget *>(name);
+        if (!widget)
+            continue;
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        QString line = QStringLiteral("widget %1 \"%2\" at %3,%4")
+                           .arg(QString::fromLatin1(widget->metaObject()->className()), name)
+                           .arg(at.x())
+                           .arg(at.y());
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            line += QStringLiteral(" text \"%1\"").arg(edit->text());
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            line += QStringLiteral(" text \"%1\"").arg(button->text());
+        report(line);
+        report(QStringLiteral("done ") + command);
+        return;
+    }
+    report(QStringLiteral("no widget ") + command);
+}
+
+// One key press or release, the way the window system hands it on.
+void deliverKey(QWidget *receiver, bool press, int key, Qt::KeyboardModifiers modifiers)
+{
+    if (press && qt_sendShortcutOverrideEvent(receiver, 0, key, modifiers, QString(), false, 1))
+        return;
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(receiver, &event);
+}
+
+// "key <window class> <chord>": that visible window is made active and the
+// chord (Qt's portable form, "Ctrl+F5") typed into it as on a keyboard:
+// each modifier key goes down, then the key, then all come up again.
+void runKey(const QString &command)
+{
+    const QStringList parts = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QKeySequence chord = QKeySequence::fromString(parts.value(2), QKeySequence::PortableText);
+    QWidget *window = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!window && top->isVisible() && top->inherits(parts.value(1).toLatin1().constData()))
+            window = top;
+    }
+    if (parts.size() != 3 || chord.count() != 1 || !window) {
+        report(QStringLiteral("no key ") + command);
+        return;
+    }
+    window->activateWindow();
+    // Once the window system has made it the active window.
+    QPointer<QWidget> guard(window);
+    QTimer::singleShot(20, qApp, [command, chord, guard] {
+        if (!guard) {
+            report(QStringLiteral("no key ") + command);
+            return;
+        }
+        QWidget *receiver = QApplication::focusWidget() ? QApplication::focusWidget() : guard.data();
+        const int key = chord[0] & ~Qt::KeyboardModifierMask;
+        const Qt::KeyboardModifiers all(chord[0] & Qt::KeyboardModifierMask);
+        static const QPair<Qt::KeyboardModifier, int> modifierKeys[] = {{Qt::ControlModifier, Qt::Key_Control},
+                                                                         {Qt::ShiftModifier, Qt::Key_Shift},
+                                                                         {Qt::AltModifier, Qt::Key_Alt},
+                                                                         {Qt::MetaModifier, Qt::Key_Meta}};
+        Qt::KeyboardModifiers held;
+        for (const auto &modifier : modifierKeys) {
+            if (all & modifier.first) {
+                held |= modifier.first;
+                deliverKey(receiver, true, modifier.second, held);
+            }
+        }
+        deliverKey(receiver, true, key, held);
+        deliverKey(receiver, false, key, held);
+        for (int i = 3; i >= 0; --i) {
+            if (held & modifierKeys[i].first) {
+                held &= ~modifierKeys[i].first;
+                deliverKey(receiver, false, modifierKeys[i].second, held);
+            }
+        }
+        report(QStringLiteral("done ") + command);
+    });
+}
+
 // The rows of the shown song table and a point of its empty area below
 // them, where the pointer finds them.
 void reportSongs()
@@ -347,6 +453,14 @@ void run(QObject *controller, const QString &command)
     }
     if (command.startsWith(QLatin1String("mouse "))) {
         runMouse(command);
+        return;
+    }
+    if (command.startsWith(QLatin1String("widget "))) {
+        reportWidget(command);
+        return;
+    }
+    if (command.startsWith(QLatin1String("key "))) {
+        runKey(command);
         return;
     }
     if (command == QLatin1String("songs")) {

@@ -26,7 +26,7 @@
 #include "app/playlists/CListControler.h"
 #include "app/playlists/MusicXmlParse.h"
 #include "app/playlists/backend/MainLabelBE.h"
-#include "app/shell/AppVersion.h"
+#include "app/core/AppVersion.h"
 #include "app/shell/BumpMmanager.h"
 #include "app/shell/DeskTray.h"
 #include "app/shell/DockMenu.h"

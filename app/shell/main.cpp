@@ -13,7 +13,7 @@
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/ListPreload.h"
 #include "app/playlists/PlayListPaths.h"
-#include "app/shell/AppVersion.h"
+#include "app/core/AppVersion.h"
 #include "app/shell/AwesomeApplication.h"
 #include "app/shell/QuzoPlyer.h"
 #include "app/shell/SingleInstance.h"

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -355,6 +356,23 @@ private slots:
         }
         QVERIFY(named > 50);
         QDir::setCurrent(before);
+    }
+
+    // Before a skin folder is given, the volume bar shows the pictures its
+    // form names in the resources; the toolbar's library holds them itself,
+    // whether or not a compact skin plug-in is loaded.
+    void theVolumeBarsFormPicturesAreCompiledIn()
+    {
+        UserVoiceSlider bar;
+        static const QRegularExpression url(QStringLiteral("url\\((:/[^)]+)\\)"));
+        const QList<QPair<QString, QSize>> expected{{QStringLiteral("voice_label"), QSize(75, 6)},
+                                                    {QStringLiteral("voicebg_label"), QSize(82, 20)}};
+        for (const auto &label : expected) {
+            const QString style = bar.findChild<QLabel *>(label.first)->styleSheet();
+            const QRegularExpressionMatch match = url.match(style);
+            QVERIFY2(match.hasMatch(), qPrintable(label.first + ": " + style));
+            QCOMPARE(QImage(match.captured(1)).size(), label.second);
+        }
     }
 
     // A picture of "desk lyric" shows: its url is written so that the blank

@@ -1,6 +1,7 @@
 // The log-in-first prompt: one answer per button, modal while open, shaped
 // and dragged by hand.
 
+#include "app/core/BundlePaths.h"
 #include "app/dialogs/CLoginWarningPrompt.h"
 #include "tests/common/TestSupport.h"
 
@@ -15,6 +16,9 @@ class TestLoginPrompt : public QObject
     Q_OBJECT
 
 private slots:
+    // The prompt's pictures come from the staged bundle.
+    void initTestCase() { BundlePaths::setContentsDirForTesting(qEnvironmentVariable("HARMOVO_STAGE_DIR")); }
+
     void eachButtonAnswersOnce_data()
     {
         QTest::addColumn<bool>("login");

@@ -119,14 +119,23 @@ private slots:
         QCOMPARE(readFile(LyricsOffSet::filePath() + QStringLiteral(".broken")), damaged);
     }
 
+    // A regular file where the data folder should be: no write can pass it,
+    // not even as root. The stored value is untouched once the folder is back.
     void anUnwritableFolderReportsFailure()
     {
         QVERIFY(LyricsOffSet::SetLyricsTimeOffset(QStringLiteral("7"), 100));
-        QFile::setPermissions(AppPaths::dataDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (QFile(AppPaths::dataDir() + QStringLiteral("probe")).open(QIODevice::WriteOnly))
-            QSKIP("the folder stays writable (running as root)");
+        const QString folder = QDir(AppPaths::dataDir()).absolutePath();
+        const QString aside = folder + QStringLiteral(".aside");
+        QVERIFY(QDir().rename(folder, aside));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("not a folder");
+        blocker.close();
+
         const bool written = LyricsOffSet::SetLyricsTimeOffset(QStringLiteral("7"), 200);
-        QFile::setPermissions(AppPaths::dataDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(readFile(folder), QByteArrayLiteral("not a folder"));
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(aside, folder));
         QVERIFY(!written);
         QCOMPARE(LyricsOffSet::GetLyricsOffset(QStringLiteral("7")), 100);
     }

@@ -6,6 +6,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/program/ProgramProcess.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -22,6 +23,21 @@ bool showing(ProgramProcess &program, const QString &windowClass)
 QString foreign(ProgramProcess &program)
 {
     return program.foreignLines().join(QLatin1Char('\n'));
+}
+
+// The fonts the program stored, as the settings file spells them: a process
+// that cannot load a font drops them when it rewrites the file.
+QList<QByteArray> storedFonts(const ProgramHome &home)
+{
+    QFile file(home.settingsFile());
+    QList<QByteArray> fonts;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.startsWith("font="))
+                fonts << line;
+        }
+    }
+    return fonts;
 }
 
 } // namespace
@@ -84,6 +100,8 @@ private slots:
 
     // The settings window's change code 5 rebuilds a shown desktop window,
     // which reads the size stored meanwhile; the tray's unlock reaches it.
+    // The store is edited by a process that can load and save the fonts the
+    // program keeps there, as the settings window can.
     void settingsRebuildTheDesktopLyrics()
     {
         ProgramHome home;
@@ -97,7 +115,10 @@ private slots:
         }
         // 900 x 150 by default, no wider than the (offscreen) desktop.
         QCOMPARE(before.height(), 150);
+        QTRY_VERIFY(!storedFonts(home).isEmpty());
+        const QList<QByteArray> fonts = storedFonts(home);
         home.setSetting(QStringLiteral("UI_DeskLyrics/size"), QSize(640, 170));
+        QCOMPARE(storedFonts(home), fonts);
         QVERIFY(program.command(QStringLiteral("SlotSettingChanged:5")));
         QRect after;
         for (const QString &line : program.windows()) {
@@ -113,5 +134,5 @@ private slots:
     }
 };
 
-HARMOVO_TEST_MAIN_CORE(TestProgramLyrics)
+HARMOVO_TEST_MAIN(TestProgramLyrics)
 #include "tst_lyrics.moc"

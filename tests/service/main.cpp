@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <taglib/fileref.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,14 @@ void usage(const char *program)
                  "Serves DIR (default: the current folder) on http://127.0.0.1:N (default 18080, the shipped service address);\n"
                  "the account defaults to demo:demo; --log appends one line per request (method and target).\n",
                  program);
+}
+
+// The song's real length, as its tags or its stream give it; 0 when the file
+// cannot be read.
+int lengthMs(const fs::path &path)
+{
+    const TagLib::FileRef file(path.c_str());
+    return file.isNull() || !file.audioProperties() ? 0 : file.audioProperties()->lengthInMilliseconds();
 }
 
 std::string readFile(const fs::path &path)
@@ -56,6 +66,7 @@ void loadContent(HarmovoService::ServiceProtocol &protocol, const std::string &b
         song.title = entry.path().stem().string();
         song.artist = "Harmovo";
         song.src = baseUrl + "/" + entry.path().filename().string();
+        song.lengthMs = lengthMs(entry.path());
         songs.push_back(song);
     }
     protocol.setSongs(songs);

@@ -1,4 +1,6 @@
+#include "tests/audio/AudioFixtures.h"
 #include "tests/common/TestSupport.h"
+#include "tests/service/ServiceProtocol.h"
 #include "tests/service/TestService.h"
 
 #include <QElapsedTimer>
@@ -9,6 +11,10 @@
 #include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
 
 using HarmovoService::Fault;
 using HarmovoService::Reply;
@@ -310,6 +316,48 @@ private slots:
         m_service.stop();
         QVERIFY(m_service.start());
         QCOMPARE(get(QStringLiteral("/a")).body, QByteArray("a"));
+    }
+
+    // The development service started as the README starts it: its
+    // free-listen list gives each served song's real length.
+    void theServiceProgramSendsTheSongsLengths()
+    {
+        const QString root = HarmovoTest::scratchDir("content");
+        AudioFixtures::Tone three;
+        three.seconds = 3.0;
+        const QString song = AudioFixtures::tone(root, three);
+        QVERIFY(!song.isEmpty());
+        QVERIFY(QFile::rename(song, root + "/tone.mp3"));
+        QFile broken(root + "/broken.mp3");
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a song");
+        broken.close();
+
+        QTcpServer probe;  // a free port for the program
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        QProcess service;
+        service.start(QCoreApplication::applicationDirPath() + "/harmovo-service",
+                      {"--port", QString::number(port), "--root", root});
+        QVERIFY(service.waitForReadyRead(10000));  // "<address> serving <root>"
+
+        const QUrl list(QStringLiteral("http://127.0.0.1:%1%2?num=10").arg(port).arg(HarmovoService::Paths::freeListen));
+        const Fetched got = fetch(QNetworkRequest(list));
+        service.terminate();
+        service.waitForFinished();
+        QCOMPARE(got.status, 200);
+        QDomDocument doc;
+        QVERIFY(doc.setContent(got.body));
+        QMap<QString, int> lengths;
+        const QDomNodeList songs = doc.elementsByTagName("song");
+        for (int i = 0; i < songs.count(); ++i) {
+            const QDomElement e = songs.at(i).toElement();
+            lengths[QUrl(e.attribute("src")).fileName()] = e.attribute("length").toInt();
+        }
+        QCOMPARE(lengths.size(), 2);
+        QVERIFY2(qAbs(lengths.value("tone.mp3") - 3000) < 100, qPrintable(QString::number(lengths.value("tone.mp3"))));
+        QCOMPARE(lengths.value("broken.mp3", -1), 0);
     }
 };
 

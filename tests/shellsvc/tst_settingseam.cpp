@@ -204,6 +204,41 @@ private slots:
         QCOMPARE(next.count(), 1);
     }
 
+    // A chord stored for two shortcuts (edited by hand) stays with the first
+    // of them, which fires; the other has no chord. Neither would fire if
+    // both kept it.
+    void aChordStoredTwiceFiresTheFirst_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("key");
+        QTest::newRow("play/pause and next") << int(Be::PlayPause) << int(Be::NextSong) << int(Qt::Key_Right);
+        QTest::newRow("previous and volume down") << int(Be::PreviousSong) << int(Be::VolumeDown) << int(Qt::Key_Down);
+    }
+    void aChordStoredTwiceFiresTheFirst()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, key);
+        const QKeySequence chord(Qt::CTRL + key);
+        store().setValue(Be::settingsKey(Be::Shortcut(first)), QVariant::fromValue(chord));
+        store().setValue(Be::settingsKey(Be::Shortcut(second)), QVariant::fromValue(chord));
+        store().sync();
+
+        Windows windows;
+        Be be(&windows.controller);
+        QCOMPARE(be.shortcut(Be::Shortcut(first))->key(), chord);
+        QVERIFY(be.shortcut(Be::Shortcut(second))->key().isEmpty());
+        QVERIFY(windows.activate(&windows.other));
+        QSignalSpy fired(be.shortcut(Be::Shortcut(first)), &QShortcut::activated);
+        QSignalSpy ambiguous(be.shortcut(Be::Shortcut(first)), &QShortcut::activatedAmbiguously);
+        QTest::keyClick(&windows.other, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(fired.count(), 1);
+        QCOMPARE(ambiguous.count(), 0);
+        // The store keeps what it holds.
+        QCOMPARE(store().value(Be::settingsKey(Be::Shortcut(second))).value<QKeySequence>(), chord);
+    }
+
     // After the hot-key page is applied the new keys work at once and the
     // old ones no longer fire.
     void hotKeyPageAppliedRereadsTheKeys()

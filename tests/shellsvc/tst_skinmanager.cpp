@@ -3,10 +3,13 @@
 // windows and survives a restart through the settings, and the skin choice
 // goes out as a skin number.
 
+#include "app/core/BundlePaths.h"
 #include "app/dialogs/ColorWidget.h"
 #include "app/shell/SkinManager.h"
 #include "tests/common/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGraphicsColorizeEffect>
 #include <QPointer>
 #include <QRadioButton>
@@ -79,6 +82,9 @@ class TestSkinManager : public QObject
     Q_OBJECT
 
 private slots:
+    // The panel's pictures come from the staged skin folders.
+    void initTestCase() { BundlePaths::setContentsDirForTesting(qEnvironmentVariable("HARMOVO_STAGE_DIR")); }
+
     void init()
     {
         store().clear();
@@ -196,7 +202,7 @@ private slots:
     {
         QTest::addColumn<double>("opacity");
         QTest::addColumn<int>("transparency");
-        QTest::newRow("0.9 truncates to 9") << 0.9 << 9;
+        QTest::newRow("0.9 rounds to 10, the step it was stored for") << 0.9 << 10;
         QTest::newRow("0.6") << 0.6 << 40;
         QTest::newRow("0.1 is limited to 80") << 0.1 << 80;
         QTest::newRow("1") << 1.0 << 0;
@@ -263,7 +269,11 @@ private slots:
         QCOMPARE(chosen.count(), 2);
         QCOMPARE(chosen.last().first().toInt(), 1);
 
+        // A skin folder of its own, with the one picture the panel shows.
         const QString folder = HarmovoTest::scratchDir(QStringLiteral("Resource/pottery"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/change skin")));
+        QVERIFY(QFile::copy(BundlePaths::skinResourceDir() + QStringLiteral("/pottery/change skin/bg09.png"),
+                            folder + QStringLiteral("/change skin/bg09.png")));
         player.manager->SetSkin(folder);
         QVERIFY(player.panel->findChild<QLabel *>(QStringLiteral("BackGrouand"))
                     ->styleSheet()

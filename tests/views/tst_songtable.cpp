@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -437,20 +438,24 @@ private slots:
         QCOMPARE(table.verticalScrollBar()->value(), 2);
     }
 
+    // A hover queued for the old model arrives after that model is gone: the
+    // slot takes only the row, checked against the rows shown now.
     void aQueuedEnteredAfterANewModelIsHarmless()
     {
         ShownTable shown(10);
         CPlayListTableView &table = shown.table;
-        const QModelIndex old = table.model()->index(8, 0);
-        emit table.entered(old);
-        table.initModel(songs(3), CPlayListTableView::LocalList);
-        QCoreApplication::processEvents();
+        const QPointer<QAbstractItemModel> old = table.model();
+        emit table.entered(old->index(8, 0));
+        emit table.entered(old->index(1, 0));
+        table.initModel({node(QStringLiteral("New 0")), node(QStringLiteral("New 1")), node(QStringLiteral("New 2"))},
+                        CPlayListTableView::LocalList);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!rowWidget(table, 2));
-        emit table.entered(table.model()->index(1, 0));
+        QVERIFY(old.isNull());
         QCoreApplication::processEvents();
+        QVERIFY(!rowWidget(table, 2));
         QVERIFY(rowWidget(table, 1));
         QVERIFY(rowWidget(table, 1)->isCompact());
+        QCOMPARE(rowWidget(table, 1)->getSongName(), QStringLiteral("New 1"));
     }
 };
 

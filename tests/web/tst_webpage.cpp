@@ -333,6 +333,20 @@ private slots:
         view.setPage(nullptr);
         delete page;
     }
+
+    // Owners connect the page by name: the signals it declares for the
+    // download manager and its two idle slots are there under those names.
+    void theNamesOwnersConnectToAreDeclared()
+    {
+        const QMetaObject &meta = CWebPage::staticMetaObject;
+        for (const char *signal : {"SignalAddDownloadTasks(QList<DownloadMusicTask>)",
+                                   "SignalAddDownloadTaskToDefList(QList<DownloadMusicTask>)",
+                                   "SignalAddDownloadTaskToFavList(QList<DownloadMusicTask>,QString)",
+                                   "SignalAddDownloadTaskToNewList(QList<DownloadMusicTask>)"})
+            QVERIFY2(meta.indexOfSignal(signal) >= 0, signal);
+        for (const char *slot : {"Slot_loadFinish(bool)", "openURL(QUrl)"})
+            QVERIFY2(meta.indexOfSlot(slot) >= 0, slot);
+    }
 };
 
 HARMOVO_TEST_MAIN(TestWebPage)

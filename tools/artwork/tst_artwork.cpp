@@ -1,7 +1,8 @@
 // The artwork: every picture of the manifest was painted at its stated size,
-// every picture the code names is in the manifest, the plug-ins' resource
-// files hold their groups, and faults in the manifest are reported with
-// their line.
+// every picture the code names is in the manifest and every name in the
+// resources is compiled in beside its user, the plug-ins' resource files
+// hold their groups, and faults in the manifest are reported with their
+// line.
 
 #include "tests/common/TestSupport.h"
 #include "tools/artwork/ArtworkManifest.h"
@@ -9,6 +10,7 @@
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
@@ -77,6 +79,23 @@ bool inManifest(const Artwork::Manifest &manifest, const QString &name)
     return false;
 }
 
+// The program's sources and forms: each file's path below the source folder
+// and its text.
+QList<QPair<QString, QString>> programSources()
+{
+    QList<QPair<QString, QString>> sources;
+    for (const char *folder : {"app", "Ui", "interfaces", "platform"}) {
+        QDirIterator files(sourceDir() + QLatin1Char('/') + QLatin1String(folder),
+                           {"*.cpp", "*.h", "*.ui", "*.qss"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                sources.append({files.filePath().mid(sourceDir().size() + 1), QString::fromUtf8(file.readAll())});
+        }
+    }
+    return sources;
+}
+
 } // namespace
 
 class TestArtwork : public QObject
@@ -113,19 +132,51 @@ private slots:
 
     void everyPictureTheCodeNamesIsInTheManifest()
     {
+        // The menu row's form names pictures from the working folder; its
+        // constructor drops them before the row shows.
+        const QSet<QString> placeholders{QStringLiteral("app/menus/GlobalMenuItem.ui Resource/out/chose.png"),
+                                         QStringLiteral("app/menus/GlobalMenuItem.ui Resource/image01/logo.png"),
+                                         QStringLiteral("app/menus/GlobalMenuItem.ui Resource/out/right.png")};
         QStringList faults;
-        for (const char *folder : {"app", "Ui", "interfaces", "platform"}) {
-            QDirIterator files(sourceDir() + QLatin1Char('/') + QLatin1String(folder),
-                               {"*.cpp", "*.h", "*.ui", "*.qss"}, QDir::Files, QDirIterator::Subdirectories);
-            while (files.hasNext()) {
-                QFile file(files.next());
-                if (!file.open(QIODevice::ReadOnly))
-                    continue;
-                const QStringList names = namedPictures(QString::fromUtf8(file.readAll()));
-                for (const QString &name : names) {
-                    if (!inManifest(m_manifest, name))
-                        faults << QStringLiteral("%1 names %2").arg(files.filePath().mid(sourceDir().size() + 1), name);
-                }
+        for (const auto &source : programSources()) {
+            for (const QString &name : namedPictures(source.second)) {
+                if (!inManifest(m_manifest, name) && !placeholders.contains(source.first + QLatin1Char(' ') + name))
+                    faults << QStringLiteral("%1 names %2").arg(source.first, name);
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A name in the resources (":/…") is a compiled-in picture, and where a
+    // source's folder compiles groups in, one of those holds it: a picture
+    // that only another library compiles in shows only while that library
+    // happens to be loaded.
+    void resourceNamesAreCompiledInBesideTheirUsers()
+    {
+        static const QRegularExpression resourceName(QStringLiteral("(?:^|[\\s\"'(=,>;]):/?([A-Za-z0-9_./-]*\\.png)\\b"));
+        static const QRegularExpression groupCall(QStringLiteral("harmovo_add_artwork_resources\\(\\s*\\S+\\s+(\\w+)\\s*\\)"));
+        QHash<QString, QString> groupOf;
+        for (const Artwork::Picture &picture : qAsConst(m_manifest.pictures)) {
+            if (picture.destination == Artwork::Picture::Resource)
+                groupOf.insert(picture.path, picture.root);
+        }
+        QStringList faults;
+        for (const auto &source : programSources()) {
+            QSet<QString> compiledHere;
+            QFile lists(sourceDir() + QLatin1Char('/') + QFileInfo(source.first).path() + QStringLiteral("/CMakeLists.txt"));
+            if (lists.open(QIODevice::ReadOnly)) {
+                QRegularExpressionMatchIterator calls = groupCall.globalMatch(QString::fromUtf8(lists.readAll()));
+                while (calls.hasNext())
+                    compiledHere.insert(calls.next().captured(1));
+            }
+            QRegularExpressionMatchIterator it = resourceName.globalMatch(source.second);
+            while (it.hasNext()) {
+                const QString name = it.next().captured(1);
+                if (!groupOf.contains(name))
+                    faults << QStringLiteral("%1 names :/%2, which no group compiles in").arg(source.first, name);
+                else if (!compiledHere.isEmpty() && !compiledHere.contains(groupOf.value(name)))
+                    faults << QStringLiteral("%1 names :/%2 of %3, not compiled in beside it")
+                                  .arg(source.first, name, groupOf.value(name));
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));

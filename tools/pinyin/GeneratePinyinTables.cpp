@@ -335,8 +335,9 @@ int main(int argc, char **argv)
         args = args.mid(2);
     }
     if (args.size() != 1)
-        fail(QStringLiteral("usage: harmovo-pinyin-generator [--unihan <folder>] <output folder>"));
-    const QString outDir = args[0];
+        fail(QStringLiteral("usage: harmovo-pinyin-generator [--unihan <folder>] <source folder>"));
+    // Each table goes beside its one user.
+    const QString sourceDir = args[0];
 
     QVector<Character> chars(kCount);
     const QByteArray version = parseUnihan(readUnihanFile(unihan, QStringLiteral("Readings")), chars);
@@ -345,7 +346,7 @@ int main(int argc, char **argv)
     const QVector<int> ranks = rank(chars);
 
     const QByteArray source = "the Unihan database of Unicode " + version;
-    writeFile(outDir + QStringLiteral("/PinyinTables.cpp"), pinyinTables(chars, ranks, source));
-    writeFile(outDir + QStringLiteral("/Gb2312Level2Initials.cpp"), level2Initials(chars, source));
+    writeFile(sourceDir + QStringLiteral("/app/core/pinyin/PinyinTables.cpp"), pinyinTables(chars, ranks, source));
+    writeFile(sourceDir + QStringLiteral("/app/core/Gb2312Level2Initials.cpp"), level2Initials(chars, source));
     return 0;
 }

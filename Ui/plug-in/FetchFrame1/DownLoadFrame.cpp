@@ -2,114 +2,28 @@
 
 #include "Ui/plug-in/FetchFrame1/CDownLoadTableView.h"
 #include "Ui/plug-in/FetchFrame1/CDownloadPopMenu.h"
-#include "Ui/plug-in/FetchFrame1/DownLoadInfo.h"
+
+#include "ui_DownLoadFrame.h"
 
 #include <QCursor>
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QRadioButton>
-#include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 int DownLoadFrame::refreshIntervalMs = 1000;
 
-namespace {
-
-QWidget *emptyPage(QStackedWidget *stack, const char *name)
+DownLoadFrame::DownLoadFrame(QWidget *parent)
+    : DownLoadBaseClass(parent)
+    , ui(new Ui_DownLoadFrame)
 {
-    QWidget *page = new QWidget(stack);
-    page->setObjectName(QLatin1String(name));
-    stack->addWidget(page);
-    return page;
-}
-
-QLabel *stripLabel(QWidget *parent, const char *name, const char *picture)
-{
-    QLabel *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumHeight(28);
-    label->setStyleSheet(QStringLiteral("border-image: url(:/downloadstate/Resource/%1);").arg(QLatin1String(picture)));
-    return label;
-}
-
-QRadioButton *stripButton(QWidget *parent, const char *name)
-{
-    QRadioButton *button = new QRadioButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setMinimumHeight(27);
-    return button;
-}
-
-} // namespace
-
-DownLoadFrame::DownLoadFrame(QWidget *parent) : DownLoadBaseClass(parent)
-{
-    setObjectName(QStringLiteral("DownLoadFrame"));
-    resize(491, 432);
-    QVBoxLayout *column = new QVBoxLayout(this);
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
-
-    m_titleFrame = new QStackedWidget(this);
-    m_titleFrame->setObjectName(QStringLiteral("titleFrame"));
-    m_titleFrame->setFixedHeight(58);
-    m_titleFrame->setStyleSheet(
-        QStringLiteral("QStackedWidget#titleFrame{border-image: url(:/downloadstate/Resource/d_top_bg.png);}"));
-    emptyPage(m_titleFrame, "page");
-    emptyPage(m_titleFrame, "page_2");
-    QWidget *infoPage = emptyPage(m_titleFrame, "page_5");
-    m_info = new DownLoadInfo(infoPage);
-    m_info->setObjectName(QStringLiteral("titleInfo"));
-    column->addWidget(m_titleFrame);
-
-    QHBoxLayout *row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->setContentsMargins(0, 0, 0, 0);
-    QWidget *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("widget"));
-    strip->setMinimumSize(96, 231);
-    strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(QStringLiteral("QWidget#widget{border-image: url(:/downloadstate/Resource/d_l_bg.png);}"));
-    QVBoxLayout *stripColumn = new QVBoxLayout(strip);
-    stripColumn->setSpacing(0);
-    stripColumn->setContentsMargins(0, 0, 0, 0);
-    m_label = stripLabel(strip, "label", "d_l_t.png");
-    m_label2 = stripLabel(strip, "label_2", "d_l_t_click.png");
-    m_localBt = stripButton(strip, "localBt");
-    m_localBt->setChecked(true);
-    m_musicBt = stripButton(strip, "musicBt");
-    m_downloadBt = stripButton(strip, "downloadBt");
-    for (QWidget *w : {static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_label2),
-                       static_cast<QWidget *>(m_localBt), static_cast<QWidget *>(m_musicBt),
-                       static_cast<QWidget *>(m_downloadBt)})
-        stripColumn->addWidget(w);
-    stripColumn->addStretch();
-    row->addWidget(strip);
-
-    m_body = new QStackedWidget(this);
-    m_body->setObjectName(QStringLiteral("bodyframe"));
-    emptyPage(m_body, "page_3");
-    emptyPage(m_body, "page_6");
-    QWidget *tablePage = emptyPage(m_body, "page_4");
-    QGridLayout *grid = new QGridLayout(tablePage);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_table = new CDownLoadTableView(tablePage);
+    ui->setupUi(this);
+    ui->widget->setAttribute(Qt::WA_StyledBackground);
+    m_table = new CDownLoadTableView(ui->page_4);
     m_table->setObjectName(QStringLiteral("tableView"));
-    grid->addWidget(m_table, 0, 0);
-    row->addWidget(m_body, 1);
-    column->addLayout(row, 1);
-
-    showPages(2);
-    retranslate();
-    QMetaObject::connectSlotsByName(this);
+    ui->gridLayout->addWidget(m_table, 0, 0);
     // The strip's buttons would switch pages; the panel shows only the table.
-    m_musicBt->hide();
-    m_downloadBt->hide();
-    m_localBt->hide();
+    ui->musicBt->hide();
+    ui->downloadBt->hide();
+    ui->localBt->hide();
     setMouseTracking(true);
 
     connect(m_table, &CDownLoadTableView::downLoadAction, this,
@@ -130,22 +44,13 @@ DownLoadFrame::DownLoadFrame(QWidget *parent) : DownLoadBaseClass(parent)
 DownLoadFrame::~DownLoadFrame()
 {
     delete m_menu;
-}
-
-void DownLoadFrame::retranslate()
-{
-    setWindowTitle(QStringLiteral("DownLoadFrame"));
-    m_label->setText(QStringLiteral("歌曲下载 "));
-    m_label2->setText(QStringLiteral("本地下载 "));
-    m_localBt->setText(QStringLiteral("本地下载"));
-    m_musicBt->setText(QStringLiteral("基本铃音"));
-    m_downloadBt->setText(QStringLiteral("下载记录"));
+    delete ui;
 }
 
 void DownLoadFrame::showPages(int page)
 {
-    m_titleFrame->setCurrentIndex(page);
-    m_body->setCurrentIndex(page);
+    ui->titleFrame->setCurrentIndex(page);
+    ui->bodyframe->setCurrentIndex(page);
 }
 
 void DownLoadFrame::setDownLoadPage(QWebPage *) {}
@@ -223,7 +128,7 @@ void DownLoadFrame::rowsChanged()
 
 void DownLoadFrame::showTotals()
 {
-    m_info->setInfo(m_table->downloadNum(), float(m_table->getDownLoadSpeet()));
+    ui->titleInfo->setInfo(m_table->downloadNum(), float(m_table->getDownLoadSpeet()));
 }
 
 void DownLoadFrame::mousePressEvent(QMouseEvent *event)
@@ -241,7 +146,7 @@ void DownLoadFrame::changeEvent(QEvent *event)
 {
     DownLoadBaseClass::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        retranslate();
+        ui->retranslateUi(this);
 }
 
 void DownLoadFrame::on_musicBt_toggled(bool checked)

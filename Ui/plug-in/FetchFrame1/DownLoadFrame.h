@@ -10,11 +10,8 @@
 
 class CDownLoadTableView;
 class CDownloadPopMenu;
-class DownLoadInfo;
-class QLabel;
-class QRadioButton;
-class QStackedWidget;
 class QTimer;
+class Ui_DownLoadFrame;
 
 class DownLoadFrame : public DownLoadBaseClass
 {
@@ -29,7 +26,6 @@ public:
     void loginStatusChange(bool loggedIn) override;
     void setDownLoadModle(QAbstractTableModel *model) override;
     void getMusicList(QStringList names) override;
-
 
 public slots:
     void MenuAction(int code);
@@ -49,20 +45,12 @@ private slots:
     void rowsChanged();
 
 private:
-    void retranslate();
     void showPages(int page);
     void showTotals();
 
     QTimer *m_timer;
     QTimer *m_rowsChanged; // one bar update for a burst of row changes
     CDownloadPopMenu *m_menu;
-    QStackedWidget *m_titleFrame;
-    QStackedWidget *m_body;
-    DownLoadInfo *m_info;
+    Ui_DownLoadFrame *ui;
     CDownLoadTableView *m_table;
-    QLabel *m_label;
-    QLabel *m_label2;
-    QRadioButton *m_localBt;
-    QRadioButton *m_musicBt;
-    QRadioButton *m_downloadBt;
 };

@@ -6,24 +6,17 @@
 
 #include <QWidget>
 
-class QFrame;
-class QLabel;
+class Ui_DownLoadInfo;
 
 class DownLoadInfo : public QWidget
 {
     Q_OBJECT
 public:
     explicit DownLoadInfo(QWidget *parent = nullptr);
+    ~DownLoadInfo() override;
 
     void setInfo(int count, float speed);
 
-    QLabel *lbinfo;
-    QLabel *lbtotal;
-    QLabel *lbnumber;
-    QLabel *lbtip;
-    QLabel *lbspeed;
-    QLabel *lbunit;
-
 private:
-    QFrame *frm;
+    Ui_DownLoadInfo *ui;
 };
