@@ -154,34 +154,25 @@ void BM_StreamReaderFloor(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// The document model the files were once read with, for comparison.
+// The document model the files were once read with, for comparison; with
+// a second argument 1, as a tree reader pays now: the capped read and the
+// stream check of XmlLimits before the same parse.
 void BM_DomParse(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    const QString path = savedList(count);
-    const auto parse = [&] {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        QDomDocument document;
-        if (!document.setContent(&file))
-            std::abort();
-    };
-    state.counters["peak_MiB"] = peakMiB(parse);
-    for (auto _ : state)
-        parse();
-    state.SetItemsProcessed(state.iterations() * count);
-}
-
-// What a tree reader pays now: the capped read and the stream check of
-// XmlLimits before the same parse.
-void BM_CheckedDomParse(benchmark::State &state)
-{
-    const int count = int(state.range(0));
+    const bool checked = state.range(1) != 0;
     const QString path = savedList(count);
     const auto parse = [&] {
         QByteArray bytes;
         QDomDocument document;
-        if (!XmlLimits::readCapped(path, &bytes) || !XmlLimits::acceptable(bytes) || !document.setContent(bytes))
+        const bool read = checked ? XmlLimits::readCapped(path, &bytes) && XmlLimits::acceptable(bytes)
+                                  : [&] {
+                                        QFile file(path);
+                                        file.open(QIODevice::ReadOnly);
+                                        bytes = file.readAll();
+                                        return true;
+                                    }();
+        if (!read || !document.setContent(bytes))
             std::abort();
     };
     state.counters["peak_MiB"] = peakMiB(parse);
@@ -269,8 +260,7 @@ void BM_RandomList(benchmark::State &state)
 BENCHMARK(BM_SaveList)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadList)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamReaderFloor)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DomParse)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckedDomParse)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DomParse)->ArgsProduct({{1000, 10000, 50000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveDuplicates)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByTitle)->Arg(50000)->Unit(benchmark::kMillisecond);
