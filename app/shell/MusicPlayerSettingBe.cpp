@@ -1,9 +1,11 @@
 #include "app/shell/MusicPlayerSettingBe.h"
 
+#include "app/core/PlayerWindowArea.h"
 #include "app/core/SettingsStore.h"
 #include "app/shell/QuzoUiLoader.h"
 #include "interfaces/HotKeyTable.h"
 #include "interfaces/settinginterface.h"
+#include "platform/desktop/Placement.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -57,8 +59,13 @@ void MusicPlayerSettingBe::SetSkin(const QString &)
 
 void MusicPlayerSettingBe::ShowSettingWindow()
 {
-    if (!m_settingWindow && !createSettingWindow())
+    const bool created = !m_settingWindow;
+    if (created && !createSettingWindow())
         return;
+    // Over the player each time it opens (a new window shows itself at
+    // once); a window the user has open stays where it is.
+    if (created || !m_settingWindow->isVisible())
+        m_settingWindow->move(Placement::centredOver(PlayerWindowArea::current(), m_settingWindow->frameGeometry().size()));
     m_settingWindow->setVisible(true);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
+#include "app/core/PlayerWindowArea.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/WebLink.h"
 #include "app/core/playerbe/MusicPlayBE.h"
@@ -112,6 +113,11 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("苇音音乐"));
     setWindowFlags(Qt::FramelessWindowHint);
+    // Windows that open over the player centre on the window the user sees.
+    PlayerWindowArea::setSource([this] {
+        const QWidget *player = m_bMiniMode && m_pMiniSkin ? m_pMiniSkin : window();
+        return player->frameGeometry();
+    });
 
     m_pLogManager = LogManager::getInstnce();
     LoadSettings();
@@ -144,6 +150,7 @@ void XeluPlayerMainWindow::ReportSetAsideLists()
 
 XeluPlayerMainWindow::~XeluPlayerMainWindow()
 {
+    PlayerWindowArea::setSource(nullptr);
     delete ui;
     ui = nullptr;
     delete m_pDeskTray;

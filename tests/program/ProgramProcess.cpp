@@ -137,6 +137,18 @@ QStringList ProgramProcess::foreignLines()
     return result;
 }
 
+QStringList ProgramProcess::handedToDesktop(const QString &call)
+{
+    const QRegularExpression handed(QRegularExpression::escape(call) + QStringLiteral("\\(\\) for '(.*)'\\.$"));
+    QStringList addresses;
+    for (const QString &line : foreignLines()) {
+        const QRegularExpressionMatch match = handed.match(line);
+        if (match.hasMatch())
+            addresses << match.captured(1);
+    }
+    return addresses;
+}
+
 bool ProgramProcess::waitForReport(const QString &text, int timeoutMs, int from)
 {
     const QDeadlineTimer deadline(timeoutMs);

@@ -90,6 +90,9 @@ public:
     QStringList errorLines();
     // The lines that are not the test hooks' reports (warnings and errors).
     QStringList foreignLines();
+    // The addresses handed to the desktop's QDesktopServices::<call>() ("openUrl",
+    // "openDocument"), which the offscreen platform names instead of opening.
+    QStringList handedToDesktop(const QString &call);
     QStringList reports();
 
     // Ends the program the way the user quits it (the tray's quit command).

@@ -2,7 +2,7 @@
 
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/SecondLevel.h"
-#include "platform/desktop/DesktopGeometry.h"
+#include "platform/desktop/Placement.h"
 
 #include <QHash>
 
@@ -208,9 +208,9 @@ void CDownloadPopMenu::setPosAndStatusAndList(const QPoint &pos, const QList<THE
 
 void CDownloadPopMenu::showPopMainMenu(const QPoint &pos)
 {
-    // Not moved back onto the screen. A panel without rows (a new or a
-    // stopped task alone) would be an empty box: nothing is shown.
-    m_mainMenu->move(pos);
+    // A panel without rows (a new or a stopped task alone) would be an
+    // empty box: nothing is shown.
+    m_mainMenu->move(Placement::atPoint(pos, m_mainMenu->size()));
     if (!m_mainNodeList.isEmpty())
         m_mainMenu->show();
 }
@@ -233,13 +233,12 @@ void CDownloadPopMenu::receiveMouseMoveAddListPos(QString)
 {
     if (!m_secondMenu || !m_mainMenu)
         return;
-    const QRect desktop(QPoint(0, 0), DesktopGeometry::primaryVirtual().size());
-    QPoint at(m_mainMenu->x() + m_mainMenu->width(), m_mainMenu->y() + 48);
-    if (!desktop.contains(QPoint(at.x(), at.y() + m_secondMenu->height())))
-        at.setY(desktop.height() - m_secondMenu->height() - 110);
-    if (!desktop.contains(QPoint(at.x() + m_secondMenu->width(), at.y())))
-        at.setX(desktop.width() - m_secondMenu->width());
-    m_secondMenu->move(at);
+    // Beside the main panel, lifted to end 110 px above the desktop's bottom
+    // when it would reach below it; on the main panel's left side when the
+    // right one has no room.
+    const QRect main(m_mainMenu->pos(), m_mainMenu->size());
+    const QPoint at = Placement::lifted(QPoint(main.x() + main.width(), main.y() + 48), m_secondMenu->height(), 110);
+    m_secondMenu->move(Placement::beside(main, at, m_secondMenu->size()));
     m_secondMenu->show();
 }
 
