@@ -374,8 +374,8 @@ void reportMenuRows()
 // "windows" lists the visible top-level windows, "events" the usage events,
 // "stalls" the longest stall of the GUI thread since the last "stalls";
 // anything else is "<slot>", "<slot>:<int>", "<slot>:true|false" or
-// "<slot>:<text>", of the controller window or, prefixed "LyricsBE::", of
-// the lyrics back-end.
+// "<slot>:<text>", of the controller window or, prefixed "<Class>::", of
+// its back-end of that class.
 void run(QObject *controller, const QString &command)
 {
     if (command == QLatin1String("windows")) {
@@ -535,15 +535,17 @@ void run(QObject *controller, const QString &command)
         report((known ? QStringLiteral("done ") : QStringLiteral("no action ")) + command);
         return;
     }
-    // "LyricsBE::<slot>" runs a slot of the lyrics back-end instead.
+    // "<Class>::<slot>" ("LyricsBE::", "MainLabelBE::") runs a slot of the
+    // controller's back-end of that class instead.
     QObject *target = controller;
     QString call = command;
-    const QString lyricsPrefix = QStringLiteral("LyricsBE::");
-    if (call.startsWith(lyricsPrefix)) {
-        call = call.mid(lyricsPrefix.size());
+    const int scope = call.indexOf(QLatin1String("::"));
+    if (scope > 0 && scope == call.indexOf(QLatin1Char(':'))) {
+        const QByteArray backEnd = call.left(scope).toLatin1();
+        call = call.mid(scope + 2);
         target = nullptr;
         for (QObject *child : controller->children()) {
-            if (qstrcmp(child->metaObject()->className(), "LyricsBE") == 0)
+            if (backEnd == child->metaObject()->className())
                 target = child;
         }
         if (!target) {

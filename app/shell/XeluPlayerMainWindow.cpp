@@ -737,6 +737,8 @@ void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
         m_pDockMenu->setLoginStatus(false);
     }
     m_bLoginWindowAllowed = true;
+    // The user's lists have been read by now; any set aside is reported.
+    QTimer::singleShot(0, this, &XeluPlayerMainWindow::ReportSetAsideLists);
 }
 
 void XeluPlayerMainWindow::logoutReset()
