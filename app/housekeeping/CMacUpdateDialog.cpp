@@ -54,11 +54,23 @@ QByteArray location(QNetworkReply *reply)
 template<typename Dialog>
 void release(Dialog *&dialog)
 {
-    // Deferred: a dialog may be inside one of its own handlers (the
-    // download window's quit question) when the run ends.
+    // Deferred: a dialog may be inside one of its own handlers when the
+    // run ends.
     if (dialog) {
         dialog->hide();
         dialog->deleteLater();
+    }
+    dialog = nullptr;
+}
+
+// The download window may be inside its quit question, whose event loop
+// the run's end comes from: the question is closed first, and the window
+// goes once the question has returned.
+void release(UpdateProgressDlg *&dialog)
+{
+    if (dialog) {
+        dialog->closeQuestion();
+        dialog->dismiss();
     }
     dialog = nullptr;
 }
@@ -285,6 +297,9 @@ void CMacUpdateDialog::GetPkg(QNetworkReply *reply)
     reply->deleteLater();
     if (reply != m_Reply)
         return;
+    // The download has an outcome now: asking whether to leave it is moot.
+    if (m_ProgressDlg)
+        m_ProgressDlg->closeQuestion();
     writeArrived();
     m_Reply = nullptr;
     const QString part = m_PartFile.fileName();

@@ -99,6 +99,37 @@ private slots:
         QVERIFY(!QFile::exists(log));
         QVERIFY(program.quit());
     }
+
+    // The download ends while the download window's quit question is open
+    // (a real box, kept open): the question closes, the window goes, and
+    // the program goes on to the install question.
+    void theDownloadEndsUnderTheQuitQuestion()
+    {
+        ProgramHome home;
+        const QString log = home.path() + QStringLiteral("/installer.log");
+        const QByteArray package(300000, 'p');
+        announce(package, m_key.sign(package));
+        HarmovoService::Fault slow;
+        slow.delayMs = 2500;
+        m_service.setFault("/pkg/harmovo-2.1.0.tar", slow);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installation(home, log));
+        env.insert(QStringLiteral("HARMOVO_TEST_KEEP"), QStringLiteral("UpdateProgressDlg,QMessageBox"));
+        ProgramProcess program(home, {}, env);
+        QVERIFY(program.startAndWaitReady());
+        QVERIFY(program.waitForReport(QStringLiteral("shown AutoUpdateDlg")));
+        QVERIFY(program.command(QStringLiteral("click AutoUpdateDlg/pBdecide"), 20000));
+        QVERIFY(program.waitForReport(QStringLiteral("shown UpdateProgressDlg")));
+        program.send(QStringLiteral("click UpdateProgressDlg/pBclose"));
+        QVERIFY2(program.waitForReport(QStringLiteral("text \"是否退出升级程序？\"")), qPrintable(program.errorLines().join(QLatin1Char('\n'))));
+        QVERIFY(program.waitForReport(QStringLiteral("done click UpdateProgressDlg/pBclose"), 15000));
+        QVERIFY(program.waitForReport(QStringLiteral("text \"程序下载完毕,是否安装程序？\"")));
+        QVERIFY(program.isRunning());
+        QVERIFY(program.windows().filter(QStringLiteral("UpdateProgressDlg")).isEmpty());
+        QVERIFY(!QFile::exists(log));
+        m_service.clearFaults();
+        program.kill();
+    }
 };
 
 HARMOVO_TEST_MAIN_CORE(TestUpdateProgram)
