@@ -53,6 +53,13 @@ class TestUpdateProgram : public QObject
         m_service.serveBytes("/pkg/harmovo-2.1.0.tar.sig", signature.toStdString());
     }
 
+    // The program at its offer, which the user accepts.
+    static bool acceptTheOffer(ProgramProcess &program)
+    {
+        return program.startAndWaitReady() && program.waitForReport(QStringLiteral("shown AutoUpdateDlg"))
+            && program.command(QStringLiteral("click AutoUpdateDlg/pBdecide"), 20000);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_service.start()); }
 
@@ -66,9 +73,7 @@ private slots:
         env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installation(home, log));
         env.insert(QStringLiteral("HARMOVO_TEST_ANSWER"), QStringLiteral("是"));
         ProgramProcess program(home, {}, env);
-        QVERIFY(program.startAndWaitReady());
-        QVERIFY(program.waitForReport(QStringLiteral("shown AutoUpdateDlg")));
-        QVERIFY(program.command(QStringLiteral("click AutoUpdateDlg/pBdecide"), 20000));
+        QVERIFY(acceptTheOffer(program));
         QVERIFY(program.waitForReport(QStringLiteral("text \"程序下载完毕,是否安装程序？\"")));
         const QString stored = home.dataDir() + QStringLiteral("/update/harmovo-2.1.0.tar");
         QTRY_COMPARE_WITH_TIMEOUT(QFile::exists(log), true, 10000);
@@ -90,9 +95,7 @@ private slots:
         QProcessEnvironment env;
         env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installation(home, log));
         ProgramProcess program(home, {}, env);
-        QVERIFY(program.startAndWaitReady());
-        QVERIFY(program.waitForReport(QStringLiteral("shown AutoUpdateDlg")));
-        QVERIFY(program.command(QStringLiteral("click AutoUpdateDlg/pBdecide"), 20000));
+        QVERIFY(acceptTheOffer(program));
         QVERIFY(program.waitForReport(QStringLiteral("title \"错误\" text \"安装包错误，请重新升级！\"")));
         // The file goes once the box is answered.
         QTRY_VERIFY(QDir(home.dataDir() + QStringLiteral("/update")).entryList(QDir::Files).isEmpty());
@@ -116,12 +119,10 @@ private slots:
         env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installation(home, log));
         env.insert(QStringLiteral("HARMOVO_TEST_KEEP"), QStringLiteral("UpdateProgressDlg,QMessageBox"));
         ProgramProcess program(home, {}, env);
-        QVERIFY(program.startAndWaitReady());
-        QVERIFY(program.waitForReport(QStringLiteral("shown AutoUpdateDlg")));
-        QVERIFY(program.command(QStringLiteral("click AutoUpdateDlg/pBdecide"), 20000));
+        QVERIFY(acceptTheOffer(program));
         QVERIFY(program.waitForReport(QStringLiteral("shown UpdateProgressDlg")));
         program.send(QStringLiteral("click UpdateProgressDlg/pBclose"));
-        QVERIFY2(program.waitForReport(QStringLiteral("text \"是否退出升级程序？\"")), qPrintable(program.errorLines().join(QLatin1Char('\n'))));
+        QVERIFY(program.waitForReport(QStringLiteral("text \"是否退出升级程序？\"")));
         QVERIFY(program.waitForReport(QStringLiteral("done click UpdateProgressDlg/pBclose"), 15000));
         QVERIFY(program.waitForReport(QStringLiteral("text \"程序下载完毕,是否安装程序？\"")));
         QVERIFY(program.isRunning());
