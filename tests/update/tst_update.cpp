@@ -517,21 +517,46 @@ private slots:
         QCOMPARE(requestsFor("/pkg/harmovo-2.1.0.deb"), 0);
     }
 
-    void unsafePackageNamesFail_data()
+    // Packages that cannot be fetched or stored: once the offer is
+    // accepted, even a silent run ends with the failure box.
+    void unusablePackagesFail_data()
     {
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("url"); // a path on the service, or a whole URL
         QTest::newRow("no name") << QStringLiteral("/pkg/");
         QTest::newRow("dot dot") << QStringLiteral("/pkg/..");
+        QTest::newRow("300 bytes") << QStringLiteral("/pkg/") + QString(296, QLatin1Char('a')) + QStringLiteral(".deb");
+        QTest::newRow("a file") << QStringLiteral("file:///tmp/harmovo-2.1.0.deb");
+        QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/harmovo-2.1.0.deb");
     }
-    void unsafePackageNamesFail()
+    void unusablePackagesFail()
     {
-        QFETCH(QString, path);
-        announce(QStringLiteral("2.1"), packageUrl(path));
+        QFETCH(QString, url);
+        m_service.serveBytes("/pkg/" + std::string(296, 'a') + ".deb", m_package.toStdString());
+        announce(QStringLiteral("2.1"), url.startsWith(QLatin1Char('/')) ? packageUrl(url) : url);
         start(false);
         QSignalSpy ended(m_update.get(), &CMacUpdateDialog::endUpdate);
         accept();
         QTRY_COMPARE(ended.count(), 1);
+        QCOMPARE(m_prompts.titles(), QStringList{QStringLiteral("升级失败")});
+        QVERIFY(!shownWindow<UpdateProgressDlg>());
         QVERIFY(QDir(AppPaths::updateDir()).entryList(QDir::Files).isEmpty());
+    }
+
+    // The signature lies beside the package: ".sig" goes on the path, not
+    // after the query.
+    void aPackageWithAQueryFindsItsSignature()
+    {
+        announce(QStringLiteral("2.1"), packageUrl(QStringLiteral("/pkg/harmovo-2.1.0.deb?channel=beta&n=1")));
+        servePackage(m_package, m_key.sign(m_package));
+        start(true);
+        accept();
+        QTRY_COMPARE(m_prompts.titles(), QStringList{QStringLiteral("提示")});
+        QTRY_COMPARE(installerRuns(), QStringList{storedPackage()});
+        QCOMPARE(requestsFor("/pkg/harmovo-2.1.0.deb.sig"), 1);
+        bool queryKept = false;
+        for (const auto &request : m_service.requests())
+            queryKept |= request.target == "/pkg/harmovo-2.1.0.deb.sig?channel=beta&n=1";
+        QVERIFY(queryKept);
     }
 
     void silentRuns()
