@@ -154,8 +154,9 @@ void MiniportPlayer::respOpened(const QString &source, bool opened)
 {
     m_opening = false;
     m_engine->setVolume(m_volume);
-    if (source != m_url.toString()) {
-        // The address changed while the old one opened.
+    if (source != m_url.toString() || !m_playWhenOpen) {
+        // An address replaced while it opened, or a clip stopped meanwhile:
+        // it is not fetched any further.
         m_engine->stop();
         m_opened = false;
         if (m_playWhenOpen)
@@ -164,10 +165,8 @@ void MiniportPlayer::respOpened(const QString &source, bool opened)
     }
     // A clip that did not open is tried again at the next play.
     m_opened = opened;
-    if (m_playWhenOpen) {
-        m_playWhenOpen = false;
-        startPlaying();
-    }
+    m_playWhenOpen = false;
+    startPlaying();
 }
 
 void MiniportPlayer::reconnectPlayButton(void (MiniportPlayer::*slot)())

@@ -254,6 +254,40 @@ private slots:
         QCOMPARE(player.engine()->totalTime(), 0);
     }
 
+    // A clip whose host answers late: what the user asks meanwhile holds
+    // once the open is done.
+    void whatTheUserAsksWhileTheClipOpens()
+    {
+        HarmovoService::Fault late;
+        late.delayMs = 400;
+        m_service.setFault("/late.mp3", late);
+        m_service.serveFile("/late.mp3", m_clip.toStdString(), "audio/mpeg");
+        m_service.clearRequests();
+        m_player.reset(new MiniportPlayer(QUrl(QString::fromStdString(m_service.baseUrl() + "/late.mp3")), false));
+        QSignalSpy opened(engine(), &CBassPlayer::sourceOpened);
+
+        // Stopped while it opens: nothing plays, and the next play opens it again.
+        QTest::mouseClick(ui()->play_btn, Qt::LeftButton);
+        QTest::mouseClick(ui()->stop_btn, Qt::LeftButton);
+        QVERIFY(opened.wait(5000));
+        QTest::qWait(200);
+        QVERIFY(engine()->state() != PlayingState);
+        QCOMPARE(m_player->animation()->state(), QAbstractAnimation::Stopped);
+        QVERIFY(!ui()->stop_btn->isEnabled());
+        play();
+        QCOMPARE(requestsFor("/late.mp3"), 2);
+
+        // A new address while the old one opens: the play plays the new one.
+        QTest::mouseClick(ui()->stop_btn, Qt::LeftButton);
+        QTest::mouseClick(ui()->play_btn, Qt::LeftButton);
+        QVERIFY(m_player->isOpening());
+        m_player->changeUrl(QUrl(QString::fromStdString(m_service.baseUrl() + "/clip.mp3")));
+        QTest::mouseClick(ui()->play_btn, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(engine()->state(), PlayingState, 5000);
+        QCOMPARE(requestsFor("/late.mp3"), 3);
+        QCOMPARE(requestsFor("/clip.mp3"), 1);
+    }
+
     // Players of a clip whose host takes the connection and never answers:
     // the page goes on answering while they are made, played, stopped and
     // deleted, and each open ends by itself at the engine's time-out.
