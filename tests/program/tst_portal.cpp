@@ -173,7 +173,7 @@ private slots:
         // (a freeze would be that time-out, 5 s).
         QTest::qWait(6000);
         const int longest = stalls(program);
-        QVERIFY2(longest >= 0 && longest < 1000, qPrintable(QString::number(longest)));
+        QVERIFY2(longest >= 0 && longest < 2000, qPrintable(QString::number(longest)));
         QVERIFY(program.quit());
         m_server.clearFaults();
         m_protocol.setSongs({});

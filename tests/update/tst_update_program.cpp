@@ -113,7 +113,7 @@ private slots:
         const QByteArray package(300000, 'p');
         announce(package, m_key.sign(package));
         HarmovoService::Fault slow;
-        slow.delayMs = 2500;
+        slow.delayMs = 4000;
         m_service.setFault("/pkg/harmovo-2.1.0.tar", slow);
         QProcessEnvironment env;
         env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installation(home, log));

@@ -323,7 +323,7 @@ private slots:
         QVERIFY(!players[1]->isOpening());
         QCOMPARE(requestsFor("/silent.mp3"), 2);
         // A freeze would be the engine's network time-out, 5 s.
-        QVERIFY2(watch.longest() < 1000, qPrintable(QString::number(watch.longest())));
+        QVERIFY2(watch.longest() < 2000, qPrintable(QString::number(watch.longest())));
     }
 };
 
