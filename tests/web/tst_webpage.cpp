@@ -260,7 +260,10 @@ private slots:
         } else {
             js(target, action.mid(7));
         }
-        QTest::qWait(300);
+        if (opened.isEmpty())
+            QTest::qWait(300);
+        else
+            QTRY_VERIFY(!m_browser.opened.isEmpty());
         const QString host = frame == QLatin1String("advert") ? QString::fromStdString(m_foreign.baseUrl())
                                                                : QString::fromStdString(base);
         QCOMPARE(m_browser.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(host + opened)});
