@@ -18,6 +18,9 @@
 # by the main menu's "迷你模式" row), main-menu.png (the main menu opened by a
 # right-click, with its file panel), main-offline.png (the main window
 # again with the service stopped: the portal's network-error page),
+# program-downloads-offline.png and program-download-menu-offline.png (the
+# downloads tab offline, its list in front, and a finished row's menu),
+# main-offline-again.png (back on the music-library tab, the error page),
 # settings-window.png (the preferences window opened by the settings
 # command), about-box.png (the about box) and login-dialog.png (the login
 # dialog opened by the tray's log-in item) to build/screenshots/ (or the
@@ -289,6 +292,35 @@ echo SlotMiniApplication >&3
 wait_for "done SlotMiniApplication" "$from"
 sleep 2
 grab QuzoPlyer "$out/main-offline$suffix.png"
+# Offline, the downloads tab keeps its list in front and its rows answer:
+# a right-click on the finished row opens its menu.
+from="$(lines)"
+echo "click QuzoPlyer/downLownd_btn" >&3
+wait_for "done click QuzoPlyer/downLownd_btn" "$from"
+sleep 1
+grab QuzoPlyer "$out/program-downloads-offline$suffix.png"
+from="$(lines)"
+echo downloads >&3
+wait_for "done downloads" "$from"
+read -r rx ry < <(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: download 4 " |
+    sed -E 's/.* at (-?[0-9]+),(-?[0-9]+)$/\1 \2/')
+from="$(lines)"
+xdotool mousemove "$rx" "$ry" click 3
+wait_for 'shown SecondLevel' "$from"
+sleep 0.3
+read -r wx0 wy0 < <(grep "harmovo-test: window QuzoPlyer " "$work/report" | tail -1 |
+    sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/')
+mx0=$((wx0 > 0 ? wx0 : 0)); my0=$((wy0 > 0 ? wy0 : 0))
+mw=$((1280 - mx0 < 1000 ? 1280 - mx0 : 1000)); mh=$((800 - my0 < 630 ? 800 - my0 : 630))
+ffmpeg -loglevel error -y -f x11grab -video_size "${mw}x$mh" -draw_mouse 1 -i "$DISPLAY+$mx0,$my0" \
+    -frames:v 1 "$out/program-download-menu-offline$suffix.png"
+echo "$out/program-download-menu-offline$suffix.png"
+xdotool key Escape; sleep 0.2
+from="$(lines)"
+echo "click QuzoPlyer/musicLib_btn" >&3
+wait_for "done click QuzoPlyer/musicLib_btn" "$from"
+sleep 0.5
+grab QuzoPlyer "$out/main-offline-again$suffix.png"
 # The settings command (the skins' settings button, the menus' settings
 # rows and the tray's settings item) opens the preferences window.
 from="$(lines)"

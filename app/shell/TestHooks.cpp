@@ -479,7 +479,8 @@ void run(QObject *controller, const QString &command)
         return;
     }
     if (command == QLatin1String("panels")) {
-        // The mini portal and the advert banner, where they are shown.
+        // The mini portal, the advert banner and the pages' clip players,
+        // where they are shown.
         for (QWidget *window : QApplication::topLevelWidgets()) {
             for (QWidget *child : window->findChildren<QWidget *>()) {
                 // The download panel waits hidden until its tab is chosen.
@@ -491,6 +492,13 @@ void run(QObject *controller, const QString &command)
                     report(QStringLiteral("portal ") + describe(child));
                 else if (child->inherits("Advtsment"))
                     report(QStringLiteral("banner ") + describe(child));
+                else if (child->inherits("MiniportPlayer"))
+                    // A page's clip player, in screen coordinates.
+                    report(QStringLiteral("clip %1,%2 %3x%4")
+                               .arg(child->mapToGlobal(QPoint()).x())
+                               .arg(child->mapToGlobal(QPoint()).y())
+                               .arg(child->width())
+                               .arg(child->height()));
             }
         }
         report(QStringLiteral("done panels"));

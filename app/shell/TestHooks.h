@@ -25,7 +25,9 @@
 //                             shown inside them ("panel PlayList "<name>"
 //                             x,y wxh frame <frame> rows <rows>"),
 //                             "panels" the mini portal and the advert banner
-//                             shown inside them and the download panel,
+//                             shown inside them, the download panel and the
+//                             pages' clip players ("clip <x>,<y> <w>x<h>" on
+//                             the screen),
 //                             "downloads" the download panel's rows
 //                             ("download <row> <state> <progress> <name> at
 //                             <x>,<y>", the name cell's centre on the screen),
