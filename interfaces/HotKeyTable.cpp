@@ -1,5 +1,6 @@
 #include "interfaces/HotKeyTable.h"
 
+#include <QSettings>
 #include <QStringList>
 
 namespace HotKeys {
@@ -46,6 +47,17 @@ QKeySequence fromStored(const QVariant &value)
             return QKeySequence();
     }
     return keys;
+}
+
+QVector<QKeySequence> inEffect(const QSettings &store)
+{
+    QVector<QKeySequence> chords;
+    for (int i = 0; i < ShortcutCount; ++i) {
+        const auto which = static_cast<Shortcut>(i);
+        const QKeySequence keys = fromStored(store.value(settingsKey(which), defaultKeys(which)));
+        chords << (chords.contains(keys) ? QKeySequence() : keys);
+    }
+    return chords;
 }
 
 } // namespace HotKeys

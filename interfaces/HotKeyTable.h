@@ -10,6 +10,9 @@
 #include <QKeySequence>
 #include <QString>
 #include <QVariant>
+#include <QVector>
+
+class QSettings;
 
 namespace HotKeys {
 
@@ -24,5 +27,11 @@ HARMOVO_INTERFACES_EXPORT QKeySequence defaultKeys(Shortcut which);
 // the portable form converted, anything that names no key the empty
 // sequence.
 HARMOVO_INTERFACES_EXPORT QKeySequence fromStored(const QVariant &value);
+
+// The five chords in effect, in the order of Shortcut: each stored value
+// (or its default) as fromStored reads it. Two shortcuts on one chord would
+// both stay silent, so a chord that an earlier shortcut already has is left
+// empty.
+HARMOVO_INTERFACES_EXPORT QVector<QKeySequence> inEffect(const QSettings &store);
 
 } // namespace HotKeys

@@ -5,6 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
+# Inputs reach far past the readers' nesting limit (a 256-deep document is
+# about 2 KB; the deep seeds nest 100,000 levels in 700 KB).
+max_len="${FUZZ_MAX_LEN:-1048576}"
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DHARMOVO_FUZZ=ON -DHARMOVO_BUILD_TESTS=ON \
     -DHARMOVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -23,6 +26,6 @@ for t in $targets; do
     echo "fuzz: $t for ${seconds}s"
     HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" TMPDIR="$home" \
     HARMOVO_INSTALLATION="$PWD/tests/fixtures/installation.ini" QT_QPA_PLATFORM=offscreen \
-        "$build/fuzz/$t" -max_total_time="$seconds" -print_final_stats=0 "$corpus" $seeds \
+        "$build/fuzz/$t" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=0 "$corpus" $seeds \
         -artifact_prefix="$build/" 2>&1 | tail -n 3
 done

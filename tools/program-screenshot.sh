@@ -7,7 +7,8 @@
 # local tab with the sample songs and the playing row expanded, its tool
 # bar, the mini portal's start page beside the player and the advert banner
 # under it), main-free.png and main-favourites.png (the free-listen and the
-# favourites tab with their tool bars), program-downloads.png and
+# favourites tab with their tool bars), main-free-notice.png (the free-listen
+# list being changed: the panel's notice over the table's bottom edge), program-downloads.png and
 # program-download-menu.png (the portal's downloads tab over stored tasks in
 # every state, then a finished row's menu with its play-list panel),
 # song-menu.png (a song's right-click menu with its search panel; "删除" then
@@ -17,6 +18,9 @@
 # by the main menu's "迷你模式" row), main-menu.png (the main menu opened by a
 # right-click, with its file panel), main-offline.png (the main window
 # again with the service stopped: the portal's network-error page),
+# program-downloads-offline.png and program-download-menu-offline.png (the
+# downloads tab offline, its list in front, and a finished row's menu),
+# main-offline-again.png (back on the music-library tab, the error page),
 # settings-window.png (the preferences window opened by the settings
 # command), about-box.png (the about box) and login-dialog.png (the login
 # dialog opened by the tray's log-in item) to build/screenshots/ (or the
@@ -76,9 +80,7 @@ mkdir -p "$home/.config" "$home/.local/share" "$home/Music" "$home/runtime"
 chmod 700 "$home/runtime"
 echo 'XDG_MUSIC_DIR="$HOME/Music"' >"$home/.config/user-dirs.dirs"
 mkdir -p "$home/.config/NVTC"
-# The lyrics panel opens beside the player, on the screen.
-printf '[XeluPlayerMainWindow]\nskin=/../Resource/%s\n\n[LyricsWidget]\npos=@Point(620 140)\n' "$skin" \
-    >"$home/.config/NVTC/QtVantor.conf"
+printf '[XeluPlayerMainWindow]\nskin=/../Resource/%s\n' "$skin" >"$home/.config/NVTC/QtVantor.conf"
 # A stored task in every state (new, downloading, paused, stopped,
 # finished, failed, waiting) for the portal's downloads tab.
 mkdir -p "$home/.local/share/Harmovo/download" "$home/Music/QuzoDownload"
@@ -99,26 +101,8 @@ mkdir -p "$home/.local/share/Harmovo/download" "$home/Music/QuzoDownload"
     done
     echo '</downloadmanager>'
 } >"$home/.local/share/Harmovo/download/download.xml"
-HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
-HARMOVO_AUDIO_OUTPUT=null HARMOVO_TEST_REPORT=1 HARMOVO_TEST_COMMANDS=1 \
-    "$build/stage/Contents/bin/harmovo" "$sample"/*.mp3 <"$work/commands" 2>"$work/report" &
-player=$!
-exec 3>"$work/commands"
-
-# Waits for a report line containing $1 after line $2 (default 0).
-wait_for() {
-    for _ in $(seq 200); do
-        tail -n +"$((${2:-0} + 1))" "$work/report" | grep -q "$1" && return 0
-        kill -0 "$player" 2>/dev/null || { cat "$work/report" >&2; exit 1; }
-        sleep 0.1
-    done
-    echo "program-screenshot.sh: no \"$1\" from the program" >&2
-    cat "$work/report" >&2
-    exit 1
-}
-
-lines() { wc -l <"$work/report"; }
+. tools/program-hooks.sh
+start_player "$home"
 
 grab() {
     # The visible window of the given class, cut out of the screen.
@@ -202,6 +186,20 @@ for tab in leisure_btn:main-free favorlist_btn:main-favourites playlist_btn:; do
     wait_for "done click QuzoPlyer/${tab%%:*}" "$from"
     sleep 1 # the card flip
     [ -z "${tab#*:}" ] || grab QuzoPlyer "$out/${tab#*:}$suffix.png"
+    if [ "${tab%%:*}" = leisure_btn ]; then
+        # "换一批", the free-listen bar's first button: the panel's notice
+        # "正在更新，请稍后..." over the table's bottom edge.
+        from="$(lines)"
+        echo windows >&3
+        wait_for "done windows" "$from"
+        read -r fx fy < <(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: window QuzoPlyer " | tail -1 |
+            sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/')
+        read -r px py ph < <(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: panel PlayList " | tail -1 |
+            sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x([0-9]+) frame .*/\1 \2 \3/')
+        xdotool mousemove $((fx + px + 40)) $((fy + py + ph - 13)) click 1
+        sleep 0.3
+        grab QuzoPlyer "$out/main-free-notice$suffix.png"
+    fi
 done
 # The song menu: a right-click on the first song of the local list, the
 # pointer on "在苇音曲库中搜索" opens the search panel beside the menu, and
@@ -213,23 +211,12 @@ rows_shown() {
     wait_for "done windows" "$from"
     tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: panel PlayList " | tail -1 | sed -E 's/.* rows ([0-9]+)$/\1/'
 }
-# The point of a report line "… <key> … at x,y" after line $2.
-point_of() {
-    tail -n +"$(($2 + 1))" "$work/report" | grep -- "$1" | tail -1 | sed -E 's/.* at (-?[0-9]+),(-?[0-9]+).*/\1 \2/'
-}
 rows_before="$(rows_shown)"
 from="$(lines)"
 echo songs >&3
 wait_for "done songs" "$from"
 read -r sx sy <<<"$(point_of "harmovo-test: song 0 " "$from")"
-from="$(lines)"
-xdotool mousemove "$sx" "$sy"; sleep 0.3; xdotool click 3
-wait_for 'shown SecondLevel "listMainMenu"' "$from"
-from="$(lines)"
-echo menu >&3
-wait_for "done menu" "$from"
-read -r qx qy <<<"$(point_of "menu-row listMainMenu rmsearch " "$from")"
-read -r ex ey <<<"$(point_of "menu-row listMainMenu rmdelete " "$from")"
+{ read -r qx qy; read -r ex ey; } < <(song_menu_rows "$sx" "$sy" rmsearch rmdelete)
 from="$(lines)"
 for step in 8 6 4 2 0; do xdotool mousemove $((qx - step * 6)) $((qy - step * 4)); sleep 0.05; done
 wait_for 'shown SecondLevel "listSearchMenu"' "$from"
@@ -239,8 +226,8 @@ read -r wx0 wy0 < <(grep "harmovo-test: window QuzoPlyer " "$work/report" | tail
 ffmpeg -loglevel error -y -f x11grab -video_size 600x600 -draw_mouse 1 \
     -i "$DISPLAY+$((wx0 > 0 ? wx0 : 0)),$((wy0 > 0 ? wy0 : 0))" -frames:v 1 "$out/song-menu$suffix.png"
 echo "$out/song-menu$suffix.png"
-# The search panel covers the rows right of the pointer and below it: the
-# pointer goes to the left part of "删除".
+# The pointer goes down to the left part of "删除", away from the search
+# panel beside the menu.
 xdotool mousemove $((ex - 60)) "$ey"; sleep 0.3; xdotool click 1
 sleep 0.5
 echo "song menu: \"删除\" took the list from $rows_before to $(rows_shown) songs"
@@ -305,6 +292,35 @@ echo SlotMiniApplication >&3
 wait_for "done SlotMiniApplication" "$from"
 sleep 2
 grab QuzoPlyer "$out/main-offline$suffix.png"
+# Offline, the downloads tab keeps its list in front and its rows answer:
+# a right-click on the finished row opens its menu.
+from="$(lines)"
+echo "click QuzoPlyer/downLownd_btn" >&3
+wait_for "done click QuzoPlyer/downLownd_btn" "$from"
+sleep 1
+grab QuzoPlyer "$out/program-downloads-offline$suffix.png"
+from="$(lines)"
+echo downloads >&3
+wait_for "done downloads" "$from"
+read -r rx ry < <(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: download 4 " |
+    sed -E 's/.* at (-?[0-9]+),(-?[0-9]+)$/\1 \2/')
+from="$(lines)"
+xdotool mousemove "$rx" "$ry" click 3
+wait_for 'shown SecondLevel' "$from"
+sleep 0.3
+read -r wx0 wy0 < <(grep "harmovo-test: window QuzoPlyer " "$work/report" | tail -1 |
+    sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/')
+mx0=$((wx0 > 0 ? wx0 : 0)); my0=$((wy0 > 0 ? wy0 : 0))
+mw=$((1280 - mx0 < 1000 ? 1280 - mx0 : 1000)); mh=$((800 - my0 < 630 ? 800 - my0 : 630))
+ffmpeg -loglevel error -y -f x11grab -video_size "${mw}x$mh" -draw_mouse 1 -i "$DISPLAY+$mx0,$my0" \
+    -frames:v 1 "$out/program-download-menu-offline$suffix.png"
+echo "$out/program-download-menu-offline$suffix.png"
+xdotool key Escape; sleep 0.2
+from="$(lines)"
+echo "click QuzoPlyer/musicLib_btn" >&3
+wait_for "done click QuzoPlyer/musicLib_btn" "$from"
+sleep 0.5
+grab QuzoPlyer "$out/main-offline-again$suffix.png"
 # The settings command (the skins' settings button, the menus' settings
 # rows and the tray's settings item) opens the preferences window.
 from="$(lines)"

@@ -5,6 +5,10 @@
 
 namespace XmlLimits {
 
+namespace {
+constexpr qint64 kReadBlock = 64 * 1024;
+}
+
 Verdict check(const QByteArray &bytes, int maxDepth, qint64 maxBytes)
 {
     if (bytes.size() > maxBytes)
@@ -33,8 +37,18 @@ bool readCapped(const QString &path, QByteArray *bytes, qint64 maxBytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    // A device file or a pipe reports size 0; read one byte past the cap to tell.
-    const QByteArray read = file.read(maxBytes + 1);
+    if (!file.isSequential() && file.size() > maxBytes)
+        return false;
+    // A device file or a pipe reports size 0, so what arrives is counted to
+    // one byte past the cap. In blocks: QIODevice::read(n) sets aside all n
+    // bytes before it reads, 64 MiB for every small file.
+    QByteArray read;
+    while (read.size() <= maxBytes) {
+        const QByteArray block = file.read(qMin<qint64>(kReadBlock, maxBytes + 1 - read.size()));
+        if (block.isEmpty())
+            break;
+        read += block;
+    }
     if (read.size() > maxBytes || file.error() != QFileDevice::NoError)
         return false;
     *bytes = read;

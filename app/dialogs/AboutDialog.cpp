@@ -2,6 +2,7 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
+#include "app/core/WebLink.h"
 #include "app/dialogs/WindowShape.h"
 #include "ui_AboutDialog.h"
 
@@ -29,7 +30,9 @@ AboutDialog::AboutDialog(QWidget *parent)
     ui->label_url->setText(QStringLiteral("<a href=\"%1\" style=\"color: rgb(101, 127, 147);\">%2</a>")
                                .arg(host.toHtmlEscaped(), host.toHtmlEscaped()));
     ui->label_url->setTextFormat(Qt::RichText);
-    ui->label_url->setOpenExternalLinks(true);
+    // The link goes to the browser only as a web address, like every other.
+    ui->label_url->setOpenExternalLinks(false);
+    connect(ui->label_url, &QLabel::linkActivated, this, [](const QString &link) { WebLink::open(link); });
 
     // The form's 12-point captions were measured at 72 dpi, a point a pixel;
     // at the desktop's 96 dpi they would overflow their fixed boxes.

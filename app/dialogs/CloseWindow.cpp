@@ -1,6 +1,7 @@
 #include "app/dialogs/CloseWindow.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/CloseChoice.h"
 #include "app/core/SettingsStore.h"
 #include "app/dialogs/WindowShape.h"
 #include "app/housekeeping/LogManager.h"
@@ -41,8 +42,6 @@ QSettings settings()
 {
     return SettingsStore::open();
 }
-
-const QString kQuitKey = QStringLiteral("CloseWindow/quite");
 
 } // namespace
 
@@ -114,10 +113,8 @@ CloseWindow::CloseWindow(QWidget *parent)
     m_dontAsk->adjustSize();
     m_dontAsk->move(20, 160);
 
-    // Only a stored answer changes the choice that the prompt starts with.
-    const QSettings store = settings();
-    if (store.contains(kQuitKey))
-        (store.value(kQuitKey).toBool() ? m_quit : m_minimize)->setChecked(true);
+    // The general settings page shows the same choice for the same store.
+    (CloseChoice::showsQuit(settings()) ? m_quit : m_minimize)->setChecked(true);
 
     retranslate();
     connect(m_ok, &QPushButton::clicked, this, &CloseWindow::receiceOkButton_clicked);
@@ -133,14 +130,14 @@ void CloseWindow::receiceOkButton_clicked()
 {
     QSettings store = settings();
     if (m_quit->isChecked()) {
-        store.setValue(kQuitKey, true);
+        store.setValue(CloseChoice::quitKey(), true);
         LogManager::getInstnce()->OptionClose();
         QCoreApplication::quit();
     } else {
-        store.setValue(kQuitKey, false);
+        store.setValue(CloseChoice::quitKey(), false);
         emit MiniSize();
     }
-    store.setValue(QStringLiteral("CloseWindow/ShowMessage"), m_dontAsk->isChecked());
+    store.setValue(CloseChoice::noReminderKey(), m_dontAsk->isChecked());
     accept();
 }
 

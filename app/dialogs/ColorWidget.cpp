@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QSettings>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kHueStart = 180;
@@ -54,11 +56,17 @@ ColorWidget::ColorWidget(QWidget *parent)
     connect(ui->OpacitySlider, &QSlider::valueChanged, this, &ColorWidget::OpacitySet);
     connect(ui->pushButton, &QPushButton::clicked, this, &ColorWidget::ReSet);
 
+    // The skin colour manager stores (100 - t) / 100 for step t: rounding
+    // finds t again (truncating would turn 0.9 into 9). Beyond the slider's
+    // range, or no number at all, it stands at the nearer end or at 0.
+    bool isNumber = false;
     const double opacity = SettingsStore::open()
                                .value(QStringLiteral("XeluPlaer/opacity"), 1.0)
-                               .toDouble();
-    // Truncated toward zero (0.9 gives 9); the slider's range limits it.
-    ui->OpacitySlider->setValue(static_cast<int>((1 - opacity) * 100));
+                               .toDouble(&isNumber);
+    const double transparency = (1 - opacity) * 100;
+    ui->OpacitySlider->setValue(isNumber && std::isfinite(transparency)
+                                    ? int(std::lround(qBound(0.0, transparency, 80.0)))
+                                    : 0);
 }
 
 ColorWidget::~ColorWidget()

@@ -36,6 +36,8 @@ void WarnWindowManager::OpenFavoriteMergeWindow(const QDateTime &time)
     auto *dialog = new FavoriteMergeDialog(this);
     m_mergeDialog = dialog;
     makePromptWindow(dialog, QStringLiteral("苇音音乐-下载列表"));
+    // Closed without an answer (window button, Escape) it goes as well.
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetLastUpdateTime(time);
     connect(dialog, &FavoriteMergeDialog::SignalConflictOption, this, &WarnWindowManager::SignalConflictOption);
     PromptProvider::current()->runModal(dialog);

@@ -1,9 +1,11 @@
 #include "app/downloads/DownLoadSaveInfo.h"
 
 #include "app/core/AppPaths.h"
+#include "app/core/PlayerWindowArea.h"
 #include "app/core/SafeFileName.h"
 #include "app/core/SettingsStore.h"
 #include "app/downloads/DownLoadPathSelect.h"
+#include "platform/desktop/Placement.h"
 
 #include <QDir>
 #include <QSettings>
@@ -111,6 +113,8 @@ void DownLoadSaveInfo::ask(const QString &folder, const QString *name)
     }
     m_chosenFolder.clear();
     m_chosenName.clear();
+    if (!m_dialog->isVisible())
+        m_dialog->move(Placement::centredOver(PlayerWindowArea::current(), m_dialog->size())); // frameless
     if (name) {
         m_dialog->setInfo(folder, *name);
         m_dialog->show();

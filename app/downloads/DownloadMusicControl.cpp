@@ -13,6 +13,7 @@
 
 DownloadMusicControl *DownloadMusicControl::m_ptr = nullptr;
 int DownloadMusicControl::reportIntervalMs = 100;
+int DownloadMusicControl::storeIntervalMs = 2000;
 
 namespace {
 // How long the exit waits for all download threads together.
@@ -21,7 +22,7 @@ const int kExitWaitMs = 3000;
 
 DownloadMusicControl::DownloadMusicControl()
     : m_xml(new DownloadMusicXmlManager(this)), m_scheduler(new DownloadMusicThreadManager(this)),
-      m_flush(new QTimer(this))
+      m_flush(new QTimer(this)), m_store(new QTimer(this))
 {
     qRegisterMetaType<DownloadMusicTask>("DownloadMusicTask");
     qRegisterMetaType<QList<DownloadMusicTask>>("QList<DownloadMusicTask>");
@@ -31,6 +32,8 @@ DownloadMusicControl::DownloadMusicControl()
             &DownloadMusicControl::slotSongDataUpdate, Qt::QueuedConnection);
     m_flush->setSingleShot(true);
     connect(m_flush, &QTimer::timeout, this, &DownloadMusicControl::flushReports);
+    m_store->setSingleShot(true);
+    connect(m_store, &QTimer::timeout, this, &DownloadMusicControl::storeChanged);
     m_clock.start();
 }
 
@@ -85,6 +88,8 @@ void DownloadMusicControl::AddNewTask(const QList<DownloadMusicTask> &tasks)
 {
     const int first = m_tasks.size();
     for (DownloadMusicTask task : tasks) {
+        if (!task.filename.isEmpty())
+            task.filename = DownloadTaskTool::savedFileName(task.filename);
         // One target path serves at most one unfinished task.
         DownloadTaskTool::CheckAndMidifySavingName(task, unfinishedNames(task.dir));
         m_tasks.append(task);
@@ -127,6 +132,10 @@ void DownloadMusicControl::slotSongDataUpdate(const DownloadMusicTask &report)
         return; // deleted meanwhile
     const bool stateChanged = m_tasks.at(row).state != report.state;
     m_tasks[row] = report;
+    // The scheduler changes a task's state in place before its report
+    // arrives: a change is told from the state that was stored.
+    m_unstored.insert(report.id);
+    scheduleStore(m_storedStates.value(report.id, -1) != report.state);
     const qint64 now = m_clock.elapsed();
     const auto last = m_lastReport.constFind(report.id);
     if (!stateChanged && last != m_lastReport.constEnd() && now - last.value() < reportIntervalMs) {
@@ -138,6 +147,47 @@ void DownloadMusicControl::slotSongDataUpdate(const DownloadMusicTask &report)
     m_pending.remove(report.id);
     m_lastReport[report.id] = now;
     emit SignalTaskStatusData(row, report);
+}
+
+// A change of state is stored on the next turn of the event loop (a page's
+// many tasks starting together make one write); progress waits until
+// storeIntervalMs have passed since the last write.
+void DownloadMusicControl::scheduleStore(bool stateChanged)
+{
+    const qint64 due = stateChanged ? 0 : qMax<qint64>(0, m_lastStore + storeIntervalMs - m_clock.elapsed());
+    if (!m_store->isActive() || m_store->remainingTime() > due)
+        m_store->start(int(due));
+}
+
+void DownloadMusicControl::storeChanged()
+{
+    QList<DownloadMusicTask> changed;
+    for (const QString &id : qAsConst(m_unstored)) {
+        const int row = rowOf(id);
+        if (row < 0)
+            continue;
+        changed << storedForm(m_tasks.at(row));
+        m_storedStates.insert(id, m_tasks.at(row).state);
+    }
+    m_unstored.clear();
+    m_lastStore = m_clock.elapsed();
+    if (!changed.isEmpty())
+        m_xml->updateRecords(changed);
+}
+
+DownloadMusicTask DownloadMusicControl::storedForm(DownloadMusicTask task)
+{
+    switch (task.state) {
+    case DownloadMusicTask::New:
+    case DownloadMusicTask::Downloading:
+    case DownloadMusicTask::Stopped:
+    case DownloadMusicTask::Waiting:
+        task.state = DownloadMusicTask::Paused;
+        break;
+    default:
+        break;
+    }
+    return task;
 }
 
 void DownloadMusicControl::flushReports()
@@ -197,14 +247,18 @@ void DownloadMusicControl::DelTask(QList<int> rows)
         m_xml->removeRecord(task);
         m_pending.remove(task.id);
         m_lastReport.remove(task.id);
+        m_unstored.remove(task.id);
+        m_storedStates.remove(task.id);
     }
 }
 
-QList<DownloadMusicTask> DownloadMusicControl::tasksOf(const QList<int> &rows) const
+// Only finished tasks become songs: the file of any other does not exist
+// yet under its name.
+QList<DownloadMusicTask> DownloadMusicControl::finishedTasksOf(const QList<int> &rows) const
 {
     QList<DownloadMusicTask> chosen;
     for (int row : rows) {
-        if (row >= 0 && row < m_tasks.size())
+        if (row >= 0 && row < m_tasks.size() && m_tasks.at(row).state == DownloadMusicTask::Finished)
             chosen.append(m_tasks.at(row));
     }
     return chosen;
@@ -212,24 +266,30 @@ QList<DownloadMusicTask> DownloadMusicControl::tasksOf(const QList<int> &rows) c
 
 void DownloadMusicControl::PlayTask(QList<int> rows)
 {
-    emit SignalPlayDownloadTaskToDefList(tasksOf(rows));
+    const QList<DownloadMusicTask> tasks = finishedTasksOf(rows);
+    if (!tasks.isEmpty())
+        emit SignalPlayDownloadTaskToDefList(tasks);
 }
 
 void DownloadMusicControl::AddToDefPlayList(QList<int> rows)
 {
-    emit SignalAddDownloadTaskToDefList(tasksOf(rows));
+    const QList<DownloadMusicTask> tasks = finishedTasksOf(rows);
+    if (!tasks.isEmpty())
+        emit SignalAddDownloadTaskToDefList(tasks);
 }
 
 void DownloadMusicControl::AddToFavPlayList(QList<int> rows, QString listName)
 {
-    if (m_loggedIn)
-        emit SignalAddDownloadTaskToFavList(tasksOf(rows), listName);
+    const QList<DownloadMusicTask> tasks = finishedTasksOf(rows);
+    if (m_loggedIn && !tasks.isEmpty())
+        emit SignalAddDownloadTaskToFavList(tasks, listName);
 }
 
 void DownloadMusicControl::AddToNewPlayList(QList<int> rows)
 {
-    if (m_loggedIn)
-        emit SignalAddDownloadTaskToNewList(tasksOf(rows));
+    const QList<DownloadMusicTask> tasks = finishedTasksOf(rows);
+    if (m_loggedIn && !tasks.isEmpty())
+        emit SignalAddDownloadTaskToNewList(tasks);
 }
 
 void DownloadMusicControl::SlotOpenTaskDir(int row)
@@ -245,18 +305,10 @@ void DownloadMusicControl::StopDownloadTaskList()
     m_scheduler->stopAll(kExitWaitMs);
     if (m_tasks.isEmpty())
         return;
-    QList<DownloadMusicTask> stored = m_tasks;
-    for (DownloadMusicTask &task : stored) {
-        switch (task.state) {
-        case DownloadMusicTask::New:
-        case DownloadMusicTask::Downloading:
-        case DownloadMusicTask::Stopped:
-        case DownloadMusicTask::Waiting:
-            task.state = DownloadMusicTask::Paused;
-            break;
-        default:
-            break;
-        }
-    }
+    m_store->stop();
+    m_unstored.clear();
+    QList<DownloadMusicTask> stored;
+    for (const DownloadMusicTask &task : qAsConst(m_tasks))
+        stored << storedForm(task);
     m_xml->updateRecords(stored);
 }

@@ -24,6 +24,13 @@ class DownloadMusicControl : public QObject
 public:
     // Progress of one task reaches the panel at most this often.
     static int reportIntervalMs;
+    // Progress reaches the task file at most this often; changes of state
+    // are stored at once.
+    static int storeIntervalMs;
+
+    // A task as the task file keeps it: with no thread behind it after a
+    // restart, a new, running, stopped or waiting task is paused.
+    static DownloadMusicTask storedForm(DownloadMusicTask task);
 
     static DownloadMusicControl *GetDownLoadMusicControlPtr();
     // The exit sequence: stores every task (unfinished ones as paused),
@@ -66,14 +73,16 @@ signals:
 private slots:
     void slotSongDataUpdate(const DownloadMusicTask &report);
     void flushReports();
+    void storeChanged();
 
 private:
     DownloadMusicControl();
     ~DownloadMusicControl() override;
 
     int rowOf(const QString &id) const;
-    QList<DownloadMusicTask> tasksOf(const QList<int> &rows) const;
+    QList<DownloadMusicTask> finishedTasksOf(const QList<int> &rows) const;
     QStringList unfinishedNames(const QString &dir) const;
+    void scheduleStore(bool stateChanged);
 
     DownloadMusicXmlManager *m_xml;
     DownloadMusicThreadManager *m_scheduler;
@@ -85,6 +94,13 @@ private:
     QHash<QString, qint64> m_lastReport;
     QSet<QString> m_pending;
     QTimer *m_flush;
+
+    // Tasks whose record is behind, the state each record holds, and when
+    // the task file was last written.
+    QSet<QString> m_unstored;
+    QHash<QString, int> m_storedStates;
+    qint64 m_lastStore = 0;
+    QTimer *m_store;
 
     static DownloadMusicControl *m_ptr;
 };

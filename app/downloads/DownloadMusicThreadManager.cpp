@@ -34,11 +34,22 @@ DownloadMusicThread *DownloadMusicThreadManager::find(const QString &id) const
     return nullptr;
 }
 
+bool DownloadMusicThreadManager::isEnding(const QString &id) const
+{
+    for (DownloadMusicThread *thread : m_ending) {
+        if (thread->downloadMusicId() == id)
+            return true;
+    }
+    return false;
+}
+
+// A task made again while its previous thread still ends (a restart) starts
+// once that one has finished: both would write the same partial file.
 void DownloadMusicThreadManager::startOrContinue(DownloadMusicThread *thread)
 {
     if (thread->isRunning())
         thread->continueDownload();
-    else
+    else if (!isEnding(thread->downloadMusicId()))
         thread->start();
 }
 
@@ -49,15 +60,17 @@ void DownloadMusicThreadManager::addDownload(DownloadMusicTask &task)
     task.id = generateID(QUrl(task.url), task.dir, task.filename);
     if (find(task.id))
         return;
+    // No number before the first sample: the panel shows "0kb/s".
+    task.speed = QStringLiteral("0");
     DownloadMusicThread *thread = new DownloadMusicThread(task);
     connect(thread, &DownloadMusicThread::signalDownloadFinished, this,
             &DownloadMusicThreadManager::slotDownloadFinished);
-    connect(thread, &DownloadMusicThread::signalLatestData, this, &DownloadMusicThreadManager::slotThreadReport);
+    connect(thread, &DownloadMusicThread::signalReport, this, &DownloadMusicThreadManager::slotThreadReport);
     m_all.append(thread);
     if (m_running.size() < kRunningLimit) {
         m_running.append(thread);
         task.state = DownloadMusicTask::Downloading;
-        thread->start();
+        startOrContinue(thread);
     } else {
         m_waiting.append(thread);
         task.state = DownloadMusicTask::Waiting;
@@ -65,13 +78,18 @@ void DownloadMusicThreadManager::addDownload(DownloadMusicTask &task)
     emit signalLatestData(task);
 }
 
-// A report that a thread sent before it saw a pause must not show the task
-// running again: progress passes only while the thread holds a running
-// place; the end of a download always passes.
-void DownloadMusicThreadManager::slotThreadReport(const DownloadMusicTask &task)
+// Reports of a thread that is no longer held (ended, or replaced by a new
+// thread for the same task) are dropped. A report that a thread sent before
+// it saw a pause must not show the task running again: progress passes only
+// while the thread holds a running place; the end of a download always
+// passes.
+void DownloadMusicThreadManager::slotThreadReport(quint64 generation, const DownloadMusicTask &task)
 {
+    DownloadMusicThread *thread = find(task.id);
+    if (!thread || thread->generation() != generation)
+        return;
     const bool end = task.state == DownloadMusicTask::Finished || task.state == DownloadMusicTask::Error;
-    if (!end && !m_running.contains(find(task.id)))
+    if (!end && !m_running.contains(thread))
         return;
     emit signalLatestData(task);
 }
@@ -91,7 +109,9 @@ void DownloadMusicThreadManager::pauseDownload(DownloadMusicTask &task)
     DownloadMusicThread *thread = find(task.id);
     if (!thread)
         return;
-    if (m_running.removeAll(thread) > 0)
+    // A thread not started yet (held back behind its previous one) has
+    // nothing to pause; a pause queued for it would stop its first run.
+    if (m_running.removeAll(thread) > 0 && thread->isRunning())
         thread->pauseDownload();
     m_waiting.removeAll(thread);
     if (!m_paused.contains(thread))
@@ -126,8 +146,10 @@ void DownloadMusicThreadManager::continueDownload(DownloadMusicTask &task)
     emit signalLatestData(task);
 }
 
-// Takes a thread out of every list and ends it; its downloader keeps the
-// partial file's whole blocks as it goes.
+// Takes a thread out of every list and tells it to end; its downloader
+// keeps the partial file's whole blocks as it goes. The GUI thread does not
+// wait for it (a write to a slow disk would freeze the window): the thread
+// is deleted when its finished() arrives.
 void DownloadMusicThreadManager::release(DownloadMusicThread *thread)
 {
     m_running.removeAll(thread);
@@ -135,9 +157,23 @@ void DownloadMusicThreadManager::release(DownloadMusicThread *thread)
     m_waiting.removeAll(thread);
     m_all.removeAll(thread);
     disconnect(thread, nullptr, this, nullptr);
+    m_ending.append(thread);
+    connect(thread, &QThread::finished, this, [this, thread] { threadEnded(thread); });
     thread->quit();
-    thread->wait();
-    delete thread;
+    if (!thread->isRunning())
+        threadEnded(thread); // never started, or already over
+}
+
+void DownloadMusicThreadManager::threadEnded(DownloadMusicThread *thread)
+{
+    if (m_ending.removeAll(thread) == 0)
+        return;
+    const QString id = thread->downloadMusicId();
+    thread->deleteLater();
+    // The task's new thread, held back until this one was over.
+    DownloadMusicThread *next = find(id);
+    if (next && m_running.contains(next) && !next->isRunning() && !isEnding(id))
+        next->start();
 }
 
 void DownloadMusicThreadManager::deleteDownload(DownloadMusicTask &task)
@@ -160,8 +196,9 @@ void DownloadMusicThreadManager::slotDownloadFinished(DownloadMusicThread *threa
 
 void DownloadMusicThreadManager::stopAll(int waitMs)
 {
-    const QList<DownloadMusicThread *> threads = m_all;
+    const QList<DownloadMusicThread *> threads = m_all + m_ending;
     m_all.clear();
+    m_ending.clear();
     m_running.clear();
     m_paused.clear();
     m_waiting.clear();

@@ -49,16 +49,23 @@ public slots:
     void slotDownloadFinished(DownloadMusicThread *thread);
     void slotAutoUpdateStateProcess();
 
+    // For checks: threads let go of that have not yet finished.
+    int endingCount() const { return m_ending.size(); }
+
 private slots:
-    void slotThreadReport(const DownloadMusicTask &task);
+    void slotThreadReport(quint64 generation, const DownloadMusicTask &task);
 
 private:
     DownloadMusicThread *find(const QString &id) const;
+    bool isEnding(const QString &id) const;
     void release(DownloadMusicThread *thread);
+    void threadEnded(DownloadMusicThread *thread);
     void startOrContinue(DownloadMusicThread *thread);
 
     QList<DownloadMusicThread *> m_all;
     QList<DownloadMusicThread *> m_running;
     QList<DownloadMusicThread *> m_paused;
     QList<DownloadMusicThread *> m_waiting;
+    // Told to end, deleted when they have finished.
+    QList<DownloadMusicThread *> m_ending;
 };

@@ -2,6 +2,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/AtomicWrite.h"
+#include "app/core/XmlLimits.h"
 #include "app/playlists/MusicXmlParse.h"
 
 #include <QDir>
@@ -182,20 +183,36 @@ QString DownloadMusicXmlManager::taskFilePath()
 DownloadMusicXmlManager::Load DownloadMusicXmlManager::load(QDomDocument *document)
 {
     const QString path = taskFilePath();
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         return Load::Missing;
-    if (!file.open(QIODevice::ReadOnly))
+    if (info.size() == 0)
+        return Load::Missing;
+    // Too large to read without hanging the window: broken, as one that
+    // does not parse. One that cannot be opened is left where it is.
+    const bool tooLarge = info.size() > XmlLimits::kMaxBytes;
+    QByteArray bytes;
+    if (!tooLarge && !XmlLimits::readCapped(path, &bytes))
         return Load::Broken;
-    if (file.size() == 0)
-        return Load::Missing;
-    const bool parsed = document->setContent(&file) && !document->firstChildElement(kRoot).isNull();
-    file.close();
-    if (parsed)
+    if (!tooLarge && setDocument(bytes, document))
         return Load::Loaded;
     // Kept aside for the user, never overwritten; the next add starts anew.
     MusicXmlParse::MoveAside(path);
     return Load::Broken;
+}
+
+bool DownloadMusicXmlManager::setDocument(const QByteArray &bytes, QDomDocument *document)
+{
+    // The depth is checked first: the tree builder recurses once per level.
+    return XmlLimits::acceptable(bytes) && document->setContent(bytes)
+        && !document->firstChildElement(kRoot).isNull();
+}
+
+bool DownloadMusicXmlManager::isSetAsideTaskFile(const QString &kept)
+{
+    const QFileInfo info(kept);
+    return info.absolutePath() == QFileInfo(taskFilePath()).absolutePath()
+        && info.fileName().startsWith(QFileInfo(taskFilePath()).fileName() + QStringLiteral(".broken"));
 }
 
 bool DownloadMusicXmlManager::save(const QDomDocument &document)
@@ -288,5 +305,5 @@ QList<DownloadMusicTask> DownloadMusicXmlManager::readRecord()
 bool DownloadMusicXmlManager::parseTasks(const QByteArray &bytes, QList<DownloadMusicTask> *tasks)
 {
     QDomDocument document;
-    return document.setContent(bytes) && readTasks(document, tasks);
+    return setDocument(bytes, &document) && readTasks(document, tasks);
 }

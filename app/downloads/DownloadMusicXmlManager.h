@@ -2,8 +2,9 @@
 
 // The task file download/download.xml: one record per download task, in the
 // order of the download panel's rows. Every operation reads the whole file,
-// changes it and writes it back atomically; a file that does not parse is
-// moved aside (download.xml.broken) and a later add starts a new file.
+// changes it and writes it back atomically; a file that does not parse, or
+// is nested deeper or larger than XmlLimits allows, is moved aside
+// (download.xml.broken) and a later add starts a new file.
 
 #include "app/downloads/DownloadMusicTask.h"
 
@@ -37,8 +38,12 @@ public:
     // Reads tasks from bytes of a task file; false when they do not parse.
     static bool parseTasks(const QByteArray &bytes, QList<DownloadMusicTask> *tasks);
 
+    // Whether a file kept aside is a task file (not a play list).
+    static bool isSetAsideTaskFile(const QString &kept);
+
 private:
     enum class Load { Missing, Broken, Loaded };
     Load load(QDomDocument *document);
+    static bool setDocument(const QByteArray &bytes, QDomDocument *document);
     bool save(const QDomDocument &document);
 };

@@ -1,6 +1,7 @@
 #include "app/downloads/DownloadTaskTool.h"
 
 #include "app/core/DesBase64.h"
+#include "app/core/SafeFileName.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -68,7 +69,7 @@ MB::MusicInfor DownloadTaskTool::DownloadTaskToMusicInfor(const DownloadMusicTas
     song.libID = task.libID;
     song.lrcFilePath = task.lrc;
     song.length = task.length;
-    song.src = task.dir + QLatin1Char('/') + task.filename;
+    song.src = targetPath(task);
     return song;
 }
 
@@ -79,6 +80,20 @@ QList<MB::MusicInfor> DownloadTaskTool::DownloadTaskListToMusicInforList(const Q
     for (const DownloadMusicTask &task : tasks)
         songs.append(DownloadTaskToMusicInfor(task));
     return songs;
+}
+
+QString DownloadTaskTool::savedFileName(const QString &name)
+{
+    // An absolute or relative path names a file of the task's own folder,
+    // never folders below it.
+    const QString last = name.section(QLatin1Char('/'), -1);
+    return last.isEmpty() ? QString() : SafeFileName::component(last);
+}
+
+QString DownloadTaskTool::targetPath(const DownloadMusicTask &task)
+{
+    const QString name = savedFileName(task.filename);
+    return name.isEmpty() ? QString() : SafeFileName::pathInside(task.dir, name);
 }
 
 void DownloadTaskTool::CheckAndMidifySavingName(DownloadMusicTask &task, const QStringList &takenNames)

@@ -26,6 +26,13 @@ public:
     // One song per task, in task order; src is the saved file's path.
     static QList<MB::MusicInfor> DownloadTaskListToMusicInforList(const QList<DownloadMusicTask> &tasks);
 
+    // A task's file name as it is saved: its last "/" component made safe;
+    // empty when nothing follows the last "/".
+    static QString savedFileName(const QString &name);
+    // Where the task's file is saved: its folder + "/" + savedFileName,
+    // empty when that does not lie inside the folder.
+    static QString targetPath(const DownloadMusicTask &task);
+
     // Gives the task a file name that no file in its folder (finished or
     // partial) and none of takenNames (unfinished tasks there) has.
     static void CheckAndMidifySavingName(DownloadMusicTask &task, const QStringList &takenNames = QStringList());

@@ -1,6 +1,7 @@
 #include "app/downloads/iHttpDownloadS.h"
 
 #include "app/core/SafeFileName.h"
+#include "app/downloads/DownloadTaskTool.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -83,11 +84,12 @@ bool iHttpDownloadS::isAcceptableHeader(const QString &sha)
 bool iHttpDownloadS::getFileFromTask(const DownloadMusicTask &task)
 {
     m_task = task;
+    m_task.speed = QStringLiteral("0");
     m_over = false;
     m_total = -1;
     startSpeedTimer();
-    // The target must stay inside the task's folder, whatever the name says.
-    const QString target = SafeFileName::pathInside(task.dir, task.filename);
+    // The target stays inside the task's folder, whatever the name says.
+    const QString target = DownloadTaskTool::targetPath(task);
     if (target.isEmpty()) {
         fail(QStringLiteral("Error:invalid filePath."));
         return false;
@@ -182,13 +184,13 @@ void iHttpDownloadS::watchCurrentReply()
     m_timeOut->start(timeOutMs);
 }
 
-// The next block is asked for while this one arrives, so the server's turn
-// between two blocks costs no time; its data waits in its reply, unread,
-// until this block is whole.
+// The next block is asked for while the last quarter of this one arrives,
+// so the server's turn between two blocks costs no time; its data waits in
+// its reply, unread, until this block is whole.
 void iHttpDownloadS::askAhead()
 {
     const qint64 next = m_blockStart + kBlockSize;
-    if (m_next || m_total < 0 || next >= m_total)
+    if (m_oneAtATime || m_next || m_total < 0 || next >= m_total)
         return;
     m_next = sendBlockRequest(next);
     m_nextStart = next;
@@ -233,7 +235,6 @@ void iHttpDownloadS::takeData()
             return;
         }
         m_replyAccepted = true;
-        askAhead();
     }
     const qint64 room = m_blockStart + askedBytes() - m_fileLength;
     const QByteArray data = m_reply->read(qBound<qint64>(0, room, m_reply->bytesAvailable()));
@@ -245,6 +246,10 @@ void iHttpDownloadS::takeData()
         m_fileLength += data.size();
         m_timeOut->start(timeOutMs);
     }
+    // Late enough that a kill or a pause wastes little of the block asked
+    // ahead, early enough that its answer is on its way when this block ends.
+    if ((m_fileLength - m_blockStart) * 4 >= askedBytes() * 3)
+        askAhead();
     if (m_reply->bytesAvailable() > 0) {
         fail(QStringLiteral("Error:more data than asked."));
         return;
@@ -255,15 +260,24 @@ void iHttpDownloadS::takeData()
 
 void iHttpDownloadS::blockDone()
 {
-    QNetworkReply *next = m_next;
-    m_next = nullptr;
-    releaseReply();
-    m_next = next;
+    // The whole block has arrived: its reply ends on its own, keeping its
+    // connection for the next request.
+    QNetworkReply *done = m_reply;
+    m_reply = nullptr;
+    disconnect(done, nullptr, this, nullptr);
+    if (done->isFinished())
+        done->deleteLater();
+    else
+        connect(done, &QNetworkReply::finished, done, &QObject::deleteLater);
     m_task.downloaded = m_fileLength;
     if (m_fileLength >= m_total) {
         complete();
         return;
     }
+    // Every whole block is reported: the last bytes of a block may come
+    // after its last progress signal, and the next block's data may
+    // already wait in its reply.
+    emit signalLatestData(m_task);
     if (!m_next || m_nextStart != m_fileLength) {
         if (!getFileFromURL(m_url, m_path, m_fileLength))
             fail(m_lastError);
@@ -337,13 +351,16 @@ void iHttpDownloadS::slotError(QNetworkReply::NetworkError code)
         fail(QStringLiteral("Error:NetworkError code:%1").arg(int(code)));
 }
 
-// A block asked ahead whose connection failed before any answer (a server
-// may close a connection that the block was queued on) is asked once more.
+// A block asked ahead that ended without any answer (a server may refuse a
+// second connection, or close the one the block was queued on) is asked
+// once more, now that the connection of the block before it is free; from
+// then on this download asks for one block at a time.
 bool iHttpDownloadS::askAgain()
 {
-    if (!m_askedAhead || m_fileLength != m_blockStart
+    if (!m_askedAhead || m_fileLength != m_blockStart || m_reply->bytesAvailable() > 0
         || m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         return false;
+    m_oneAtATime = true;
     if (!getFileFromURL(m_url, m_path, m_fileLength))
         fail(m_lastError);
     return true;
@@ -358,15 +375,19 @@ void iHttpDownloadS::slotReplyFinished()
 // A reply that ends before its block is whole failed, even without an error.
 void iHttpDownloadS::replyEnded()
 {
+    if (askAgain())
+        return;
     QNetworkReply *current = m_reply;
     takeData();
-    if (m_reply == current && m_reply && !askAgain())
+    if (m_reply == current && m_reply)
         fail(QStringLiteral("Error:NetworkError code:%1").arg(int(m_reply->error())));
 }
 
-// Forgets the current reply; one still running is abandoned. A reply that
-// has failed or finished is left to end on its own (aborting it again
-// would report its error twice).
+// Forgets the current reply and the one asked ahead. Often called from
+// inside a reply's own signal, and a reply may already have a failure of
+// its own queued: an abort then ends it a second time. Deleting a reply
+// abandons its request without either, once control is back in the event
+// loop.
 void iHttpDownloadS::releaseReply()
 {
     for (QNetworkReply **slot : {&m_reply, &m_next}) {
@@ -375,8 +396,6 @@ void iHttpDownloadS::releaseReply()
         if (!reply)
             continue;
         disconnect(reply, nullptr, this, nullptr);
-        if (reply->isRunning() && reply->error() == QNetworkReply::NoError)
-            reply->abort();
         reply->deleteLater();
     }
 }
@@ -436,12 +455,18 @@ void iHttpDownloadS::startSpeedTimer()
     m_speedTimer->start(speedIntervalMs);
 }
 
+QString iHttpDownloadS::speedBetween(qint64 previous, qint64 length, qint64 elapsedMs)
+{
+    if (previous == 0 || length < previous || elapsedMs <= 0)
+        return QString();
+    // Bytes per millisecond are kilobytes (1000 bytes) per second.
+    return QString::number((length - previous) / elapsedMs);
+}
+
 void iHttpDownloadS::slotDownloadSpeed()
 {
-    const qint64 length = m_fileLength;
-    const qint64 elapsed = m_speedClock.restart();
-    // Bytes per millisecond are kilobytes (1000 bytes) per second.
-    if (m_lastSample != 0 && length >= m_lastSample && elapsed > 0)
-        m_task.speed = QString::number((length - m_lastSample) / elapsed);
-    m_lastSample = length;
+    const QString speed = speedBetween(m_lastSample, m_fileLength, m_speedClock.restart());
+    if (!speed.isEmpty())
+        m_task.speed = speed;
+    m_lastSample = m_fileLength;
 }

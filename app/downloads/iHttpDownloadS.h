@@ -1,9 +1,11 @@
 #pragma once
 
 // Fetches one song over plain HTTP into "<target>.tmp", one ranged GET of
-// kBlockSize bytes after another (the next asked while one arrives), and
-// gives the file its final name when it is complete. A paused or failed download keeps its partial file cut back
-// to whole blocks and resumes from there, also after a restart.
+// kBlockSize bytes after another (the next asked while one arrives, unless
+// the server left such a block unanswered), and gives the file its final
+// name when it is complete. A paused or failed download keeps its partial
+// file cut back to whole blocks and resumes from there, also after a
+// restart.
 //
 // Lives in its download thread; every slot runs there.
 
@@ -43,6 +45,11 @@ public:
     // Where a download starts again: the smaller of what the task records
     // and what the partial file holds, in whole blocks.
     static qint64 resumeOffset(qint64 recorded, qint64 partialLength);
+
+    // The speed between two samples of the partial file's length, in whole
+    // kilobytes (1000 bytes) per second; empty without an earlier sample
+    // (previous 0) or when the file has shrunk.
+    static QString speedBetween(qint64 previous, qint64 length, qint64 elapsedMs);
 
     // Whether an extra request header "Name:value" may be sent.
     static bool isAcceptableHeader(const QString &sha);
@@ -85,6 +92,7 @@ private:
     QNetworkReply *m_next = nullptr;  // the following block, asked ahead
     qint64 m_nextStart = 0;
     bool m_askedAhead = false;        // the current reply was asked ahead
+    bool m_oneAtATime = false;        // a block asked ahead found no answer
     bool m_replyAccepted = false;
     QString m_lastError;
     QFile m_file;

@@ -26,6 +26,8 @@ int CMacUpdateDialog::s_requestTimeoutMs = 30000;
 namespace {
 
 const char kDescriptionPath[] = "/update/Mac/update.ini";
+const char kPartSuffix[] = ".part";
+const char kSignatureSuffix[] = ".sig";
 
 bool isWebUrl(const QUrl &url)
 {
@@ -54,11 +56,23 @@ QByteArray location(QNetworkReply *reply)
 template<typename Dialog>
 void release(Dialog *&dialog)
 {
-    // Deferred: a dialog may be inside one of its own handlers (the
-    // download window's quit question) when the run ends.
+    // Deferred: a dialog may be inside one of its own handlers when the
+    // run ends.
     if (dialog) {
         dialog->hide();
         dialog->deleteLater();
+    }
+    dialog = nullptr;
+}
+
+// The download window may be inside its quit question, whose event loop
+// the run's end comes from: the question is closed first, and the window
+// goes once the question has returned.
+void release(UpdateProgressDlg *&dialog)
+{
+    if (dialog) {
+        dialog->closeQuestion();
+        dialog->dismiss();
     }
     dialog = nullptr;
 }
@@ -191,12 +205,16 @@ void CMacUpdateDialog::VersionMatchDialog()
 bool CMacUpdateDialog::IsExistFile()
 {
     // The file name of the URL's path, made safe; names that stand for no
-    // file cannot be stored.
+    // file cannot be stored, nor names too long for the download's part
+    // file beside the package.
     const QString name = QUrl(m_PkgUrl).path(QUrl::FullyDecoded).section(QLatin1Char('/'), -1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
+    const QString safeName = SafeFileName::component(name);
+    if (safeName.toUtf8().size() + int(sizeof(kPartSuffix)) - 1 > SafeFileName::kMaxBytes)
+        return false;
     const QString folder = AppPaths::updateDir();
-    const QString path = SafeFileName::pathInside(folder, SafeFileName::component(name));
+    const QString path = SafeFileName::pathInside(folder, safeName);
     if (path.isEmpty())
         return false;
     m_PkgFile.setFileName(path);
@@ -212,8 +230,11 @@ void CMacUpdateDialog::pkgSelect(bool)
     m_PkgFile.setFileName(QString());
     const bool stored = isWebUrl(QUrl(m_PkgUrl)) && IsExistFile();
     if (m_PkgFile.fileName().isEmpty()) {
+        // A package that cannot be fetched or stored: the user, who has
+        // just accepted the offer, hears that the update failed, also in a
+        // silent run.
         release(m_AutoUpdateDlg);
-        errNet();
+        failWithBox();
         return;
     }
     if (stored) {
@@ -238,7 +259,7 @@ void CMacUpdateDialog::UpdatePkgDownload(const QString &url)
     // The body streams into <package>.part, which becomes the package only
     // once it is complete and its signature checks out.
     m_PartFile.close();
-    m_PartFile.setFileName(m_PkgFile.fileName() + QStringLiteral(".part"));
+    m_PartFile.setFileName(m_PkgFile.fileName() + QLatin1String(kPartSuffix));
     if (!m_PartFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         emit endUpdate();
         return;
@@ -285,6 +306,9 @@ void CMacUpdateDialog::GetPkg(QNetworkReply *reply)
     reply->deleteLater();
     if (reply != m_Reply)
         return;
+    // The download has an outcome now: asking whether to leave it is moot.
+    if (m_ProgressDlg)
+        m_ProgressDlg->closeQuestion();
     writeArrived();
     m_Reply = nullptr;
     const QString part = m_PartFile.fileName();
@@ -353,7 +377,11 @@ void CMacUpdateDialog::CheckSignature(const QString &packagePath)
 {
     // The signature lies beside the package and is fetched for every check,
     // of a fresh download as of a stored package.
-    QNetworkReply *reply = get(QUrl(m_PkgUrl + QStringLiteral(".sig")));
+    // The signature's address: the package's, ".sig" added to its path
+    // (a query stays where it is).
+    QUrl signatureUrl(m_PkgUrl);
+    signatureUrl.setPath(signatureUrl.path(QUrl::FullyEncoded) + QLatin1String(kSignatureSuffix), QUrl::TolerantMode);
+    QNetworkReply *reply = get(signatureUrl);
     m_Reply = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply, packagePath] {
         reply->deleteLater();
@@ -411,13 +439,18 @@ void CMacUpdateDialog::StartInstall()
 
 void CMacUpdateDialog::errNet()
 {
-    if (m_Interactive || m_ProgressDlg) {
-        QPointer<CMacUpdateDialog> self(this);
-        QuestionBox::notice(QStringLiteral("升级失败"), QStringLiteral("由于网络原因，本次升级失败"), &m_Box);
-        if (!stillRunning(self))
-            return;
-    }
-    emit endUpdate();
+    if (m_Interactive || m_ProgressDlg)
+        failWithBox();
+    else
+        emit endUpdate();
+}
+
+void CMacUpdateDialog::failWithBox()
+{
+    QPointer<CMacUpdateDialog> self(this);
+    QuestionBox::notice(QStringLiteral("升级失败"), QStringLiteral("由于网络原因，本次升级失败"), &m_Box);
+    if (stillRunning(self))
+        emit endUpdate();
 }
 
 void CMacUpdateDialog::CloseDialog()

@@ -60,6 +60,8 @@ private:
     void CheckSignature(const QString &packagePath);
     void RejectPackage(const QString &packagePath);
     void errNet();
+    // The failure box, then the run ends.
+    void failWithBox();
 
     QNetworkReply *get(const QUrl &url);
     void dropReply();

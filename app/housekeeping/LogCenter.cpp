@@ -84,14 +84,16 @@ void LogCenter::shutdown()
     m_rePostTimer.stop();
     if (m_pDataBase)
         disconnect(m_pDataBase, nullptr, this, nullptr);
-    m_pDataBase = nullptr;
     if (m_reply) {
         disconnect(m_reply, nullptr, this, nullptr);
         m_reply->abort();
         m_reply->deleteLater();
         m_reply = nullptr;
     }
+    // The worker may be reading the store: it is joined before the store
+    // is dropped.
     wait();
+    m_pDataBase = nullptr;
     m_building = false;
 }
 

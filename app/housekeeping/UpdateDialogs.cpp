@@ -9,6 +9,7 @@
 #include "ui_VersionMatch.h"
 
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 
@@ -192,13 +193,46 @@ void UpdateProgressDlg::resizeEvent(QResizeEvent *event)
 
 void UpdateProgressDlg::closeEvent(QCloseEvent *event)
 {
-    if (QuestionBox::ask(QStringLiteral("提示"), QStringLiteral("是否退出升级程序？"))) {
+    if (m_asking) {
+        event->ignore();
+        return;
+    }
+    QPointer<UpdateProgressDlg> self(this);
+    m_asking = true;
+    const bool quit = QuestionBox::ask(QStringLiteral("提示"), QStringLiteral("是否退出升级程序？"), &m_question);
+    if (!self)
+        return;
+    m_asking = false;
+    if (m_dismissed) {
+        // The run ended while the question was open: its answer is moot.
+        event->accept();
+        deleteLater();
+        return;
+    }
+    if (quit) {
         emit finish();
         event->accept();
     } else {
         raise();
         event->ignore();
     }
+}
+
+void UpdateProgressDlg::closeQuestion()
+{
+    if (m_question)
+        m_question->done(0);
+}
+
+void UpdateProgressDlg::dismiss()
+{
+    hide();
+    if (m_asking) {
+        m_dismissed = true;
+        closeQuestion();
+        return;
+    }
+    deleteLater();
 }
 
 void UpdateProgressDlg::mousePressEvent(QMouseEvent *event) { m_drag.press(this, event); }

@@ -7,11 +7,13 @@
 // connects and deletes them.
 
 #include <QPoint>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>
 
 #include <memory>
 
+class QMessageBox;
 class QPushButton;
 
 namespace Ui {
@@ -71,6 +73,13 @@ public:
 
     QPushButton *closeButton() const { return m_close; }
 
+    // Answers an open quit question with "否".
+    void closeQuestion();
+    // Hides the window and deletes it later; while its quit question is
+    // open, only once the question has returned, so that the question's
+    // own event loop never deletes the window under it.
+    void dismiss();
+
 signals:
     // The user confirmed leaving the update.
     void finish();
@@ -87,6 +96,9 @@ private:
     TitleBandDrag m_drag;
     QPushButton *m_close;
     bool m_adopted = false;
+    QPointer<QMessageBox> m_question;
+    bool m_asking = false;
+    bool m_dismissed = false;
 };
 
 class UpdateVersionMatchDlg : public QWidget

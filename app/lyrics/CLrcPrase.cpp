@@ -1,11 +1,14 @@
 #include "app/lyrics/CLrcPrase.h"
 
+#include "app/core/XmlLimits.h"
+
 #include <QDomDocument>
 
 CLrcPrase::CLrcPrase(const QByteArray &reply)
 {
+    // A reply nested too deeply or too large gives no lyrics, like bad XML.
     QDomDocument doc;
-    if (!doc.setContent(reply))
+    if (!XmlLimits::acceptable(reply) || !doc.setContent(reply))
         return;
     // Any depth below the root; the root itself does not count.
     const QDomNodeList lyrics = doc.documentElement().elementsByTagName(QStringLiteral("lyric"));

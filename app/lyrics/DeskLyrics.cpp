@@ -7,6 +7,7 @@
 #include "app/shell/DeskTray.h"
 #include "interfaces/DeskLyricsToolbarWidgetInterface.h"
 #include "platform/desktop/DesktopGeometry.h"
+#include "platform/desktop/Placement.h"
 #include "ui_DeskLyrics.h"
 
 #include <QAction>
@@ -140,13 +141,19 @@ void DeskLyrics::readSettings()
     setWindowOpacity(value("Opaque").toReal());
     backgroundAlways = value("backGrouandFlag").toBool();
     SetBackGroundColor(value("backgroundColor").value<QColor>());
-    const QSize size = value("size").toSize();
-    const QRect desktop = DesktopGeometry::primaryVirtual();
-    const QPoint bottomCentre((desktop.width() - size.width()) / 2, desktop.height() - size.height() - 100);
-    const QPoint position = settings->value(key("pos"), bottomCentre).toPoint();
     SetTheFont(value("font").value<QFont>());
-    move(position);
-    resize(size);
+    resize(value("size").toSize());
+    // The stored place counts only while the whole window lies where a
+    // drag may put it (on the desktop, up to 50 px over its top or bottom
+    // edge): a screen may have gone since. Else the bottom centre, 100 px
+    // above the desktop's bottom.
+    const QRect area = Placement::desktopArea();
+    const QRect reach = area.adjusted(0, -kVerticalOverhang, 0, kVerticalOverhang);
+    const QPoint bottomCentre(area.x() + (area.width() - width()) / 2,
+                              area.y() + area.height() - height() - 100);
+    const QPoint stored = settings->value(key("pos"), bottomCentre).toPoint();
+    move(Placement::fits(QRect(stored, size()), reach) ? stored
+                                                       : Placement::inside(QRect(bottomCentre, size()), area));
     savedColor = value("color").toInt();
 }
 

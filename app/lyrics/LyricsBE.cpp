@@ -8,7 +8,7 @@
 #include "app/lyrics/LyricsOffSet.h"
 #include "app/lyrics/LyricsWidget.h"
 #include "app/shell/BumpMmanager.h"
-#include "platform/desktop/DesktopGeometry.h"
+#include "platform/desktop/Placement.h"
 
 #include <QSettings>
 
@@ -210,13 +210,20 @@ bool LyricsBE::IsDeskLyricsShown() const
 
 QPoint LyricsBE::defaultPanelPlace(const QSize &panel) const
 {
-    // Left of the outer player window, tops aligned.
+    // Left of the outer player window, tops aligned; on its right where the
+    // left has no room, and whole on the desktop in any case.
     QWidget *controller = controllerWindow();
     QWidget *outer = controller ? (controller->parentWidget() ? controller->parentWidget() : controller->window())
                                 : nullptr;
+    const QRect area = Placement::desktopArea();
     if (!outer)
-        return QPoint(0, 0);
-    return QPoint(outer->x() - panel.width(), outer->y());
+        return Placement::inside(QRect(area.topLeft(), panel), area);
+    const QRect frame = outer->frameGeometry();
+    const QRect left(QPoint(frame.x() - panel.width(), frame.y()), panel);
+    const QRect right(QPoint(frame.x() + frame.width(), frame.y()), panel);
+    if (!Placement::fits(left, area) && Placement::fits(right, area))
+        return right.topLeft();
+    return Placement::inside(left, area);
 }
 
 void LyricsBE::OpenNewLabelLyrics()
@@ -234,12 +241,14 @@ void LyricsBE::OpenNewLabelLyrics()
         bumpManager->AddViewWidget(lyricsPanel);
     }
 
-    const QPoint fallback = defaultPanelPlace(lyricsPanel->size());
+    // A stored place counts only while the whole panel lies on the desktop
+    // there (a screen may have gone since).
+    const QSize size = lyricsPanel->frameGeometry().size();
+    const QPoint fallback = defaultPanelPlace(size);
     QPoint place = SettingsStore::open()
                        .value(QStringLiteral("LyricsWidget/pos"), fallback)
                        .toPoint();
-    const QRect desktop = DesktopGeometry::primaryVirtual();
-    if (!QRect(0, 0, desktop.width(), desktop.height()).contains(place))
+    if (!Placement::fits(QRect(place, size)))
         place = fallback;
     if (bumpManager)
         lyricsPanel->BmpMove(place);

@@ -2,6 +2,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/AtomicWrite.h"
+#include "app/core/XmlLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,7 +140,9 @@ bool LyricsOffSet::SetLyricsTimeOffset(QString songId, int offsetMs)
     const QString name = elementName(songId);
     const QString value = QString::number(offsetMs);
     QByteArray after;
-    if (!rewrite(before, name, value, &after)) {
+    // The copy indents every level anew, so a file nested past the limit
+    // would grow with the square of its depth: it counts as damaged.
+    if (!XmlLimits::acceptable(before) || !rewrite(before, name, value, &after)) {
         if (!before.isEmpty() && moveAside(path).isEmpty())
             return false;
         after.clear();

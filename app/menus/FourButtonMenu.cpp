@@ -7,6 +7,7 @@
 #include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
 #include "platform/desktop/DesktopGeometry.h"
+#include "platform/desktop/Placement.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -119,17 +120,21 @@ void FourButtonMenu::controlShowPos(SecondLevel *panel)
 {
     if (!panel)
         return;
-    const QRect desktop = DesktopGeometry::primaryVirtual();
+    // The drop-down's own rule keeps its bottom 110 px above the desktop's
+    // bottom; a panel too tall for that still stays whole on the desktop.
+    const QRect desktop = Placement::desktopArea();
+    const int right = desktop.x() + desktop.width();
+    const int bottom = desktop.y() + desktop.height();
     QPoint pos = panel->pos();
     if (pos.x() < desktop.x())
         pos.setX(desktop.x());
-    if (pos.x() + panel->width() >= desktop.width())
-        pos.setX(desktop.width() - panel->width());
+    if (pos.x() + panel->width() >= right)
+        pos.setX(right - panel->width());
     if (pos.y() < desktop.y())
         pos.setY(desktop.y());
-    if (pos.y() + panel->height() + BottomMargin >= desktop.height())
-        pos.setY(desktop.height() - panel->height() - BottomMargin);
-    panel->move(pos);
+    if (pos.y() + panel->height() + BottomMargin >= bottom)
+        pos.setY(bottom - panel->height() - BottomMargin);
+    panel->move(Placement::inside(QRect(pos, panel->size()), desktop));
 }
 
 void FourButtonMenu::respMenuSwitch(QPoint)

@@ -8,6 +8,7 @@
 #include "app/menus/MenuFont.h"
 #include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
+#include "platform/desktop/Placement.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -275,7 +276,7 @@ bool GlobalMainMenu::underPointer(const QString &id) const
 void GlobalMainMenu::setMenuShow(QPoint pos)
 {
     setAllMenuHide();
-    m_mainMenu->move(pos);
+    m_mainMenu->move(Placement::atPoint(pos, m_mainMenu->size()));
     m_mainMenu->raise();
     m_mainMenu->show();
 }
@@ -294,19 +295,19 @@ void GlobalMainMenu::respEntered(QString id)
     }
     const QPoint corner(m_mainMenu->x() + m_mainMenu->width(), m_mainMenu->y());
     if (id == QLatin1String("file")) {
-        m_fileMenu->move(corner);
+        MenuRows::placeBeside(m_fileMenu, m_mainMenu, corner);
         m_fileMenu->setBGPic(m_picFolder);
         m_fileMenu->show();
         m_mainMenu->show();
     } else if (id == QLatin1String("playcontrol")) {
-        m_playControlMenu->move(corner + QPoint(0, 20));
+        MenuRows::placeBeside(m_playControlMenu, m_mainMenu, corner + QPoint(0, 20));
         m_playControlMenu->setBGPic(m_picFolder);
         m_playControlMenu->show();
     } else if (id == QLatin1String("viewboard")) {
-        m_viewBoardMenu->move(corner + QPoint(0, 60));
+        MenuRows::placeBeside(m_viewBoardMenu, m_mainMenu, corner + QPoint(0, 60));
         m_viewBoardMenu->show();
     } else if (id == QLatin1String("help")) {
-        m_helpMenu->move(corner + QPoint(0, 140));
+        MenuRows::placeBeside(m_helpMenu, m_mainMenu, corner + QPoint(0, 140));
         m_helpMenu->show();
     }
 }
@@ -314,8 +315,10 @@ void GlobalMainMenu::respEntered(QString id)
 void GlobalMainMenu::respEnterPlayModel(QString id)
 {
     if (id == QLatin1String("playmodel")) {
-        m_playModelMenu->move(m_mainMenu->x() + m_mainMenu->width() + m_playControlMenu->width(),
-                              m_playControlMenu->y() + 125);
+        MenuRows::placeBeside(m_playModelMenu, m_playControlMenu,
+                    QPoint(m_mainMenu->x() + m_mainMenu->width() + m_playControlMenu->width(),
+                           m_playControlMenu->y() + 125),
+                    m_mainMenu);
         m_playModelMenu->show();
     } else {
         m_playModelMenu->hide();
@@ -325,7 +328,8 @@ void GlobalMainMenu::respEnterPlayModel(QString id)
 void GlobalMainMenu::respEnterViewBoard(QString id)
 {
     if (id == QLatin1String("lyric")) {
-        m_lyricMenu->move(m_viewBoardMenu->x() + m_viewBoardMenu->width(), m_viewBoardMenu->y());
+        MenuRows::placeBeside(m_lyricMenu, m_viewBoardMenu,
+                    QPoint(m_viewBoardMenu->x() + m_viewBoardMenu->width(), m_viewBoardMenu->y()), m_mainMenu);
         m_lyricMenu->show();
     } else {
         m_lyricMenu->hide();

@@ -5,6 +5,7 @@
 #include "app/menus/MenuFont.h"
 #include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
+#include "platform/desktop/Placement.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -137,7 +138,7 @@ void GlobalRightMenu::hidePlayModeMarks()
 
 void GlobalRightMenu::setMenuShow(QPoint pos)
 {
-    m_mainMenu->move(pos);
+    m_mainMenu->move(Placement::atPoint(pos, m_mainMenu->size()));
     m_mainMenu->show();
 }
 
@@ -161,15 +162,15 @@ void GlobalRightMenu::respEntered(QString objname)
                                          "increaseVoice", "silence"};
     static const QStringList view{"viewboard", "lyric", "songpool", "eq", "desktoplyric", "desktopboardlyric"};
     if (playMode.contains(objname)) {
-        m_playModelMenu->move(corner + QPoint(0, 20));
+        MenuRows::placeBeside(m_playModelMenu, m_mainMenu, corner + QPoint(0, 20));
         m_playModelMenu->show();
     }
     if (playControl.contains(objname)) {
-        m_playControlMenu->move(corner);
+        MenuRows::placeBeside(m_playControlMenu, m_mainMenu, corner);
         m_playControlMenu->show();
     }
     if (view.contains(objname)) {
-        m_viewBoardMenu->move(corner + QPoint(0, 40));
+        MenuRows::placeBeside(m_viewBoardMenu, m_mainMenu, corner + QPoint(0, 40));
         m_viewBoardMenu->show();
     }
 }
@@ -177,7 +178,8 @@ void GlobalRightMenu::respEntered(QString objname)
 void GlobalRightMenu::respEnterViewBoard(QString objname)
 {
     if (objname == QLatin1String("lyric")) {
-        m_lyricMenu->move(m_viewBoardMenu->x() + m_viewBoardMenu->width(), m_viewBoardMenu->y());
+        MenuRows::placeBeside(m_lyricMenu, m_viewBoardMenu,
+                    QPoint(m_viewBoardMenu->x() + m_viewBoardMenu->width(), m_viewBoardMenu->y()), m_mainMenu);
         m_lyricMenu->show();
     } else {
         m_lyricMenu->hide();

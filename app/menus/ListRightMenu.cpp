@@ -3,7 +3,7 @@
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
-#include "platform/desktop/DesktopGeometry.h"
+#include "platform/desktop/Placement.h"
 
 #include <QCursor>
 
@@ -213,7 +213,7 @@ void ListRightMenu::setMenuShow(QPoint pos)
 {
     if (m_addMenu->isVisible())
         m_addMenu->hide();
-    m_mainMenu->move(pos);
+    m_mainMenu->move(Placement::atPoint(pos, m_mainMenu->size()));
     m_mainMenu->show();
     hideOtherMenu();
 }
@@ -223,7 +223,7 @@ void ListRightMenu::setAddMenuShow(QPoint pos)
     if (m_mainMenu->isVisible())
         m_mainMenu->hide();
     hideOtherMenu();
-    m_addMenu->move(pos);
+    m_addMenu->move(Placement::atPoint(pos, m_addMenu->size()));
     m_addMenu->show();
 }
 
@@ -250,8 +250,19 @@ void ListRightMenu::respEnteredMainMenuOther()
 void ListRightMenu::respEnteredSearch()
 {
     hideOtherMenu();
-    m_searchMenu->move(QCursor::pos());
+    placeSubPanel(m_searchMenu, QCursor::pos());
     m_searchMenu->show();
+}
+
+void ListRightMenu::placeSubPanel(SecondLevel *panel, const QPoint &place)
+{
+    // Opened from a row of the main panel the pointer stands on that row:
+    // the panel goes beside the main panel, not over it. The search panel
+    // of a row's search button opens at the pointer.
+    if (m_mainMenu->isVisible())
+        MenuRows::placeBeside(panel, m_mainMenu, place);
+    else
+        panel->move(Placement::atPoint(place, panel->size()));
 }
 
 void ListRightMenu::placeListPanel(SecondLevel *panel)
@@ -259,12 +270,9 @@ void ListRightMenu::placeListPanel(SecondLevel *panel)
     hideOtherMenu();
     if (!panel)
         return;
-    const QRect desktop(QPoint(0, 0), DesktopGeometry::primaryVirtual().size());
-    panel->move(QCursor::pos());
-    if (!desktop.contains(QPoint(panel->x(), panel->y() + panel->height())))
-        panel->move(panel->x(), desktop.height() - panel->height() - 110);
-    if (!desktop.contains(QPoint(panel->x() + panel->width(), panel->y())))
-        panel->move(desktop.width() - panel->width(), panel->y());
+    // At the pointer, lifted to end 110 px above the desktop's bottom when
+    // it would reach below it.
+    placeSubPanel(panel, Placement::lifted(QCursor::pos(), panel->height(), 110));
     panel->show();
 }
 

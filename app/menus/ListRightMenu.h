@@ -86,6 +86,7 @@ private:
     void connectClicks(SecondLevel *panel, const QList<MenuItemNode> &nodes, void (ListRightMenu::*clicked)(QString));
     void buildListPanels();
     void placeListPanel(SecondLevel *panel);
+    void placeSubPanel(SecondLevel *panel, const QPoint &place);
     void clickedListRow(SecondLevel *panel, const QString &id, bool addTo);
 
     QList<SecondLevel *> panels() const;

@@ -2,6 +2,7 @@
 
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/SecondLevel.h"
+#include "platform/desktop/Placement.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -77,6 +78,14 @@ void setPlayModeMark(SecondLevel *panel, int code)
         setMark(panel, id, false);
     if (code >= 60 && code <= 63)
         setMark(panel, playModeRows().at(code - 60), true);
+}
+
+void placeBeside(SecondLevel *panel, const QWidget *parent, const QPoint &place, const QWidget *opener)
+{
+    QPoint corner = place;
+    if (opener && parent->x() < opener->x())
+        corner.setX(parent->x() - panel->width());
+    panel->move(Placement::beside(QRect(parent->pos(), parent->size()), corner, panel->size()));
 }
 
 bool underCursor(SecondLevel *panel, const QString &id)

@@ -8,6 +8,8 @@
 
 class GlobalMenuItem;
 class QFontMetrics;
+class QPoint;
+class QWidget;
 class SecondLevel;
 
 // What the menus built on the toolkit share: their item lists, row
@@ -80,6 +82,12 @@ const QStringList &playModeRows();
 int playModeCode(const QString &id);
 // Hides the four play-mode marks, then shows that of `code` (60-63).
 void setPlayModeMark(SecondLevel *panel, int code);
+
+// Moves a second-level panel to `place`, its own rule's corner beside
+// `parent`, or back inside the desktop beside it (Placement::beside). When
+// `parent` itself opened on the left of `opener`, the cascade goes on
+// leftwards.
+void placeBeside(SecondLevel *panel, const QWidget *parent, const QPoint &place, const QWidget *opener = nullptr);
 
 // Whether the mouse cursor lies on the row.
 bool underCursor(SecondLevel *panel, const QString &id);

@@ -42,6 +42,18 @@ int lineNumber(const QString &name)
     return name.mid(4).toInt();
 }
 
+// This panel's own row or separator of that name (lookups by name also
+// reach the rows of child panels).
+template <typename Widget>
+Widget *named(const QList<Widget *> &widgets, const QString &name)
+{
+    for (Widget *widget : widgets) {
+        if (widget->objectName() == name)
+            return widget;
+    }
+    return nullptr;
+}
+
 int desktopHeight()
 {
     return DesktopGeometry::primaryVirtual().height();
@@ -55,6 +67,10 @@ SecondLevel::SecondLevel(QList<MenuItemNode> &nodes, QWidget *parent)
     , m_stripLabel(nullptr)
 {
     setFont(MenuFont::caption());
+    // A background from the owner's style sheets would make a row's
+    // shortcut label, empty or not, an opaque block over the end of its
+    // caption; the panel's own pictures are border images.
+    setStyleSheet(QStringLiteral("QLabel{background:transparent;}"));
     m_upTimer.setInterval(kScrollInterval);
     m_downTimer.setInterval(kScrollInterval);
     resize(150, 0);
@@ -272,63 +288,48 @@ void SecondLevel::setItemHideShow(int index, bool show)
 
 void SecondLevel::restoreLayout()
 {
+    // The layout the panel was built with, every row shown and enabled: rows
+    // 28 px apart below the top margin (or the top scroll button), each
+    // separator on the top edge of the row after it, the bottom margin
+    // below the last row. A laid-out panel never has a row under its frame.
     if (m_allNodes.isEmpty())
         return;
-    auto widgetOf = [this](const MenuItemNode &node) -> QWidget * {
-        if (node.m_command.isEmpty())
-            return getLine(node.m_objectName);
-        return getItem(node.m_objectName);
-    };
-    auto isRow = [](const MenuItemNode &node) { return !node.m_command.isEmpty(); };
-
-    const MenuItemNode &first = m_allNodes.first();
-    if (isRow(first)) {
-        if (GlobalMenuItem *row = getItem(first.m_objectName)) {
-            if (m_upButton) {
-                m_upButton->move(0, 0);
-                row->move(0, m_upButton->y() + m_upButton->height());
-                m_upButton->raise();
-            } else {
-                row->move(0, 20);
+    int y = kMargin;
+    if (m_upButton) {
+        m_upButton->move(0, 0);
+        y += m_upButton->height();
+    }
+    for (const MenuItemNode &node : qAsConst(m_allNodes)) {
+        if (!node.m_command.isEmpty()) {
+            if (GlobalMenuItem *row = named(m_rows, node.m_objectName)) {
+                row->move(0, y);
+                row->show();
+                row->setItemEnable(true);
+                y += kRowHeight;
             }
-            row->show();
-            row->setItemEnable(true);
-        }
-    }
-    for (int i = 1; i < m_allNodes.size(); ++i) {
-        const MenuItemNode &node = m_allNodes.at(i);
-        const MenuItemNode &prevNode = m_allNodes.at(i - 1);
-        QWidget *widget = widgetOf(node);
-        QWidget *prev = widgetOf(prevNode);
-        if (!widget || !prev)
-            continue;
-        const int below = prev->y() + prev->height();
-        if (!isRow(node)) {
-            widget->move(isRow(prevNode) ? widget->x() : prev->x(), below);
-        } else {
-            widget->move(isRow(prevNode) ? prev->x() : 0, below);
-            widget->show();
-            static_cast<GlobalMenuItem *>(widget)->setItemEnable(true);
-        }
-    }
-    const MenuItemNode &last = m_allNodes.last();
-    if (isRow(last)) {
-        if (GlobalMenuItem *row = getItem(last.m_objectName)) {
-            resize(width(), row->y() + row->height());
-            row->show();
-            row->setItemEnable(true);
+        } else if (QLabel *line = named(m_lines, node.m_objectName)) {
+            line->move(line->x(), y);
         }
     }
     if (m_downButton) {
-        m_downButton->move(0, desktopHeight() - m_downButton->height());
+        resize(width(), desktopHeight() / kRowHeight * kRowHeight);
+        m_downButton->move(0, height() - m_downButton->height());
         m_downButton->raise();
+        m_upButton->raise();
+    } else {
+        resize(width(), y + kMargin);
     }
     update();
 }
 
 void SecondLevel::resizeAllItems(double width)
 {
-    const int w = int(width);
+    // Never narrower than the widest caption needs (shortcut texts change
+    // later and are the owner's to count).
+    QList<MenuItemNode> captions = m_allNodes;
+    for (MenuItemNode &node : captions)
+        node.m_shortCut.clear();
+    const int w = qMax(int(width), int(calcMaxWidth(captions)));
     for (GlobalMenuItem *row : qAsConst(m_rows))
         row->respResize(w);
     for (QLabel *line : qAsConst(m_lines)) {
@@ -336,7 +337,6 @@ void SecondLevel::resizeAllItems(double width)
             line->resize(w, line->height());
     }
     resize(w, height());
-    m_backgroundLabel->resize(this->width() - 15, height());
 }
 
 void SecondLevel::setMenuPreIconNull()
@@ -503,6 +503,17 @@ void SecondLevel::hideEvent(QHideEvent *event)
     // reports the row entered again.
     followPointer(QPoint(-1000000, -1000000));
     QMenu::hideEvent(event);
+}
+
+void SecondLevel::resizeEvent(QResizeEvent *event)
+{
+    // The strip and the background stay inside the frame whatever changed
+    // the height (hidden rows, a new layout): a label over the frame would
+    // cut the panel's edge away.
+    QMenu::resizeEvent(event);
+    if (m_stripLabel->width() > 0)
+        m_stripLabel->resize(m_stripLabel->width(), height() - 4);
+    m_backgroundLabel->resize(width() - m_backgroundLabel->x() - 2, height() - 4);
 }
 
 void SecondLevel::paintEvent(QPaintEvent *)

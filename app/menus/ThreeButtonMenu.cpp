@@ -4,6 +4,7 @@
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
+#include "platform/desktop/Placement.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -116,7 +117,8 @@ void ThreeButtonMenu::respChangeLeisure()
 
 void ThreeButtonMenu::openBelow(ButtonMenu *button, SecondLevel *panel, SecondLevel *other)
 {
-    panel->move(mapToGlobal(QPoint(button->x(), button->y() + button->height())));
+    const QRect anchor(mapToGlobal(button->pos()), button->size());
+    panel->move(Placement::below(anchor, anchor.bottomLeft() + QPoint(0, 1), panel->size()));
     if (other->isVisible())
         other->hide();
     panel->show();

@@ -106,7 +106,11 @@ void Advtsment::SlotLoadAd(bool ok)
         connect(m_network, &QNetworkAccessManager::finished, this, &Advtsment::SlotReply);
         QNetworkRequest request(adInfoUrl());
         request.setTransferTimeout(kFallbackMs);
-        m_network->get(request);
+        QNetworkReply *reply = m_network->get(request);
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+            if (received > kAdInfoMaxBytes || total > kAdInfoMaxBytes)
+                reply->abort();
+        });
     } else if (earlier == 1) {
         LoadDefaultPicAd();
     }
@@ -129,10 +133,11 @@ QUrl Advtsment::addressOfAdInfo(const QByteArray &body)
 
 void Advtsment::SlotReply(QNetworkReply *reply)
 {
-    if (reply->error() != QNetworkReply::NoError) {
+    const QByteArray body = reply->read(kAdInfoMaxBytes + 1);
+    if (reply->error() != QNetworkReply::NoError || body.size() > kAdInfoMaxBytes) {
         LoadDefaultPicAd();
     } else {
-        const QUrl address = addressOfAdInfo(reply->readAll());
+        const QUrl address = addressOfAdInfo(body);
         if (!address.isEmpty())
             load(address);
     }

@@ -43,6 +43,9 @@ public:
     // The address an advert information file names; empty when none.
     static QUrl addressOfAdInfo(const QByteArray &body);
 
+    // The information file is a few lines; a larger answer is cut off and
+    // counts as a failed fetch.
+    static constexpr qint64 kAdInfoMaxBytes = 64 * 1024;
     static constexpr int kFallbackMs = 15000;
     static void setFallbackIntervalForTesting(int ms);
 

@@ -5,8 +5,11 @@
 #include "app/online/PlayerPlugin.h"
 #include "app/online/WebHosts.h"
 
-#include <QTimer>
+#include <QMouseEvent>
 #include <QNetworkReply>
+#include <QTimer>
+#include <QWebHitTestResult>
+#include <QWebSecurityOrigin>
 #include <QWebSettings>
 
 CWebPage *CWebPage::s_webPage = nullptr;
@@ -180,15 +183,58 @@ QWebPage *CWebPage::createWindow(WebWindowType type)
 {
     if (type != WebBrowserWindow)
         return QWebPage::createWindow(type);
-    if (!m_newWindowUrl.isEmpty()) {
+    const QUrl link = m_newWindowUrl;
+    m_newWindowUrl.clear();
+    // Any frame's script, an advert's too, may ask for windows as often as
+    // it likes: only what a user's click in a page of the service started
+    // reaches the browser, everything else is ignored.
+    if (!clickedInServiceFrame())
+        return nullptr;
+    if (!link.isEmpty()) {
         // A link that targets a new window: its address goes to the browser.
-        WebLink::open(m_newWindowUrl);
-        m_newWindowUrl.clear();
+        WebLink::open(link);
         return nullptr;
     }
     // A script's window.open: its own address arrives as the new page's
     // first navigation.
     return new HandOffPage(this);
+}
+
+bool CWebPage::clickedInServiceFrame() const
+{
+    if (!m_inClick || !m_clickFrame)
+        return false;
+    // The origin of the frame's document, which no <base> of the page moves.
+    const QWebSecurityOrigin origin = m_clickFrame->securityOrigin();
+    QUrl url;
+    url.setScheme(origin.scheme());
+    url.setHost(origin.host());
+    if (origin.port() > 0)
+        url.setPort(origin.port());
+    return WebHosts::isServiceUrl(url);
+}
+
+bool CWebPage::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        // The page handles the click, its scripts and its links within
+        // this call; a nested click (a script's modal box) keeps the outer
+        // one's state.
+        const bool outerClick = m_inClick;
+        const QPointer<QWebFrame> outerFrame = m_clickFrame;
+        m_clickFrame = mainFrame()->hitTestContent(static_cast<QMouseEvent *>(event)->pos()).frame();
+        m_inClick = true;
+        const bool handled = QWebPage::event(event);
+        m_inClick = outerClick;
+        m_clickFrame = outerFrame;
+        return handled;
+    }
+    default:
+        return QWebPage::event(event);
+    }
 }
 
 void CWebPage::SetLoginInfo(const QString &loginName, const QString &nickname, const QString &passwordCipher,

@@ -93,6 +93,8 @@ signals:
 protected:
     bool acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest &request, NavigationType type) override;
     QWebPage *createWindow(WebWindowType type) override;
+    // Notes the frame under a user's click while the page handles it.
+    bool event(QEvent *event) override;
 
 private slots:
     void FrameCreated(QWebFrame *frame);
@@ -115,4 +117,9 @@ private:
     // The address of the latest new-window request, until a window is asked for.
     QUrl m_newWindowUrl;
     bool m_reachable = true;
+    // A new window opens only for a user's click in a frame of the
+    // service's hosts: the frame clicked, while its click is handled.
+    bool clickedInServiceFrame() const;
+    bool m_inClick = false;
+    QPointer<QWebFrame> m_clickFrame;
 };

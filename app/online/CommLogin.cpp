@@ -1,5 +1,6 @@
 #include "app/online/CommLogin.h"
 
+#include "app/core/XmlLimits.h"
 #include "app/online/ServiceRequest.h"
 
 #include <QDomDocument>
@@ -59,8 +60,9 @@ void CommLogin::ReadUserInfo(QNetworkReply *reply)
 
 bool CommLogin::IsLoginSucc(const QByteArray &body)
 {
+    // A body nested too deeply or too large is no readable login reply.
     QDomDocument doc;
-    if (!doc.setContent(body))
+    if (!XmlLimits::acceptable(body) || !doc.setContent(body))
         return false;
     const QDomElement root = doc.documentElement();
     const QDomElement login = root.firstChildElement(QStringLiteral("login"));

@@ -1,5 +1,6 @@
 #include "app/online/CommMusicList.h"
 
+#include "app/core/XmlLimits.h"
 #include "app/online/ServiceRequest.h"
 
 #include <QDomDocument>
@@ -44,7 +45,14 @@ void CommMusicList::Download(const QString &userName, const QString &name, const
 bool CommMusicList::IsXmlFile(const QByteArray &body)
 {
     QDomDocument doc;
-    return doc.setContent(body) && doc.documentElement().tagName() == QLatin1String("playlists");
+    return XmlLimits::acceptable(body) && doc.setContent(body)
+        && doc.documentElement().tagName() == QLatin1String("playlists");
+}
+
+bool CommMusicList::IsRefused(const QByteArray &body)
+{
+    const XmlLimits::Verdict verdict = XmlLimits::check(body);
+    return verdict == XmlLimits::Verdict::TooDeep || verdict == XmlLimits::Verdict::TooLarge;
 }
 
 void CommMusicList::ReadData(QNetworkReply *reply)
@@ -69,6 +77,12 @@ void CommMusicList::ReadData(QNetworkReply *reply)
     if (body.isEmpty()) {
         if (!m_downloadFailed)
             emit ServNoData(QStringLiteral("服务器没有数据"));
+    } else if (IsRefused(body)) {
+        // No tree is built from it: the download failed, once.
+        if (!m_downloadFailed) {
+            m_downloadFailed = true;
+            emit DdError(QStringLiteral("Reply refused: nested too deeply or too large"));
+        }
     } else if (IsXmlFile(body)) {
         // Delivered even after an error: the service may send the document with it.
         emit RecvUserData(body);

@@ -2,6 +2,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/AtomicWrite.h"
+#include "app/core/XmlLimits.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -30,7 +31,7 @@ bool MVDataControl::parseHistory(const QByteArray &document, QStringList *entrie
 {
     entries->clear();
     QDomDocument doc;
-    if (!doc.setContent(document))
+    if (!XmlLimits::acceptable(document) || !doc.setContent(document))
         return false;
     const QDomElement root = doc.documentElement();
     if (root.tagName() != QLatin1String(kRoot))
@@ -54,23 +55,24 @@ QByteArray MVDataControl::historyDocument(const QStringList &entries)
     return doc.toByteArray(1);
 }
 
-bool MVDataControl::readEntries(QStringList *entries)
+MVDataControl::Stored MVDataControl::readEntries(QStringList *entries)
 {
     entries->clear();
-    QFile file(historyPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    // A file that does not parse reads as an empty history; it is kept
-    // aside before anything replaces it.
-    if (!parseHistory(bytes, entries) && !bytes.isEmpty() && moveAside(historyPath()).isEmpty())
-        return false;
-    return true;
+    const QString path = historyPath();
+    QByteArray bytes;
+    if (!XmlLimits::readCapped(path, &bytes, kMaxFileBytes))
+        return QFileInfo(path).size() > kMaxFileBytes ? Stored::Damaged : Stored::Unreadable;
+    // A file that does not parse reads as an empty history and stays as it
+    // is; only a write that replaces it sets it aside first.
+    if (!parseHistory(bytes, entries) && !bytes.isEmpty())
+        return Stored::Damaged;
+    return Stored::Read;
 }
 
-bool MVDataControl::writeEntries(const QStringList &entries)
+bool MVDataControl::writeEntries(Stored stored, const QStringList &entries)
 {
+    if (stored == Stored::Damaged && moveAside(historyPath()).isEmpty())
+        return false;
     QSaveFile file(historyPath());
     const QByteArray bytes = historyDocument(entries);
     return file.open(QIODevice::WriteOnly) && commitChecked(file, file.write(bytes) == bytes.size());
@@ -86,20 +88,22 @@ int MVDataControl::MvCount() const
 bool MVDataControl::addMvData(const QString &text)
 {
     QStringList entries;
-    if (!readEntries(&entries) && QFileInfo::exists(historyPath()))
+    const Stored stored = readEntries(&entries);
+    if (stored == Stored::Unreadable && QFileInfo::exists(historyPath()))
         return false;
     entries.append(text);
-    return writeEntries(entries);
+    return writeEntries(stored, entries);
 }
 
 void MVDataControl::delMvData(int index)
 {
     QStringList entries;
-    if (!readEntries(&entries))
+    const Stored stored = readEntries(&entries);
+    if (stored == Stored::Unreadable)
         return;
     if (index >= 0 && index < entries.size())
         entries.removeAt(index);
-    writeEntries(entries);
+    writeEntries(stored, entries);
 }
 
 QString MVDataControl::MvData(int index) const

@@ -28,13 +28,22 @@ public:
     bool ClearMVData();
 
     // The entries of a history document; false (and none) when it does not
-    // parse or its root is not "history".
+    // parse, is nested too deeply or too large, or its root is not "history".
     static bool parseHistory(const QByteArray &document, QStringList *entries);
     static QByteArray historyDocument(const QStringList &entries);
 
+    // Far more than a history that pages keep; a larger file is read as a
+    // damaged one, never loaded on the GUI thread.
+    static constexpr qint64 kMaxFileBytes = 4LL * 1024 * 1024;
+
 private:
     MVDataControl() = default;
-    // The entries of the file; false when it cannot be opened.
-    static bool readEntries(QStringList *entries);
-    static bool writeEntries(const QStringList &entries);
+    // Unreadable: missing or cannot be opened. Damaged: does not parse,
+    // nested too deeply or too large; it reads as an empty history.
+    enum class Stored { Unreadable, Read, Damaged };
+    // Reading never changes the file.
+    static Stored readEntries(QStringList *entries);
+    // A damaged file is set aside before the new one replaces it; false
+    // when it cannot be, or the write fails.
+    static bool writeEntries(Stored stored, const QStringList &entries);
 };

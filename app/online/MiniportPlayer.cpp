@@ -38,18 +38,29 @@ MiniportPlayer::MiniportPlayer(const QUrl &url, bool playAtOnce, QWidget *parent
 
     m_url = url;
     m_engine = new CBassPlayer(this);
-    CBassPlayer::InitBass();
-    m_engine->setSource(m_url.toString());
-    m_engine->setVolume(1.0);
+    m_engine->setVolume(m_volume);
     connect(m_engine, &CBassPlayer::finished, this, &MiniportPlayer::respFinish);
+    connect(m_engine, &CBassPlayer::sourceOpened, this, &MiniportPlayer::respOpened);
     if (playAtOnce)
-        m_engine->play();
+        respPlay();
 
     setBGPic(BundlePaths::thirdPartyDir());
 }
 
 MiniportPlayer::~MiniportPlayer()
 {
+    if (m_opening) {
+        // An open cannot be cut short: the engine goes once it is done,
+        // and the page does not wait for it.
+        CBassPlayer *engine = m_engine;
+        disconnect(engine, nullptr, this, nullptr);
+        engine->setParent(nullptr);
+        connect(engine, &CBassPlayer::sourceOpened, engine, [engine] {
+            engine->stop();
+            engine->deleteLater();
+        });
+        return;
+    }
     m_engine->stop();
     delete m_engine;
 }
@@ -122,6 +133,42 @@ int MiniportPlayer::knobTime() const
     return int(double(m_ui->block_label->x() - processrect.x()) * double(m_engine->totalTime()) / kKnobTravel);
 }
 
+void MiniportPlayer::applyVolume(double volume)
+{
+    m_volume = volume;
+    if (!m_opening)
+        m_engine->setVolume(volume);
+}
+
+void MiniportPlayer::openClip()
+{
+    if (!m_initialised) {
+        CBassPlayer::InitBass();
+        m_initialised = true;
+    }
+    m_opening = true;
+    m_engine->openSource(m_url.toString());
+}
+
+void MiniportPlayer::respOpened(const QString &source, bool opened)
+{
+    m_opening = false;
+    m_engine->setVolume(m_volume);
+    if (source != m_url.toString() || !m_playWhenOpen) {
+        // An address replaced while it opened, or a clip stopped meanwhile:
+        // it is not fetched any further.
+        m_engine->stop();
+        m_opened = false;
+        if (m_playWhenOpen)
+            openClip();
+        return;
+    }
+    // A clip that did not open is tried again at the next play.
+    m_opened = opened;
+    m_playWhenOpen = false;
+    startPlaying();
+}
+
 void MiniportPlayer::reconnectPlayButton(void (MiniportPlayer::*slot)())
 {
     disconnect(m_ui->play_btn, nullptr, nullptr, nullptr);
@@ -130,6 +177,18 @@ void MiniportPlayer::reconnectPlayButton(void (MiniportPlayer::*slot)())
 }
 
 void MiniportPlayer::respPlay()
+{
+    if (engineReady()) {
+        startPlaying();
+        return;
+    }
+    m_playWhenOpen = true;
+    if (!m_opening)
+        openClip();
+    m_ui->stop_btn->setEnabled(true);
+}
+
+void MiniportPlayer::startPlaying()
 {
     const qint64 total = m_engine->totalTime();
     if (total <= 0) {
@@ -148,7 +207,9 @@ void MiniportPlayer::respPlay()
 
 void MiniportPlayer::respPause()
 {
-    m_engine->pause();
+    m_playWhenOpen = false;
+    if (engineReady())
+        m_engine->pause();
     reconnectPlayButton(&MiniportPlayer::respPlay);
     m_ui->stop_btn->setEnabled(false);
     m_animation->pause();
@@ -159,8 +220,12 @@ void MiniportPlayer::respStop()
     reconnectPlayButton(&MiniportPlayer::respPlay);
     m_ui->stop_btn->setEnabled(false);
     SetSongValue(0);
-    m_engine->stop();
-    m_engine->setSource(m_url.toString());
+    // The next play opens the clip again, from its beginning.
+    m_playWhenOpen = false;
+    if (!m_opening) {
+        m_engine->stop();
+        m_opened = false;
+    }
     m_animation->stop();
 }
 
@@ -171,6 +236,8 @@ void MiniportPlayer::respFinish()
 
 void MiniportPlayer::respBackTime()
 {
+    if (!engineReady())
+        return;
     const int t = m_engine->currentTime();
     const int to = t < 500 ? 0 : t - 500;
     m_engine->seek(to);
@@ -179,6 +246,8 @@ void MiniportPlayer::respBackTime()
 
 void MiniportPlayer::respGoTime()
 {
+    if (!engineReady())
+        return;
     const int t = m_engine->currentTime();
     const qint64 total = m_engine->totalTime();
     const int to = t > total - 500 ? int(total) : t + 500;
@@ -212,11 +281,13 @@ void MiniportPlayer::controlSilence()
 
 void MiniportPlayer::changeUrl(const QUrl &url)
 {
-    m_engine->stop();
-    if (!url.isEmpty()) {
-        m_url = url;
-        m_engine->setSource(m_url.toString());
+    m_playWhenOpen = false;
+    if (!m_opening) {
+        m_engine->stop();
+        m_opened = false;
     }
+    if (!url.isEmpty())
+        m_url = url;
 }
 
 void MiniportPlayer::mousePressEvent(QMouseEvent *event)
@@ -245,7 +316,7 @@ void MiniportPlayer::mouseMoveEvent(QMouseEvent *event)
         setVoiceWidth(width);
         const double volume = double(width) / kVoiceWidth;
         showMuteIcon(volume <= 0);
-        m_engine->setVolume(volume > 0 ? volume : 0);
+        applyVolume(volume > 0 ? volume : 0);
     } else if (processrect.contains(pos) && m_knobDrag) {
         moveKnob(knobPosition(pos.x()));
     }
@@ -256,19 +327,19 @@ void MiniportPlayer::mouseReleaseEvent(QMouseEvent *event)
     const QPoint pos = event->pos();
     if (m_ui->silence_label->geometry().contains(pos) && m_mutePress) {
         controlSilence();
-        m_engine->setVolume(double(m_ui->voice_label->width()) / kVoiceWidth);
+        applyVolume(double(m_ui->voice_label->width()) / kVoiceWidth);
         m_mutePress = false;
     } else if (voicerect.contains(pos) && m_voiceDrag) {
         const int width = qMin(pos.x() - voicerect.x(), kVoiceWidth);
         setVoiceWidth(width);
         m_savedVoiceWidth = width;
-        m_engine->setVolume(width > 0 ? double(width) / kVoiceWidth : 0);
+        applyVolume(width > 0 ? double(width) / kVoiceWidth : 0);
         m_voiceDrag = false;
     } else {
         const bool paused = m_animation->state() == QAbstractAnimation::Paused;
         if (m_knobDrag && processrect.contains(pos) && !paused)
             moveKnob(knobPosition(pos.x()));
-        if (m_knobDrag) {
+        if (m_knobDrag && engineReady()) {
             const int t = knobTime();
             if (t >= 0 && t <= m_engine->totalTime()) {
                 if (paused) {

@@ -5,6 +5,12 @@
 // progress track with a knob that slides while the clip plays, and a
 // volume bar with a mute icon. Each embedded clip plays on its own,
 // independently of the main player.
+//
+// The clip is opened at its first play (and again after a stop or a new
+// address), in the engine's thread: a page never waits for a clip's host,
+// and a page that only shows players touches neither the network nor the
+// decoders. While an open runs, the player keeps its hands off the engine
+// and keeps what the user asks for until the open is done.
 
 #include <QRect>
 #include <QUrl>
@@ -35,6 +41,7 @@ public:
     void changeUrl(const QUrl &url);
 
     CBassPlayer *engine() const { return m_engine; }
+    bool isOpening() const { return m_opening; }
     QPropertyAnimation *animation() const { return m_animation; }
     Ui::MiniportPlayer *form() const { return m_ui.get(); }
 
@@ -58,6 +65,7 @@ private slots:
     void respBackTime();
     void respGoTime();
     void respFinish();
+    void respOpened(const QString &source, bool opened);
 
 private:
     // The knob's x for a press at x, kept on the track.
@@ -69,6 +77,12 @@ private:
     QString picture(const QString &file) const;
     static QString buttonStyle(const QString &folder, const QString &set);
     int knobTime() const;
+    // The Part's play step, on a source that has been opened.
+    void startPlaying();
+    void openClip();
+    void applyVolume(double volume);
+    // The engine holds the clip's stream and no open runs.
+    bool engineReady() const { return m_opened && !m_opening; }
 
     std::unique_ptr<Ui::MiniportPlayer> m_ui;
     CBassPlayer *m_engine = nullptr;
@@ -79,4 +93,9 @@ private:
     bool m_knobDrag = false;
     bool m_voiceDrag = false;
     bool m_mutePress = false;
+    bool m_initialised = false;   // the audio layer has been asked to start
+    bool m_opening = false;       // an open runs in the engine's thread
+    bool m_opened = false;        // the engine holds the stream of m_url
+    bool m_playWhenOpen = false;
+    double m_volume = 1.0;        // the engine's volume, also while it opens
 };

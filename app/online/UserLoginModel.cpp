@@ -2,6 +2,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/SafeFileName.h"
+#include "app/core/XmlLimits.h"
 #include "app/online/OnlineFiles.h"
 
 #include <QDir>
@@ -16,11 +17,12 @@ namespace {
 const QString kTimePattern = QStringLiteral("yyyyMMddhhmmsszzz");
 const QString kUserSuffix = QStringLiteral(".user");
 
-// The root of an XML file, or a null element when it cannot be read.
+// The root of an XML file, or a null element when it cannot be read; a
+// file nested too deeply or too large reads as a malformed one.
 QDomElement readRoot(const QString &path, QDomDocument &doc)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+    QByteArray bytes;
+    if (!XmlLimits::readCapped(path, &bytes) || !XmlLimits::acceptable(bytes) || !doc.setContent(bytes))
         return QDomElement();
     return doc.documentElement();
 }

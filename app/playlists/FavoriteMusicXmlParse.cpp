@@ -1,5 +1,6 @@
 #include "app/playlists/FavoriteMusicXmlParse.h"
 
+#include "app/core/XmlLimits.h"
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/ListModel.h"
 #include "app/playlists/PlayListPaths.h"
@@ -32,6 +33,13 @@ QList<QDomElement> playlistsOf(const QDomDocument &document)
     for (int i = 0; i < nodes.count(); ++i)
         lists.append(nodes.item(i).toElement());
     return lists;
+}
+
+// A tree is built only from a document nested and sized within XmlLimits;
+// any other does not parse.
+bool parse(QDomDocument &document, const QByteArray &bytes)
+{
+    return XmlLimits::acceptable(bytes) && document.setContent(bytes);
 }
 
 } // namespace
@@ -79,7 +87,7 @@ QByteArray FavoriteMusicXmlParse::GetUserFavData(const QString &loginName)
 void FavoriteMusicXmlParse::GetUploadData(QByteArray &bytes)
 {
     QDomDocument document;
-    if (!document.setContent(bytes))
+    if (!parse(document, bytes))
         return;
     for (QDomElement list : playlistsOf(document)) {
         QDomNode node = list;
@@ -122,10 +130,23 @@ QDomNode FavoriteMusicXmlParse::ReadOneList(const QString &path)
         QFile(path).open(QIODevice::WriteOnly | QIODevice::NewOnly);
         return QDomNode();
     }
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!XmlLimits::readCapped(path, &bytes)) {
+        if (QFileInfo(path).size() > XmlLimits::kMaxBytes)
+            MoveAside(path);
         return QDomNode();
+    }
+    // A list nested past the limit is well-formed to the stream checks
+    // that guard every list write, so it goes aside now, and is reported,
+    // before a write of the same list could replace it. A list that does
+    // not parse is left out; a write sets it aside before replacing it.
+    const XmlLimits::Verdict verdict = XmlLimits::check(bytes);
+    if (verdict == XmlLimits::Verdict::TooDeep || verdict == XmlLimits::Verdict::TooLarge) {
+        MoveAside(path);
+        return QDomNode();
+    }
     QDomDocument document;
-    if (!document.setContent(&file))
+    if (verdict != XmlLimits::Verdict::Ok || !document.setContent(bytes))
         return QDomNode();
     return document.documentElement();
 }
@@ -139,7 +160,7 @@ QList<MB::MusicList> FavoriteMusicXmlParse::collect(const QString &loginName, co
 {
     QList<MB::MusicList> lists;
     QDomDocument document;
-    if (!document.setContent(bytes))
+    if (!parse(document, bytes))
         return lists;
     MB::MusicList record;
     for (const QDomElement &element : playlistsOf(document)) {
@@ -201,7 +222,7 @@ void FavoriteMusicXmlParse::ParseXmldata(const QDomNode &song, MB::MusicInfor &r
 QString FavoriteMusicXmlParse::GetDateTime(const QString &, const QByteArray &bytes)
 {
     QDomDocument document;
-    if (!document.setContent(bytes))
+    if (!parse(document, bytes))
         return QString(QLatin1String(""));
     return document.documentElement().attribute(QStringLiteral("uploadtime"));
 }

@@ -28,6 +28,7 @@ public:
     void ProcessUploadList(QDomNode &playlist);
 
     // The root element of a play-list file; null when it cannot be read.
+    // A file nested past XmlLimits or larger is also set aside (MoveAside).
     QDomNode ReadOneList(const QString &path);
 
     // One record per list of a service reply, with a new model on the

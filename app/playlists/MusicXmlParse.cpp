@@ -2,6 +2,7 @@
 
 #include "app/core/DesBase64.h"
 #include "app/core/AtomicWrite.h"
+#include "app/core/XmlLimits.h"
 #include "app/core/ParallelFor.h"
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/PlayListPaths.h"
@@ -571,13 +572,11 @@ bool MusicXmlParse::ChangeModelName(const QString &path, const QString &newName,
         return false;
     ListFileWriter::instance().settle(path);
 
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
+    // A file nested too deeply or too large fails the rename as a broken one does.
+    QByteArray source;
     QDomDocument document;
-    if (!document.setContent(&source))
+    if (!XmlLimits::readCapped(path, &source) || !XmlLimits::acceptable(source) || !document.setContent(source))
         return false;
-    source.close();
     QDomElement list = document.elementsByTagName(QStringLiteral("playlist")).item(0).toElement();
     if (list.isNull())
         return false;

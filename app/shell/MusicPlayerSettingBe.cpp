@@ -1,9 +1,11 @@
 #include "app/shell/MusicPlayerSettingBe.h"
 
+#include "app/core/PlayerWindowArea.h"
 #include "app/core/SettingsStore.h"
 #include "app/shell/QuzoUiLoader.h"
 #include "interfaces/HotKeyTable.h"
 #include "interfaces/settinginterface.h"
+#include "platform/desktop/Placement.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -13,8 +15,10 @@ MusicPlayerSettingBe::MusicPlayerSettingBe(QWidget *parent)
     : QObject(parent)
     , m_settings(SettingsStore::organisation(), SettingsStore::application())
 {
-    for (QShortcut *&shortcut : m_shortcuts) {
-        shortcut = new QShortcut(parent);
+    for (int i = 0; i < ShortcutCount; ++i) {
+        QShortcut *shortcut = m_shortcuts[i] = new QShortcut(parent);
+        // Named after its key ("PlayPause"), so reports can tell them apart.
+        shortcut->setObjectName(settingsKey(static_cast<Shortcut>(i)).section(QLatin1Char('/'), 1));
         // Any window of the application being active will do.
         shortcut->setContext(Qt::ApplicationShortcut);
     }
@@ -43,11 +47,10 @@ QKeySequence MusicPlayerSettingBe::defaultKeys(Shortcut which)
 
 void MusicPlayerSettingBe::InitShortCut()
 {
-    for (int i = 0; i < ShortcutCount; ++i) {
-        const Shortcut which = static_cast<Shortcut>(i);
-        const QVariant stored = m_settings.value(settingsKey(which), defaultKeys(which));
-        m_shortcuts[i]->setKey(HotKeys::fromStored(stored));
-    }
+    // A chord stored twice (edited by hand) stays with the first of the two.
+    const QVector<QKeySequence> chords = HotKeys::inEffect(m_settings);
+    for (int i = 0; i < ShortcutCount; ++i)
+        m_shortcuts[i]->setKey(chords.at(i));
 }
 
 void MusicPlayerSettingBe::SetSkin(const QString &)
@@ -56,8 +59,13 @@ void MusicPlayerSettingBe::SetSkin(const QString &)
 
 void MusicPlayerSettingBe::ShowSettingWindow()
 {
-    if (!m_settingWindow && !createSettingWindow())
+    const bool created = !m_settingWindow;
+    if (created && !createSettingWindow())
         return;
+    // Over the player each time it opens (a new window shows itself at
+    // once); a window the user has open stays where it is.
+    if (created || !m_settingWindow->isVisible())
+        m_settingWindow->move(Placement::centredOver(PlayerWindowArea::current(), m_settingWindow->frameGeometry().size()));
     m_settingWindow->setVisible(true);
 }
 

@@ -1,5 +1,6 @@
 #include "app/shell/TestHooks.h"
 
+#include "app/downloads/DownloadMusicControl.h"
 #include "app/housekeeping/LogDataBase.h"
 
 #include <QAbstractButton>
@@ -13,10 +14,14 @@
 #include <QFile>
 #include <QEvent>
 #include <QFileOpenEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -25,6 +30,11 @@
 #include <cstdio>
 
 #include <unistd.h>
+
+// Qt's own first step with a key press from the window system: the focus
+// widget may claim it (a shortcut override), else the shortcuts get it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString &text, bool autorep, ushort count);
 
 namespace {
 
@@ -66,6 +76,14 @@ public:
     {
         if (event->type() == QEvent::FileOpen && object == qApp && m_report)
             report(QStringLiteral("file-open ") + static_cast<QFileOpenEvent *>(event)->file());
+        if (event->type() == QEvent::Shortcut && m_report) {
+            if (auto *shortcut = qobject_cast<QShortcut *>(object)) {
+                const auto *fired = static_cast<QShortcutEvent *>(event);
+                report(QStringLiteral("%1 %2 %3")
+                           .arg(fired->isAmbiguous() ? QStringLiteral("shortcut-ambiguous") : QStringLiteral("shortcut"),
+                                shortcut->objectName(), fired->key().toString(QKeySequence::PortableText)));
+            }
+        }
         auto *widget = qobject_cast<QWidget *>(object);
         if (!widget || !widget->isWindow())
             return false;
@@ -220,6 +238,95 @@ void runMouse(const QString &command)
     });
 }
 
+// The named widget of the first visible window of the class:
+// "widget <class> "<name>" at <x>,<y> [text "<text>"]", its centre on the
+// screen and, for a line edit or a button, its text.
+void reportWidget(const QString &command)
+{
+    const QString target = command.mid(7);
+    const QByteArray windowClass = target.section(QLatin1Char('/'), 0, 0).toLatin1();
+    const QString name = target.section(QLatin1Char('/'), 1);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->inherits(windowClass.constData()))
+            continue;
+        QWidget *widget = window->findChild<QWidget *>(name);
+        if (!widget)
+            continue;
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        QString line = QStringLiteral("widget %1 \"%2\" at %3,%4")
+                           .arg(QString::fromLatin1(widget->metaObject()->className()), name)
+                           .arg(at.x())
+                           .arg(at.y());
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            line += QStringLiteral(" text \"%1\"").arg(edit->text());
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            line += QStringLiteral(" text \"%1\"").arg(button->text());
+        report(line);
+        report(QStringLiteral("done ") + command);
+        return;
+    }
+    report(QStringLiteral("no widget ") + command);
+}
+
+// One key press or release, the way the window system hands it on.
+void deliverKey(QWidget *receiver, bool press, int key, Qt::KeyboardModifiers modifiers)
+{
+    if (press && qt_sendShortcutOverrideEvent(receiver, 0, key, modifiers, QString(), false, 1))
+        return;
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(receiver, &event);
+}
+
+// "key <window class> <chord>": that visible window is made active and the
+// chord (Qt's portable form, "Ctrl+F5") typed into it as on a keyboard:
+// each modifier key goes down, then the key, then all come up again.
+void runKey(const QString &command)
+{
+    const QStringList parts = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QKeySequence chord = QKeySequence::fromString(parts.value(2), QKeySequence::PortableText);
+    QWidget *window = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!window && top->isVisible() && top->inherits(parts.value(1).toLatin1().constData()))
+            window = top;
+    }
+    if (parts.size() != 3 || chord.count() != 1 || !window) {
+        report(QStringLiteral("no key ") + command);
+        return;
+    }
+    window->activateWindow();
+    // Once the window system has made it the active window.
+    QPointer<QWidget> guard(window);
+    QTimer::singleShot(20, qApp, [command, chord, guard] {
+        if (!guard) {
+            report(QStringLiteral("no key ") + command);
+            return;
+        }
+        QWidget *receiver = QApplication::focusWidget() ? QApplication::focusWidget() : guard.data();
+        const int key = chord[0] & ~Qt::KeyboardModifierMask;
+        const Qt::KeyboardModifiers all(chord[0] & Qt::KeyboardModifierMask);
+        static const QPair<Qt::KeyboardModifier, int> modifierKeys[] = {{Qt::ControlModifier, Qt::Key_Control},
+                                                                         {Qt::ShiftModifier, Qt::Key_Shift},
+                                                                         {Qt::AltModifier, Qt::Key_Alt},
+                                                                         {Qt::MetaModifier, Qt::Key_Meta}};
+        Qt::KeyboardModifiers held;
+        for (const auto &modifier : modifierKeys) {
+            if (all & modifier.first) {
+                held |= modifier.first;
+                deliverKey(receiver, true, modifier.second, held);
+            }
+        }
+        deliverKey(receiver, true, key, held);
+        deliverKey(receiver, false, key, held);
+        for (int i = 3; i >= 0; --i) {
+            if (held & modifierKeys[i].first) {
+                held &= ~modifierKeys[i].first;
+                deliverKey(receiver, false, modifierKeys[i].second, held);
+            }
+        }
+        report(QStringLiteral("done ") + command);
+    });
+}
+
 // The rows of the shown song table and a point of its empty area below
 // them, where the pointer finds them.
 void reportSongs()
@@ -267,8 +374,8 @@ void reportMenuRows()
 // "windows" lists the visible top-level windows, "events" the usage events,
 // "stalls" the longest stall of the GUI thread since the last "stalls";
 // anything else is "<slot>", "<slot>:<int>", "<slot>:true|false" or
-// "<slot>:<text>", of the controller window or, prefixed "LyricsBE::", of
-// the lyrics back-end.
+// "<slot>:<text>", of the controller window or, prefixed "<Class>::", of
+// its back-end of that class.
 void run(QObject *controller, const QString &command)
 {
     if (command == QLatin1String("windows")) {
@@ -349,6 +456,14 @@ void run(QObject *controller, const QString &command)
         runMouse(command);
         return;
     }
+    if (command.startsWith(QLatin1String("widget "))) {
+        reportWidget(command);
+        return;
+    }
+    if (command.startsWith(QLatin1String("key "))) {
+        runKey(command);
+        return;
+    }
     if (command == QLatin1String("songs")) {
         reportSongs();
         return;
@@ -364,7 +479,8 @@ void run(QObject *controller, const QString &command)
         return;
     }
     if (command == QLatin1String("panels")) {
-        // The mini portal and the advert banner, where they are shown.
+        // The mini portal, the advert banner and the pages' clip players,
+        // where they are shown.
         for (QWidget *window : QApplication::topLevelWidgets()) {
             for (QWidget *child : window->findChildren<QWidget *>()) {
                 // The download panel waits hidden until its tab is chosen.
@@ -376,6 +492,13 @@ void run(QObject *controller, const QString &command)
                     report(QStringLiteral("portal ") + describe(child));
                 else if (child->inherits("Advtsment"))
                     report(QStringLiteral("banner ") + describe(child));
+                else if (child->inherits("MiniportPlayer"))
+                    // A page's clip player, in screen coordinates.
+                    report(QStringLiteral("clip %1,%2 %3x%4")
+                               .arg(child->mapToGlobal(QPoint()).x())
+                               .arg(child->mapToGlobal(QPoint()).y())
+                               .arg(child->width())
+                               .arg(child->height()));
             }
         }
         report(QStringLiteral("done panels"));
@@ -405,15 +528,32 @@ void run(QObject *controller, const QString &command)
         report(QStringLiteral("done downloads"));
         return;
     }
-    // "LyricsBE::<slot>" runs a slot of the lyrics back-end instead.
+    if (command.startsWith(QLatin1String("download "))) {
+        // "download continue|pause <row>": the panel's action on one row.
+        const QStringList parts = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool isRow = false;
+        const int row = parts.value(2).toInt(&isRow);
+        DownloadMusicControl *downloads = DownloadMusicControl::GetDownLoadMusicControlPtr();
+        const bool known = parts.size() == 3 && isRow
+            && (parts.at(1) == QLatin1String("continue") || parts.at(1) == QLatin1String("pause"));
+        if (known && parts.at(1) == QLatin1String("continue"))
+            downloads->ContinueTask({row});
+        else if (known)
+            downloads->PauseTask({row});
+        report((known ? QStringLiteral("done ") : QStringLiteral("no action ")) + command);
+        return;
+    }
+    // "<Class>::<slot>" ("LyricsBE::", "MainLabelBE::") runs a slot of the
+    // controller's back-end of that class instead.
     QObject *target = controller;
     QString call = command;
-    const QString lyricsPrefix = QStringLiteral("LyricsBE::");
-    if (call.startsWith(lyricsPrefix)) {
-        call = call.mid(lyricsPrefix.size());
+    const int scope = call.indexOf(QLatin1String("::"));
+    if (scope > 0 && scope == call.indexOf(QLatin1Char(':'))) {
+        const QByteArray backEnd = call.left(scope).toLatin1();
+        call = call.mid(scope + 2);
         target = nullptr;
         for (QObject *child : controller->children()) {
-            if (qstrcmp(child->metaObject()->className(), "LyricsBE") == 0)
+            if (backEnd == child->metaObject()->className())
                 target = child;
         }
         if (!target) {

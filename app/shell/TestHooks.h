@@ -5,9 +5,11 @@
 // behaves exactly as without this file.
 //
 //   HARMOVO_TEST_REPORT=1     every top-level window shown or hidden, every
-//                             dialog shown and every file opened from outside
-//                             is written to standard error as a line starting
-//                             with "harmovo-test: "
+//                             dialog shown, every file opened from outside
+//                             and every shortcut that fires ("shortcut <name>
+//                             <chord>", "shortcut-ambiguous …" when its chord
+//                             is not its own alone) is written to standard
+//                             error as a line starting with "harmovo-test: "
 //   HARMOVO_TEST_DISMISS=1    every dialog is closed (rejected) once shown;
 //                             with HARMOVO_TEST_ANSWER=<text> a message box
 //                             that has a button of that text gets it clicked;
@@ -23,7 +25,9 @@
 //                             shown inside them ("panel PlayList "<name>"
 //                             x,y wxh frame <frame> rows <rows>"),
 //                             "panels" the mini portal and the advert banner
-//                             shown inside them and the download panel,
+//                             shown inside them, the download panel and the
+//                             pages' clip players ("clip <x>,<y> <w>x<h>" on
+//                             the screen),
 //                             "downloads" the download panel's rows
 //                             ("download <row> <state> <progress> <name> at
 //                             <x>,<y>", the name cell's centre on the screen),
@@ -36,7 +40,13 @@
 //                             "mouse move|left|right <x>,<y>" moves the
 //                             pointer there and clicks that button,
 //                             "click <window class>/<button name>" clicks that
-//                             button of a visible window, "tray" lists the
+//                             button of a visible window, "widget <window
+//                             class>/<name>" reports that widget's centre on
+//                             the screen and its text ("widget <class>
+//                             "<name>" at <x>,<y> text "<text>""), "key
+//                             <window class> <chord>" makes that window active
+//                             and types the chord ("Ctrl+F5") into it key by
+//                             key, "tray" lists the
 //                             tray menu's items ("tray-item <caption>") and
 //                             "tray <caption>" chooses one, "resize <w>x<h>"
 //                             resizes the controller window, and "events" the

@@ -5,6 +5,7 @@
 
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
+#include "app/core/PlayerWindowArea.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/WebLink.h"
 #include "app/core/engine/CBassPlayer.h"
@@ -14,6 +15,7 @@
 #include "app/dialogs/LoginUI.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/downloads/DownloadMusicControl.h"
+#include "app/downloads/DownloadMusicXmlManager.h"
 #include "app/downloads/PageDownloadLink.h"
 #include "app/online/CWebPage.h"
 #include "app/housekeeping/CMacUpdateDialog.h"
@@ -113,6 +115,11 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("苇音音乐"));
     setWindowFlags(Qt::FramelessWindowHint);
+    // Windows that open over the player centre on the window the user sees.
+    PlayerWindowArea::setSource([this] {
+        const QWidget *player = m_bMiniMode && m_pMiniSkin ? m_pMiniSkin : window();
+        return player->frameGeometry();
+    });
 
     m_pLogManager = LogManager::getInstnce();
     LoadSettings();
@@ -137,14 +144,17 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
 void XeluPlayerMainWindow::ReportSetAsideLists()
 {
     for (const QString &kept : MusicXmlParse::TakeSetAsideFiles()) {
-        PromptProvider::current()->message(
-            m_bMiniMode ? m_pMiniSkin : window(),
-            QStringLiteral("播放列表文件已损坏，无法读取。原文件已保存为：%1").arg(QDir::toNativeSeparators(kept)));
+        const QString text = DownloadMusicXmlManager::isSetAsideTaskFile(kept)
+            ? QStringLiteral("下载列表文件已损坏，无法读取。原文件已保存为：%1")
+            : QStringLiteral("播放列表文件已损坏，无法读取。原文件已保存为：%1");
+        PromptProvider::current()->message(m_bMiniMode ? m_pMiniSkin : window(),
+                                           text.arg(QDir::toNativeSeparators(kept)));
     }
 }
 
 XeluPlayerMainWindow::~XeluPlayerMainWindow()
 {
+    PlayerWindowArea::setSource(nullptr);
     delete ui;
     ui = nullptr;
     delete m_pDeskTray;
@@ -732,6 +742,8 @@ void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
         m_pDockMenu->setLoginStatus(false);
     }
     m_bLoginWindowAllowed = true;
+    // The user's lists have been read by now; any set aside is reported.
+    QTimer::singleShot(0, this, &XeluPlayerMainWindow::ReportSetAsideLists);
 }
 
 void XeluPlayerMainWindow::logoutReset()

@@ -102,7 +102,6 @@ void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
 {
     m_keepOpenRows.clear();
     m_openRows.clear();
-    m_tallRows.clear();
     m_playState = Stopped;
     m_playingRow = -1;
     m_listType = type;
@@ -115,6 +114,13 @@ void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
     setModel(m_model);
     if (old)
         old->deleteLater();
+    // The header keeps the heights of rows that keep their number: the
+    // playing row's must not look as if it still had its widget, or the
+    // play state that the back-end announces again would not rebuild it.
+    for (int row : m_tallRows.values())
+        if (row < rowCount())
+            setRowHeight(row, RowHeight);
+    m_tallRows.clear();
     resetColumnWidth(size());
 
     PlayListDelegate *oldDelegate = m_delegate;
@@ -417,7 +423,7 @@ void CPlayListTableView::setPlayState(int row, int state)
             }
             m_playingRow = row;
         }
-        if (rowHeight(row) != PlayingRowHeight)
+        if (rowHeight(row) != PlayingRowHeight || !m_openRows.contains(row))
             slotEnteredItem(m_model->index(row, 0));
         m_playingRow = row;
         setTallRow(row, PlayingRowHeight);
@@ -489,16 +495,16 @@ void CPlayListTableView::mouseReleaseEvent(QMouseEvent *event)
         if (row >= 0) {
             if (before.size() <= 1) {
                 m_menu->setMainItemEnable(QStringLiteral("rmorderring"), true);
-                // The menu acts on the selected rows: on the song clicked,
-                // not on another one selected before.
-                if (!before.contains(row))
-                    selectRow(row);
             } else {
                 m_menu->setMainItemEnable(QStringLiteral("rmorderring"), false);
                 m_menu->setMainItemEnable(QStringLiteral("rmopendirectory"), false);
-                if (!before.contains(row))
-                    selectRow(row);
             }
+            // The menu acts on the selected rows: on the song clicked, not on
+            // another one selected before.
+            if (!before.contains(row))
+                selectRow(row);
+            // The panel's ring-tone, folder and search captions act on it.
+            emit sendCurrentRow(row);
             m_menu->setMenuShow(QCursor::pos());
             m_menu->updateMoveToAddToMenu(m_favoriteNames);
             emit sendUnableItem();
@@ -548,12 +554,15 @@ QList<int> CPlayListTableView::getSelectedRows() const
 
 // Drag and drop.
 
-bool CPlayListTableView::acceptsDrag(const QMimeData *data) const
+bool CPlayListTableView::acceptsDrag(const QDropEvent *event) const
 {
-    // Rows of a table come in Qt's own format; a file manager offers its
-    // URL list beside formats of its own, so the other formats do not count.
+    // Rows of a table come in Qt's own format, and are moved only within the
+    // table they were dragged from: the other tables and the list names
+    // carry the same format. A file manager offers its URL list beside
+    // formats of its own, so the other formats do not count.
+    const QMimeData *data = event->mimeData();
     if (data->hasFormat(kRowsFormat))
-        return true;
+        return event->source() == this;
     if (m_listType == FreeListenList || !data->hasFormat(kUrlsFormat))
         return false;
     return !localFiles(data->urls()).isEmpty();
@@ -566,7 +575,7 @@ int CPlayListTableView::dropLineY(int row) const
 
 void CPlayListTableView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!acceptsDrag(event->mimeData())) {
+    if (!acceptsDrag(event)) {
         event->ignore();
         return;
     }
@@ -580,7 +589,7 @@ void CPlayListTableView::dragEnterEvent(QDragEnterEvent *event)
 
 void CPlayListTableView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!acceptsDrag(event->mimeData())) {
+    if (!acceptsDrag(event)) {
         event->ignore();
         return;
     }
@@ -601,6 +610,14 @@ void CPlayListTableView::dragMoveEvent(QDragMoveEvent *event)
         else if (y <= 4)
             verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
     }
+}
+
+void CPlayListTableView::startDrag(Qt::DropActions supportedActions)
+{
+    QTableView::startDrag(supportedActions);
+    // The drag took the button's release: the drag started here is over,
+    // also when it ended outside or was cancelled.
+    m_mousePressed = -1;
 }
 
 void CPlayListTableView::dragLeaveEvent(QDragLeaveEvent *event)
@@ -626,7 +643,7 @@ void CPlayListTableView::dropEvent(QDropEvent *event)
         emit dropFromOther(files, target);
         return;
     }
-    if (!data->hasFormat(kRowsFormat)) {
+    if (!acceptsDrag(event)) {
         event->ignore();
         return;
     }

@@ -106,6 +106,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private slots:
     void slotEnteredItem(QModelIndex index);
@@ -134,7 +135,7 @@ private:
     void openRow(int row);
     void setTallRow(int row, int height);
     void scrollToMiddle(int row);
-    bool acceptsDrag(const QMimeData *data) const;
+    bool acceptsDrag(const QDropEvent *event) const;
     int dropLineY(int row) const;
     void createMenu();
     void showLoginPrompt();

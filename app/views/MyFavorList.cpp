@@ -6,6 +6,7 @@
 #include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
 #include "app/playlists/backend/MainLabelBE.h"
+#include "platform/desktop/Placement.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -357,7 +358,8 @@ void MyFavorList::mouseReleaseEvent(QMouseEvent *event)
     m_rightMenu->respSetItemEnable(QStringLiteral("rename"), onRow);
     m_rightMenu->respSetItemEnable(QStringLiteral("deletelist"), onRow);
     const bool overCurrent = visualRect(m_model->index(m_currentRow, 0)).contains(event->pos());
-    m_rightMenu->move(overCurrent ? event->globalPos() : viewport()->mapToGlobal(m_pressPos));
+    const QPoint at = overCurrent ? event->globalPos() : viewport()->mapToGlobal(m_pressPos);
+    m_rightMenu->move(Placement::atPoint(at, m_rightMenu->size()));
     m_rightMenu->show();
 }
 
@@ -368,11 +370,26 @@ void MyFavorList::mouseDoubleClickEvent(QMouseEvent *)
 
 // --- drags ---
 
+bool MyFavorList::isForeignItemDrag(const QDropEvent *event) const
+{
+    // Rows of the song tables carry the same format as the names: only a
+    // drag that began with a press in this column moves a name.
+    return event->mimeData()->hasFormat(QLatin1String(kItemListFormat))
+        && (event->source() != this || m_pressedHere < 0);
+}
+
+void MyFavorList::startDrag(Qt::DropActions supportedActions)
+{
+    QListView::startDrag(supportedActions);
+    // The drag took the button's release, wherever it ended or if it was
+    // cancelled: the press here is over.
+    m_pressedHere = -1;
+    m_dropLine->hide();
+}
+
 void MyFavorList::dragEnterEvent(QDragEnterEvent *event)
 {
-    // Only names pressed in this column move; rows of the song tables carry
-    // the same format and are refused.
-    if (event->mimeData()->hasFormat(QLatin1String(kItemListFormat)) && m_pressedHere < 0) {
+    if (isForeignItemDrag(event)) {
         event->ignore();
         return;
     }
@@ -381,7 +398,7 @@ void MyFavorList::dragEnterEvent(QDragEnterEvent *event)
 
 void MyFavorList::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (m_rightPressed) {
+    if (m_rightPressed || isForeignItemDrag(event)) {
         event->ignore();
         return;
     }
@@ -403,6 +420,10 @@ void MyFavorList::dragLeaveEvent(QDragLeaveEvent *event)
 void MyFavorList::dropEvent(QDropEvent *event)
 {
     m_dropLine->hide();
+    if (isForeignItemDrag(event)) {
+        event->ignore();
+        return;
+    }
     // The dragged row stays where it is for the drag itself: the column moves
     // the name on its own.
     event->setDropAction(Qt::CopyAction);

@@ -75,6 +75,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 protected slots:
     void commitData(QWidget *editor) override;
@@ -91,6 +92,7 @@ private:
     // Writes a name back without the write being taken for an edit.
     void writeBack(int row, const QString &name);
     void placeDropLine();
+    bool isForeignItemDrag(const QDropEvent *event) const;
 
     QStringListModel *m_model;
     QLabel *m_dropLine;

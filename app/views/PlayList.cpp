@@ -601,7 +601,9 @@ void PlayList::showNotice(const QString &text)
 
 void PlayList::respShowUpdate()
 {
-    // Stays until the next notice.
+    // Stays until the next notice: the timer of an earlier one, still
+    // running, must not take it away.
+    m_noticeTimer->stop();
     showNotice(updatingText());
 }
 

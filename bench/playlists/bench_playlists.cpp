@@ -6,6 +6,7 @@
 // returned to the system, the kernel's peak resident size is reset, the
 // operation runs, and the rise of the peak is reported as peak_MiB.
 
+#include "app/core/XmlLimits.h"
 #include "app/playlists/ListModel.h"
 #include "app/playlists/MusicXmlParse.h"
 #include "app/playlists/RandomList.h"
@@ -153,22 +154,42 @@ void BM_StreamReaderFloor(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// The document model the files were once read with, for comparison.
+// The document model the files were once read with, for comparison; with
+// a second argument 1, as a tree reader pays now: the capped read and the
+// stream check of XmlLimits before the same parse.
 void BM_DomParse(benchmark::State &state)
 {
     const int count = int(state.range(0));
+    const bool checked = state.range(1) != 0;
     const QString path = savedList(count);
     const auto parse = [&] {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
+        QByteArray bytes;
         QDomDocument document;
-        if (!document.setContent(&file))
+        const bool read = checked ? XmlLimits::readCapped(path, &bytes) && XmlLimits::acceptable(bytes)
+                                  : [&] {
+                                        QFile file(path);
+                                        file.open(QIODevice::ReadOnly);
+                                        bytes = file.readAll();
+                                        return true;
+                                    }();
+        if (!read || !document.setContent(bytes))
             std::abort();
     };
     state.counters["peak_MiB"] = peakMiB(parse);
     for (auto _ : state)
         parse();
     state.SetItemsProcessed(state.iterations() * count);
+}
+
+// A refused document: 100,000 levels, the depth at which the tree builder
+// would overflow its stack.
+void BM_CheckDeep(benchmark::State &state)
+{
+    const QByteArray deep = QByteArray("<n>").repeated(100000) + QByteArray("</n>").repeated(100000);
+    for (auto _ : state) {
+        if (XmlLimits::check(deep) != XmlLimits::Verdict::TooDeep)
+            std::abort();
+    }
 }
 
 // 10k songs, a third of them repeated copies; the model has no file, so only
@@ -239,7 +260,8 @@ void BM_RandomList(benchmark::State &state)
 BENCHMARK(BM_SaveList)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadList)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamReaderFloor)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DomParse)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DomParse)->ArgsProduct({{1000, 10000, 50000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveDuplicates)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByTitle)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByTitleLoweringPerComparison)->Arg(50000)->Unit(benchmark::kMillisecond);

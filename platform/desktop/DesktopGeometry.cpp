@@ -21,13 +21,28 @@ QRect injected()
     return QRect(values[0], values[1], values[2], values[3]);
 }
 
-QRect primaryVirtual()
+namespace {
+
+// The injected rectangle, else that geometry of the primary screen.
+QRect primary(QRect (QScreen::*geometry)() const)
 {
     const QRect fixed = injected();
     if (fixed.isValid())
         return fixed;
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->virtualGeometry() : QRect();
+    return screen ? (screen->*geometry)() : QRect();
+}
+
+} // namespace
+
+QRect primaryVirtual()
+{
+    return primary(&QScreen::virtualGeometry);
+}
+
+QRect primaryAvailable()
+{
+    return primary(&QScreen::availableVirtualGeometry);
 }
 
 } // namespace DesktopGeometry

@@ -15,4 +15,8 @@ QRect injected();
 // injected rectangle.
 QRect primaryVirtual();
 
+// The same without the desktop's panels and docks: what pop-ups and windows
+// are kept inside. The injected rectangle stands for it too.
+QRect primaryAvailable();
+
 } // namespace DesktopGeometry

@@ -160,16 +160,29 @@ private slots:
         QVERIFY(m_prompts.gone);
     }
 
+    // Closed without an answer, the prompt is gone all the same.
+    void closingTheMergePromptAnswersNothing_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("window close") << false;
+        QTest::newRow("escape") << true;
+    }
     void closingTheMergePromptAnswersNothing()
     {
+        QFETCH(bool, escape);
         WarnWindowManager prompts;
         QSignalSpy answers(&prompts, SIGNAL(SignalConflictOption(int)));
-        m_prompts.act = [](QDialog *dialog) {
+        m_prompts.act = [escape](QDialog *dialog) {
             dialog->show();
-            dialog->close();
+            if (escape)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
         };
         prompts.OpenFavoriteMergeWindow(QDateTime::currentDateTime());
         QCOMPARE(answers.size(), 0);
+        QVERIFY(m_prompts.gone);
+        QVERIFY(prompts.findChildren<QDialog *>().isEmpty());
     }
 
     void theDeletePrompt_data()

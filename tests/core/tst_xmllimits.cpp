@@ -56,6 +56,9 @@ private slots:
         QVERIFY(!XmlLimits::readCapped(path, &read, wide.size() - 1));
         QVERIFY(read.isEmpty());
         QVERIFY(!XmlLimits::readCapped(path + ".missing", &read));
+        // A device reports size 0: what arrives is counted.
+        QVERIFY(!XmlLimits::readCapped(QStringLiteral("/dev/zero"), &read, 100000));
+        QVERIFY(read.isEmpty());
     }
 };
 

@@ -527,6 +527,37 @@ private slots:
         QVERIFY(toolbar()->findChild<QPushButton *>("pushButton_color_orange")->styleSheet().contains("_after"));
     }
 
+    // A stored place counts while the whole 900 x 150 window lies where a
+    // drag may put it: on the 1280 x 800 desktop, up to 50 px over its top
+    // or bottom edge. Else the bottom centre, 100 px above the bottom.
+    void aStoredPlaceCountsWhileTheWholeWindowFits_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QPoint>("expected");
+        const QPoint bottomCentre((1280 - 900) / 2, 800 - 150 - 100);
+        QTest::newRow("none") << QVariant() << bottomCentre;
+        QTest::newRow("on the desktop") << QVariant(QPoint(40, 50)) << QPoint(40, 50);
+        QTest::newRow("dragged over the top") << QVariant(QPoint(200, -50)) << QPoint(200, -50);
+        QTest::newRow("dragged over the bottom") << QVariant(QPoint(200, 700)) << QPoint(200, 700);
+        QTest::newRow("too far over the top") << QVariant(QPoint(200, -51)) << bottomCentre;
+        QTest::newRow("too far over the bottom") << QVariant(QPoint(200, 701)) << bottomCentre;
+        QTest::newRow("partly off the right edge") << QVariant(QPoint(1000, 300)) << bottomCentre;
+        QTest::newRow("partly off the left edge") << QVariant(QPoint(-10, 300)) << bottomCentre;
+        QTest::newRow("on a screen that has gone") << QVariant(QPoint(3000, 2000)) << bottomCentre;
+    }
+
+    void aStoredPlaceCountsWhileTheWholeWindowFits()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QPoint, expected);
+        m_window.reset();
+        if (stored.isValid())
+            setStored("pos", stored);
+        open();
+        QCOMPARE(m_window->size(), QSize(900, 150));
+        QCOMPARE(m_window->pos(), expected);
+    }
+
     void storedSizesAreBroughtWithinTheLimits_data()
     {
         QTest::addColumn<QSize>("stored");

@@ -4,6 +4,7 @@
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
 #include "app/dialogs/AboutDialog.h"
+#include "tests/common/BrowserStandIn.h"
 #include "tests/common/TestSupport.h"
 
 #include <QImage>
@@ -114,12 +115,24 @@ private slots:
     void linkShowsAndOpensTheServiceSite()
     {
         AboutDialog box(nullptr);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
         auto *link = box.findChild<QLabel *>(QStringLiteral("label_url"));
         const QString host = InstallationConfig::instance().serviceHost();
         QVERIFY(!host.isEmpty());
-        QVERIFY(link->openExternalLinks());
         QVERIFY(link->text().contains(QStringLiteral("href=\"%1\"").arg(host)));
         QCOMPARE(box.findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("Copyright © Harmovo"));
+
+        // A click on the address hands it to the browser; an address that
+        // is not a web address never gets there.
+        HarmovoTest::Browser browser;
+        browser.capture();
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(4, link->height() / 2));
+        emit link->linkActivated(QStringLiteral("file:///etc/passwd"));
+        browser.release();
+        QCOMPARE(browser.opened, QList<QUrl>{QUrl(host)});
+        QVERIFY(!link->openExternalLinks());
+
         // A language change keeps the link.
         QEvent change(QEvent::LanguageChange);
         QApplication::sendEvent(&box, &change);

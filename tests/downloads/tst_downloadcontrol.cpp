@@ -213,6 +213,19 @@ private slots:
                      QStringLiteral("bytes=0-511999")), 3);
     }
 
+    // Paused and continued while its new thread still waits for the old
+    // one to end, a restarted task still downloads.
+    void restartPausedAndContinuedAtOnceFinishes()
+    {
+        m_control->AddNewTask({serve(B * 2, slow(600000))});
+        QTRY_VERIFY(m_control->tasks().at(0).downloaded > 0);
+        m_control->RestartTask({0});
+        m_control->PauseTask({0});
+        m_control->ContinueTask({0});
+        QTRY_COMPARE_WITH_TIMEOUT(states(m_control), QList<int>{4}, 15000);
+        QVERIFY(songIsWhole(m_control->tasks().at(0)));
+    }
+
     void randomActionsKeepTheSchedulerSound()
     {
         QRandomGenerator random(2026);
@@ -412,30 +425,124 @@ private slots:
         QCOMPARE(stored, (QList<int>{2, 2, 2, 2}));
     }
 
-    void tasksGoToTheLists()
+    // Only finished tasks become songs; a row still downloading, or one
+    // beyond the list, is left out, and nothing is sent for none.
+    void finishedTasksGoToTheLists()
     {
-        m_control->AddNewTask({serve(1000), serve(1000)});
+        Fault hang;
+        hang.stallAfter = 1000;
+        m_control->AddNewTask({serve(1000), serve(1000), serve(B * 2, hang)});
+        QTRY_COMPARE(states(m_control), (QList<int>{4, 4, 1}));
         QSignalSpy play(m_control, &DownloadMusicControl::SignalPlayDownloadTaskToDefList);
         QSignalSpy fav(m_control, &DownloadMusicControl::SignalAddDownloadTaskToFavList);
         QSignalSpy fresh(m_control, &DownloadMusicControl::SignalAddDownloadTaskToNewList);
         QSignalSpy def(m_control, &DownloadMusicControl::SignalAddDownloadTaskToDefList);
-        m_control->PlayTask({0, 99});
+        const auto names = [](const QList<QVariant> &sent) {
+            QStringList out;
+            for (const DownloadMusicTask &task : sent.at(0).value<QList<DownloadMusicTask>>())
+                out << task.filename;
+            return out;
+        };
+        const QString first = m_control->tasks().at(0).filename;
+        const QString second = m_control->tasks().at(1).filename;
+        m_control->PlayTask({2, 0, 99});
         QCOMPARE(play.count(), 1);
-        const auto played = play.at(0).at(0).value<QList<DownloadMusicTask>>();
-        QCOMPARE(played.size(), 1);
-        QCOMPARE(played.at(0).filename, m_control->tasks().at(0).filename);
+        QCOMPARE(names(play.at(0)), QStringList{first});
+        m_control->PlayTask({2});
+        m_control->AddToDefPlayList({2});
+        QCOMPARE(play.count() + def.count(), 1);
         m_control->AddToFavPlayList({0}, QStringLiteral("Road"));
         m_control->AddToNewPlayList({0});
         QCOMPARE(fav.count() + fresh.count(), 0); // nobody logged in
         QVERIFY(DownloadMusicControl::FavListNames().isEmpty());
-        m_control->AddToDefPlayList({1});
+        m_control->AddToDefPlayList({1, 2});
         QCOMPARE(def.count(), 1);
+        QCOMPARE(names(def.at(0)), QStringList{second});
         m_control->SlotLoginStatus(true);
-        m_control->AddToFavPlayList({1, 0}, QStringLiteral("Road"));
+        m_control->AddToFavPlayList({1, 2, 0}, QStringLiteral("Road"));
+        m_control->AddToNewPlayList({2});
+        QCOMPARE(fresh.count(), 0);
         QCOMPARE(fav.count(), 1);
         QCOMPARE(fav.at(0).at(1).toString(), QStringLiteral("Road"));
-        QCOMPARE(fav.at(0).at(0).value<QList<DownloadMusicTask>>().at(0).filename,
-                 m_control->tasks().at(1).filename);
+        QCOMPARE(names(fav.at(0)), (QStringList{second, first}));
+    }
+
+    // The task file follows the tasks while they download: every change of
+    // state at once, progress at most every storeIntervalMs, each record in
+    // the form a restart finds with no thread behind it.
+    void theTaskFileFollowsTheTasks()
+    {
+        DownloadMusicControl::storeIntervalMs = 300;
+        Fault hang; // the second block falls silent
+        hang.stallAfter = 1000;
+        hang.firstHit = 2;
+        DownloadMusicTask path = serve(1000);
+        const QByteArray pathSong = m_songs.value(path.filename);
+        path.filename = m_dir + QStringLiteral("/elsewhere/named.mp3");
+        const DownloadMusicTask slowOne = serve(B * 3, slow(400000));
+        const DownloadMusicTask hung = serve(B * 2, hang);
+        const DownloadMusicTask failing = serve(1000, [] { Fault f; f.status = 404; return f; }());
+        QSignalSpy updates(m_control, &DownloadMusicControl::SignalTaskStatusData);
+        m_control->AddNewTask({path, slowOne, hung, failing});
+        const auto stored = [] {
+            QList<DownloadMusicTask> tasks = DownloadMusicXmlManager().readRecord();
+            QStringList out;
+            for (const DownloadMusicTask &task : tasks)
+                out << QStringLiteral("%1:%2").arg(task.state).arg(task.downloaded >= B ? "B+" : "0");
+            return out.join(' ');
+        };
+        // Running tasks are stored paused; a finished one and a failed one
+        // as they are.
+        QTRY_COMPARE(stored().section(QLatin1Char(' '), 3), QStringLiteral("5:0"));
+        QCOMPARE(stored().section(QLatin1Char(' '), 0, 1), QStringLiteral("4:0 2:0"));
+        // A path as the file name is its last component, and no folder is made.
+        QCOMPARE(m_control->tasks().at(0).filename, QStringLiteral("named.mp3"));
+        QCOMPARE(DownloadMusicXmlManager().readRecord().at(0).filename, QStringLiteral("named.mp3"));
+        QCOMPARE(fileSha256(m_dir + "/named.mp3"), sha256(pathSong));
+        QVERIFY(!QFileInfo::exists(m_dir + "/elsewhere"));
+        // Progress reaches the file within the interval, not only at exit.
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), QStringLiteral("4:0 2:B+ 2:B+ 5:0"), 10000);
+        m_control->PauseTask({2});
+        QTRY_COMPARE(stored(), QStringLiteral("4:0 2:B+ 2:B+ 5:0"));
+        QTRY_COMPARE_WITH_TIMEOUT(states(m_control).value(1), 4, 20000);
+        QTRY_COMPARE(stored(), QStringLiteral("4:0 4:B+ 2:B+ 5:0"));
+        const DownloadMusicTask finished = DownloadMusicXmlManager().readRecord().at(1);
+        QVERIFY(!finished.completetime.isEmpty());
+        // A started task shows a number for its speed from its first report.
+        QVERIFY(!updates.isEmpty());
+        for (const QList<QVariant> &update : updates) {
+            const DownloadMusicTask task = update.at(1).value<DownloadMusicTask>();
+            if (task.state == DownloadMusicTask::Downloading)
+                QVERIFY2(!task.speed.isEmpty(), qPrintable(task.filename));
+        }
+        DownloadMusicControl::storeIntervalMs = 2000;
+    }
+
+    // Reports that a thread queued before its task was restarted never reach
+    // the row: the restarted task shows only its new thread's progress.
+    void reportsOfAnEndedThreadAreDropped()
+    {
+        const DownloadMusicTask task = serve(B * 4, slow(2000000));
+        m_control->AddNewTask({task});
+        QTRY_VERIFY(m_control->tasks().at(0).downloaded > 0);
+        // The new thread gets nothing from the server.
+        Fault silent;
+        silent.stallAfter = 0;
+        m_service.setFault("/c/" + std::to_string(m_serial) + ".mp3", silent);
+        // Reports pile up while the GUI thread is busy, then the restart.
+        QThread::msleep(400);
+        QSignalSpy updates(m_control, &DownloadMusicControl::SignalTaskStatusData);
+        m_control->RestartTask({0});
+        QTest::qWait(600);
+        QVERIFY(!updates.isEmpty());
+        for (const QList<QVariant> &update : updates) {
+            const DownloadMusicTask shown = update.at(1).value<DownloadMusicTask>();
+            QCOMPARE(shown.downloaded, qint64(0));
+            QCOMPARE(shown.state, int(DownloadMusicTask::Downloading));
+        }
+        QCOMPARE(m_control->tasks().at(0).downloaded, qint64(0));
+        // The thread let go of is deleted once it has finished.
+        QTRY_COMPARE(m_control->scheduler()->endingCount(), 0);
     }
 
     void openTaskFolder()

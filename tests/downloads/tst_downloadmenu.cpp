@@ -195,33 +195,68 @@ private slots:
         QCOMPARE(commands.at(1).at(0).toInt(), 15);
     }
 
+    // A play list named like a main row is only a play list: the menu's
+    // own rows are not looked up in the play-list panel below it.
+    void aPlayListNamedLikeACommandIsAPlayList()
+    {
+        m_menu->getChildMenuList({"pauseTask", "startTask", "openFolder"});
+        m_menu->setPosAndStatusAndList(QPoint(100, 100), states({4, 4}));
+        SecondLevel *lists = m_menu->secondMenu();
+        QVERIFY(!m_menu->mainMenu()->getItem("openFolder")->getItemEnable());
+        QVERIFY(lists->getItem("openFolder")->getItemEnable());
+        QSignalSpy named(m_menu.get(), &CDownloadPopMenu::sendAddToList);
+        QSignalSpy commands(m_menu.get(), &CDownloadPopMenu::sendMainMenuCommand);
+        for (const char *name : {"pauseTask", "startTask", "openFolder"}) {
+            m_menu->setPosAndStatusAndList(QPoint(100, 100), states({4, 4}));
+            enter(m_menu->mainMenu()->getItem("addToList"));
+            QTest::mouseClick(m_menu->secondMenu()->getItem(name), Qt::LeftButton);
+        }
+        QCOMPARE(commands.count(), 0);
+        QCOMPARE(named.count(), 3);
+        QCOMPARE(named.at(0).at(0).toString(), QStringLiteral("pauseTask"));
+    }
+
+    // The main panel opens at the pointer, upwards or leftwards where it
+    // would leave the desktop; the play-list panel beside it, on its left
+    // where the right has no room, lifted 110 px above the bottom where it
+    // would reach it.
     void playListPanelPlacement_data()
     {
         QTest::addColumn<QPoint>("at");
-        QTest::addColumn<bool>("movedUp");
-        QTest::addColumn<bool>("movedLeft");
-        QTest::newRow("room") << QPoint(100, 100) << false << false;
-        QTest::newRow("near the bottom") << QPoint(100, 700) << true << false;
-        // The bottom test takes the panel's right-hand x as it stands, which
-        // lies beyond the desktop there: the panel moves up too.
-        QTest::newRow("near the right edge") << QPoint(1200, 100) << true << true;
-        QTest::newRow("corner") << QPoint(1200, 760) << true << true;
+        QTest::addColumn<bool>("mainUp");
+        QTest::addColumn<bool>("mainLeft");
+        QTest::addColumn<bool>("listsLifted");
+        QTest::addColumn<bool>("listsLeft");
+        QTest::newRow("room") << QPoint(100, 100) << false << false << false << false;
+        QTest::newRow("near the bottom") << QPoint(100, 700) << true << false << false << false;
+        QTest::newRow("near the right edge") << QPoint(1200, 100) << false << true << false << true;
+        QTest::newRow("corner") << QPoint(1200, 760) << true << true << false << true;
+        QTest::newRow("top left corner") << QPoint(0, 0) << false << false << false << false;
+        // Room for the main panel on the right, none for the list beside it.
+        QTest::newRow("list at the right edge") << QPoint(1100, 100) << false << false << false << true;
+        QTest::newRow("list at the bottom") << QPoint(100, 600) << false << false << true << false;
     }
     void playListPanelPlacement()
     {
         QFETCH(QPoint, at);
-        QFETCH(bool, movedUp);
-        QFETCH(bool, movedLeft);
+        QFETCH(bool, mainUp);
+        QFETCH(bool, mainLeft);
+        QFETCH(bool, listsLifted);
+        QFETCH(bool, listsLeft);
         m_menu->getChildMenuList({"A", "B", "C"});
         m_menu->setPosAndStatusAndList(at, states({4}));
         SecondLevel *main = m_menu->mainMenu();
         SecondLevel *lists = m_menu->secondMenu();
-        QCOMPARE(main->pos(), at); // not moved back onto the screen
+        QCOMPARE(main->pos(), QPoint(mainLeft ? at.x() - main->width() : at.x(),
+                                     mainUp ? at.y() - main->height() : at.y()));
         enter(main->getItem("addToList"));
         QVERIFY(lists->isVisible());
-        const int x = movedLeft ? 1280 - lists->width() : main->x() + main->width();
-        const int y = movedUp ? 800 - lists->height() - 110 : main->y() + 48;
+        const int x = listsLeft ? main->x() - lists->width() : main->x() + main->width();
+        const int y = listsLifted ? 800 - lists->height() - 110 : main->y() + 48;
         QCOMPARE(lists->pos(), QPoint(x, y));
+        const QRect desktop(0, 0, 1280, 800);
+        QVERIFY(desktop.contains(main->geometry()));
+        QVERIFY(desktop.contains(lists->geometry()));
         enter(main->getItem("deleteTask"));
         QVERIFY(!lists->isVisible());
     }

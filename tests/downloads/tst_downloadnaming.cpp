@@ -3,6 +3,7 @@
 // the save-location dialog while a request waits, and hostile names.
 
 #include "app/core/DesBase64.h"
+#include "app/core/PlayerWindowArea.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/downloads/DownLoadPathSelect.h"
 #include "app/downloads/DownLoadSaveInfo.h"
@@ -262,10 +263,29 @@ private slots:
             QVERIFY(dialog && dialog->isVisible() && info->isWaiting());
             QVERIFY(dialog->nameEdit()->isVisible());
             QCOMPARE(dialog->nameEdit()->text(), QStringLiteral("T-A"));
-            // A second request while this one waits is refused at once.
+            // A second request while this one waits is refused at once: it
+            // neither takes over the dialog nor opens another.
+            const auto dialogs = [] {
+                int n = 0;
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    n += qobject_cast<DownLoadPathSelect *>(window) != nullptr;
+                return n;
+            };
+            const auto fields = [dialog] {
+                return QStringList{dialog->folderBox()->currentText(), dialog->nameEdit()->text(),
+                                   dialog->nameEdit()->isVisible() ? "name shown" : "name hidden"};
+            };
+            const QStringList before = fields();
+            const int dialogsBefore = dialogs();
             QString a = QStringLiteral("B"), t = QStringLiteral("U");
             info->setSonginfo(a, t);
-            QVERIFY(info->getSavePath().isEmpty());
+            QCOMPARE(fields(), before);
+            info->setSonginfo(2);
+            QCOMPARE(fields(), before);
+            QCOMPARE(dialogs(), dialogsBefore);
+            QVERIFY(info->isWaiting());
+            QCOMPARE(info->dialog(), dialog);
+            QVERIFY(dialog->isVisible());
             dialog->folderBox()->setEditText(typedFolder);
             dialog->nameEdit()->setText(typedName);
             if (how == "cancel")
@@ -322,6 +342,41 @@ private slots:
         info->setSonginfo(2);
         QVERIFY(!info->dialog());
         QCOMPARE(info->getSavePath(), m_root + QStringLiteral("/Stored"));
+    }
+
+    // The dialog (338 x 193) opens centred over the player's window, whole
+    // on the 1280 x 800 desktop; without a player, on the desktop's centre.
+    void theDialogOpensCentredOverThePlayer_data()
+    {
+        QTest::addColumn<QRect>("player");
+        QTest::addColumn<QPoint>("corner");
+        QTest::newRow("player in the middle") << QRect(400, 200, 320, 545) << QPoint(391, 376);
+        QTest::newRow("player off the left edge") << QRect(-100, 200, 320, 545) << QPoint(0, 376);
+        QTest::newRow("player near the bottom") << QRect(400, 700, 320, 545) << QPoint(391, 607);
+        QTest::newRow("player above the top") << QRect(400, -500, 320, 545) << QPoint(391, 0);
+        QTest::newRow("compact player in a corner") << QRect(1000, 740, 280, 60) << QPoint(942, 607);
+        QTest::newRow("no player") << QRect() << QPoint(471, 303);
+    }
+
+    void theDialogOpensCentredOverThePlayer()
+    {
+        QFETCH(QRect, player);
+        QFETCH(QPoint, corner);
+        qputenv("HARMOVO_DESKTOP_GEOMETRY", "0,0,1280,800");
+        PlayerWindowArea::setSource([player] { return player; });
+        setDownloadSettings(false, false, 0, m_root + QStringLiteral("/Stored"));
+        DownLoadSaveInfo *info = DownLoadSaveInfo::getInstance();
+        QPoint shownAt;
+        QTimer::singleShot(0, [&] {
+            shownAt = info->dialog()->pos();
+            info->dialog()->cancelButton()->click();
+        });
+        QString artist = QStringLiteral("Artist");
+        QString title = QStringLiteral("Title");
+        info->setSonginfo(artist, title);
+        PlayerWindowArea::setSource(nullptr);
+        qunsetenv("HARMOVO_DESKTOP_GEOMETRY");
+        QCOMPARE(shownAt, corner);
     }
 
     void dialogShapeAndDrag()

@@ -6,9 +6,27 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+
 using namespace DownloadTest;
 using HarmovoService::Fault;
 using HarmovoService::TestService;
+
+namespace {
+
+// Warnings of Qt's network layer that a reply was ended twice, counted
+// from every download thread.
+std::atomic<int> g_endedTwice{0};
+QtMessageHandler g_previousHandler = nullptr;
+
+void countEndedTwice(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("must only be called once")))
+        ++g_endedTwice;
+    g_previousHandler(type, context, text);
+}
+
+} // namespace
 
 class TestHttpDownload : public QObject
 {
@@ -43,6 +61,14 @@ private slots:
         QVERIFY(m_service.start());
         m_dir = HarmovoTest::scratchDir(QStringLiteral("songs"));
         iHttpDownloadS::timeOutMs = 400;
+        g_previousHandler = qInstallMessageHandler(countEndedTwice);
+    }
+
+    // Replies are ended outside their own signals, so none ends twice.
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(g_previousHandler);
+        QCOMPARE(g_endedTwice.load(), 0);
     }
 
     void cleanup()
@@ -72,6 +98,8 @@ private slots:
         QVERIFY(run.waitFinished());
         QCOMPARE(rangesAsked(m_service, path), ranges);
         QCOMPARE(run.count(DownloadMusicTask::Finished), 1);
+        // A number from the first report on, before any speed sample.
+        QCOMPARE(run.reports.first().at(0).value<DownloadMusicTask>().speed, QStringLiteral("0"));
         const DownloadMusicTask last = run.last();
         QCOMPARE(last.state, int(DownloadMusicTask::Finished));
         QCOMPARE(last.size, size);
@@ -211,6 +239,81 @@ private slots:
         }
     }
 
+    // A server that answers one connection at a time refuses the block
+    // asked ahead; that block is asked again once it is current, and the
+    // rest of the song comes one request at a time.
+    void aServerOfOneConnectionServesEveryBlock()
+    {
+        const QByteArray bytes = song(B * 7 / 2, 14);
+        std::string path;
+        const DownloadMusicTask task = serve(bytes, &path);
+        Fault one;
+        one.oneConnection = true;
+        one.throttleBytesPerSec = 4000000; // the block ahead is asked while one arrives
+        m_service.setFault(path, one);
+        Run run(task);
+        QVERIFY(run.waitFinished());
+        QCOMPARE(run.count(DownloadMusicTask::Error), 0);
+        QCOMPARE(run.last().state, int(DownloadMusicTask::Finished));
+        QCOMPARE(fileSha256(target(task)), sha256(bytes));
+        const QStringList asked = rangesAsked(m_service, path);
+        const QStringList blocks{"bytes=0-511999", "bytes=512000-1023999", "bytes=1024000-1535999",
+                                 "bytes=1536000-2047999"};
+        QVERIFY2(asked.count(blocks.at(1)) >= 2, qPrintable(asked.join(' '))); // refused, then asked again
+        // After the refusal each later block is asked once, in turn.
+        const int again = asked.lastIndexOf(blocks.at(1));
+        QCOMPARE(asked.mid(again), blocks.mid(1));
+    }
+
+    // The speed of two samples one second apart, in whole kilobytes.
+    void speedSamples_data()
+    {
+        QTest::addColumn<qint64>("previous");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<QString>("speed");
+        QTest::newRow("250 x 1000 bytes") << qint64(B) << B + 250 * 1000 << qint64(1000) << "250";
+        QTest::newRow("999 bytes") << qint64(B) << B + 999 << qint64(1000) << "0";
+        QTest::newRow("first sample") << qint64(0) << qint64(250000) << qint64(1000) << QString();
+        QTest::newRow("file cut back") << B + 1000 << B << qint64(1000) << QString();
+        QTest::newRow("a tick two seconds late") << qint64(B) << B + 750 * 1000 << qint64(3000) << "250";
+    }
+    void speedSamples()
+    {
+        QFETCH(qint64, previous);
+        QFETCH(qint64, length);
+        QFETCH(qint64, elapsedMs);
+        QFETCH(QString, speed);
+        QCOMPARE(iHttpDownloadS::speedBetween(previous, length, elapsedMs), speed);
+    }
+
+    // A file name that is a path names a file of the task's folder: its last
+    // component, made safe; no folder is made for the rest.
+    void namesKeepToTheTaskFolder_data()
+    {
+        QTest::addColumn<QString>("filename");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("absolute path") << "/home/someone/Music/x1.mp3" << "x1.mp3";
+        QTest::newRow("leaves the folder") << "../x2.mp3" << "x2.mp3";
+        QTest::newRow("sub-folder") << "a/b/x3.mp3" << "x3.mp3";
+        QTest::newRow("dot dot last") << "a/.." << "__";
+    }
+    void namesKeepToTheTaskFolder()
+    {
+        QFETCH(QString, filename);
+        QFETCH(QString, saved);
+        const QByteArray bytes = song(1000, 15);
+        DownloadMusicTask task = serve(bytes);
+        task.dir = HarmovoTest::scratchDir(QStringLiteral("named/") + QString::fromLatin1(QTest::currentDataTag()));
+        task.filename = filename;
+        Run run(task);
+        QVERIFY(run.waitFinished());
+        QCOMPARE(run.last().state, int(DownloadMusicTask::Finished));
+        QCOMPARE(QDir(task.dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{saved});
+        QCOMPARE(fileSha256(task.dir + QLatin1Char('/') + saved), sha256(bytes));
+        QCOMPARE(QDir(task.dir + "/..").entryList(QDir::Files), QStringList());
+    }
+
     void extraHeaderGoesWithEveryBlock()
     {
         const QByteArray bytes = song(B * 5 / 2, 12);
@@ -242,7 +345,7 @@ private slots:
         QTest::newRow("https") << QString() << "https://127.0.0.1/x.mp3" << QString()
                                << "Error:URL must start with 'http:'";
         QTest::newRow("no path") << QString() << "http://127.0.0.1" << QString() << "Error:URL's path is empty.";
-        QTest::newRow("name leaves the folder") << QString() << QString() << "../x" << "Error:invalid filePath.";
+        QTest::newRow("nothing after the last slash") << QString() << QString() << "songs/" << "Error:invalid filePath.";
     }
     void refusedRequests()
     {

@@ -2,9 +2,12 @@
 // record update and remove touch, damaged files, and a writer killed at
 // random moments.
 
+#include "app/core/XmlLimits.h"
 #include "app/downloads/DownloadMusicXmlManager.h"
+#include "app/playlists/MusicXmlParse.h"
 #include "tests/common/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QFile>
 #include <QProcess>
@@ -200,6 +203,65 @@ private slots:
         QCOMPARE(readFile(path() + ".broken"), QByteArray("an older broken file"));
         QVERIFY(manager.addNewRecord(task(1)));
         QCOMPARE(titles(manager.readRecord()), QStringList{"歌 1"});
+    }
+
+    // A file nested too deep for the tree builder's stack, or too large to
+    // read without hanging the start, is broken: kept aside unchanged and
+    // announced once as a task file; the next add starts anew.
+    void tooDeepOrTooLargeIsKeptAside_data()
+    {
+        QTest::addColumn<int>("depth");  // levels nested inside a record's title
+        QTest::addColumn<qint64>("padding"); // bytes of text in a title
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("100,000 levels") << 100000 << qint64(0) << true;
+        QTest::newRow("deeper than the limit") << XmlLimits::kMaxDepth << qint64(0) << true;
+        QTest::newRow("within the limit") << XmlLimits::kMaxDepth - 6 << qint64(0) << false;
+        QTest::newRow("100 MB") << 0 << qint64(100) * 1000 * 1000 << true;
+        QTest::newRow("just under the cap") << 0 << XmlLimits::kMaxBytes - 4096 << false;
+    }
+    void tooDeepOrTooLargeIsKeptAside()
+    {
+        QFETCH(int, depth);
+        QFETCH(qint64, padding);
+        QFETCH(bool, broken);
+        MusicXmlParse::TakeSetAsideFiles();
+        DownloadMusicXmlManager manager;
+        QVERIFY(manager.addNewRecord(task(1)));
+        QByteArray bytes = readFile(path());
+        // Inside the title: the record reads, whatever the title holds.
+        QByteArray inner = QByteArray("<b>").repeated(depth) + QByteArray("</b>").repeated(depth)
+            + QByteArray(int(padding), 'x');
+        const int at = bytes.indexOf("<title>") + 7;
+        bytes.insert(at, inner);
+        inner.clear();
+        writeFile(path(), bytes);
+        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        const qint64 size = bytes.size();
+        bytes.clear();
+
+        const QList<DownloadMusicTask> read = manager.readRecord();
+        const QStringList kept = MusicXmlParse::TakeSetAsideFiles();
+        if (!broken) {
+            QCOMPARE(read.size(), 1);
+            QVERIFY(kept.isEmpty());
+            return;
+        }
+        QVERIFY(read.isEmpty());
+        QCOMPARE(kept, QStringList{path() + ".broken"});
+        QVERIFY(DownloadMusicXmlManager::isSetAsideTaskFile(kept.first()));
+        QCOMPARE(QFileInfo(kept.first()).size(), size);
+        QCOMPARE(QCryptographicHash::hash(readFile(kept.first()), QCryptographicHash::Sha256), digest);
+        QVERIFY(manager.addNewRecord(task(2)));
+        QCOMPARE(titles(manager.readRecord()), QStringList{"歌 2"});
+        QVERIFY(MusicXmlParse::TakeSetAsideFiles().isEmpty()); // announced once
+    }
+
+    void aPlayListKeptAsideIsNoTaskFile()
+    {
+        QVERIFY(!DownloadMusicXmlManager::isSetAsideTaskFile(QFileInfo(path()).absolutePath()
+                                                              + "/../playlist/def.xml.broken"));
+        QVERIFY(!DownloadMusicXmlManager::isSetAsideTaskFile(QFileInfo(path()).absolutePath() + "/def.xml.broken"));
+        QVERIFY(DownloadMusicXmlManager::isSetAsideTaskFile(path() + ".broken.3"));
     }
 
     void updateRecordsWritesOnceWhatSingleUpdatesWould()

@@ -293,27 +293,44 @@ private slots:
         QVERIFY(m_lyrics->IsDeskLyricsShown());
     }
 
+    // The panel (310 x 180) opens left of the player, tops aligned; on its
+    // right where the left has no room; whole on the 1280 x 800 desktop in
+    // any case. A stored place counts only while the whole panel fits there.
     void thePanelsPlace_data()
     {
+        QTest::addColumn<QRect>("player");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QPoint>("expected");
-        QTest::newRow("none") << QVariant() << QPoint(700 - 310, 200);
-        QTest::newRow("off the desktop") << QVariant(QPoint(1500, 100)) << QPoint(700 - 310, 200);
-        QTest::newRow("on the desktop") << QVariant(QPoint(40, 60)) << QPoint(40, 60);
+        const QRect middle(700, 200, 320, 545);
+        QTest::newRow("none") << middle << QVariant() << QPoint(700 - 310, 200);
+        QTest::newRow("off the desktop") << middle << QVariant(QPoint(1500, 100)) << QPoint(700 - 310, 200);
+        QTest::newRow("partly off the desktop") << middle << QVariant(QPoint(1100, 100)) << QPoint(700 - 310, 200);
+        QTest::newRow("above the desktop") << middle << QVariant(QPoint(40, -20)) << QPoint(700 - 310, 200);
+        QTest::newRow("on the desktop") << middle << QVariant(QPoint(40, 60)) << QPoint(40, 60);
+        QTest::newRow("in the bottom right corner") << middle << QVariant(QPoint(970, 620)) << QPoint(970, 620);
+        QTest::newRow("player near the left edge") << QRect(100, 200, 320, 545) << QVariant() << QPoint(420, 200);
+        QTest::newRow("player off the left edge") << QRect(-46, 200, 320, 545) << QVariant() << QPoint(274, 200);
+        QTest::newRow("wide player at the left edge") << QRect(0, 200, 1100, 545) << QVariant() << QPoint(0, 200);
+        QTest::newRow("player near the bottom") << QRect(700, 700, 320, 545) << QVariant() << QPoint(390, 620);
+        QTest::newRow("player near the top right corner") << QRect(1000, -30, 320, 545) << QVariant() << QPoint(690, 0);
     }
 
     void thePanelsPlace()
     {
+        QFETCH(QRect, player);
         QFETCH(QVariant, stored);
         QFETCH(QPoint, expected);
+        m_outer->setGeometry(player);
         if (stored.isValid())
             QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor")).setValue(QStringLiteral("LyricsWidget/pos"), stored);
         QSignalSpy effect(m_lyrics, &LyricsBE::SignalLyricLabelWidget);
         m_lyrics->SlotOpenOrCloseLabelLyrics(true);
-        QCOMPARE(m_lyrics->LyricsLabelWidget()->pos(), expected);
+        QWidget *panel = m_lyrics->LyricsLabelWidget();
+        QCOMPARE(panel->pos(), expected);
+        QVERIFY(QRect(0, 0, 1280, 800).contains(panel->frameGeometry()));
         QCOMPARE(effect.count(), 1);
-        QVERIFY(m_lyrics->LyricsLabelWidget()->isWindow());
-        QCOMPARE(m_lyrics->LyricsLabelWidget()->parentWidget(), m_controller);
+        QVERIFY(panel->isWindow());
+        QCOMPARE(panel->parentWidget(), m_controller);
     }
 
     // Destroyed after the event loop, the back-end deletes its windows and

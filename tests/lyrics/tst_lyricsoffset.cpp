@@ -97,11 +97,21 @@ private slots:
         QCOMPARE(LyricsOffSet::GetLyricsOffset(QStringLiteral("7")), 100);
     }
 
+    void aDamagedFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<int>("read");
+        QTest::newRow("cut short") << QByteArray("<offset>\n <lyric7>500</lyric7>\n <lyric8>-2") << 0;
+        // Well-formed, so the streaming read takes its value; copied as it
+        // stands, its indentation alone would take gigabytes.
+        QTest::newRow("nested 100,000 deep") << "<offset>\n <lyric7>500</lyric7>\n" + QByteArray("<n>").repeated(100000)
+                + QByteArray("</n>").repeated(100000) + "</offset>\n" << 500;
+    }
     void aDamagedFileIsKeptAside()
     {
-        const QByteArray damaged("<offset>\n <lyric7>500</lyric7>\n <lyric8>-2");
+        QFETCH(QByteArray, damaged);
         QVERIFY(OnlineFiles::write(LyricsOffSet::filePath(), damaged));
-        QCOMPARE(LyricsOffSet::GetLyricsOffset(QStringLiteral("7")), 0);
+        QTEST(LyricsOffSet::GetLyricsOffset(QStringLiteral("7")), "read");
         QCOMPARE(readFile(LyricsOffSet::filePath()), damaged);
 
         QVERIFY(LyricsOffSet::SetLyricsTimeOffset(QStringLiteral("9"), -100));

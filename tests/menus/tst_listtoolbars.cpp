@@ -252,6 +252,96 @@ private slots:
         QCOMPARE(placedAt(middle.bar.sortPanel()), middle.bar.mapToGlobal(QPoint(158, 25)));
     }
 
+    // The local bar's drop-downs keep their own rule (under the button,
+    // the bottom 110 px above the desktop's, the right edge on it); a
+    // desktop too short for that still shows the whole panel.
+    void theLocalDropDownsOpenWhole_data()
+    {
+        QTest::addColumn<QPoint>("bar");
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<QString>("across");
+        QTest::addColumn<QString>("down");
+        QTest::newRow("middle") << QPoint(300, 200) << QByteArray("0,0,1280,800") << "button" << "below";
+        QTest::newRow("bottom") << QPoint(300, 760) << QByteArray("0,0,1280,800") << "button" << "margin";
+        QTest::newRow("right") << QPoint(1240, 200) << QByteArray("0,0,1280,800") << "edge" << "below";
+        QTest::newRow("short desktop") << QPoint(300, 20) << QByteArray("0,0,1280,200") << "button" << "top";
+        QTest::newRow("desktop off the origin") << QPoint(300, 60) << QByteArray("100,100,1180,700") << "button" << "top";
+    }
+
+    void theLocalDropDownsOpenWhole()
+    {
+        QFETCH(QPoint, bar);
+        QFETCH(QByteArray, desktop);
+        QFETCH(QString, across);
+        QFETCH(QString, down);
+        qputenv("HARMOVO_DESKTOP_GEOMETRY", desktop);
+        const QList<int> v = [&desktop] {
+            QList<int> numbers;
+            for (const QByteArray &part : desktop.split(','))
+                numbers << part.toInt();
+            return numbers;
+        }();
+        const QRect area(v[0], v[1], v[2], v[3]);
+        Placed<FourButtonMenu> placed(bar);
+        const QList<ButtonMenu *> buttons{placed.bar.addButton(), placed.bar.delButton(), placed.bar.sortButton(),
+                                          placed.bar.playModelButton()};
+        const QList<SecondLevel *> panels{placed.bar.addPanel(), placed.bar.delPanel(), placed.bar.sortPanel(),
+                                          placed.bar.playModelPanel()};
+        for (int i = 0; i < buttons.size(); ++i) {
+            buttons.at(i)->respClicked();
+            SecondLevel *panel = panels.at(i);
+            const QRect placedAt(MenuTest::placedAt(panel), panel->size());
+            const QPoint under = buttons.at(i)->mapToGlobal(QPoint(0, buttons.at(i)->height()));
+            QVERIFY(area.contains(placedAt));
+            if (across == QLatin1String("button"))
+                QCOMPARE(placedAt.x(), under.x());
+            else
+                QCOMPARE(placedAt.right(), area.right());
+            if (down == QLatin1String("below"))
+                QCOMPARE(placedAt.y(), under.y());
+            else if (down == QLatin1String("margin"))
+                QCOMPARE(placedAt.bottom() + 1, area.bottom() + 1 - FourButtonMenu::BottomMargin);
+            else
+                QCOMPARE(placedAt.top(), area.top());
+        }
+        qputenv("HARMOVO_DESKTOP_GEOMETRY", "0,0,1280,800");
+    }
+
+    // The free-listen drop-downs open under their buttons; above a button
+    // where the bottom has no room, ending at its right edge where the
+    // desktop's right edge is near.
+    void theFreeListenDropDownsOpenWhole_data()
+    {
+        QTest::addColumn<QPoint>("bar");
+        QTest::addColumn<bool>("above");
+        QTest::addColumn<bool>("rightAligned");
+        QTest::newRow("middle") << QPoint(300, 200) << false << false;
+        QTest::newRow("bottom") << QPoint(300, 760) << true << false;
+        QTest::newRow("right") << QPoint(950, 200) << false << true;
+        QTest::newRow("bottom right corner") << QPoint(950, 760) << true << true;
+    }
+
+    void theFreeListenDropDownsOpenWhole()
+    {
+        QFETCH(QPoint, bar);
+        QFETCH(bool, above);
+        QFETCH(bool, rightAligned);
+        Placed<ThreeButtonMenu> placed(bar);
+        const QList<ButtonMenu *> buttons{placed.bar.typeButton(), placed.bar.playModelButton()};
+        const QList<SecondLevel *> panels{placed.bar.typePanel(), placed.bar.playModelPanel()};
+        for (int i = 0; i < buttons.size(); ++i) {
+            buttons.at(i)->respClicked();
+            SecondLevel *panel = panels.at(i);
+            const QRect button(buttons.at(i)->mapToGlobal(QPoint()), buttons.at(i)->size());
+            const QPoint at = MenuTest::placedAt(panel);
+            QVERIFY(QRect(0, 0, 1280, 800).contains(QRect(at, panel->size())));
+            QCOMPARE(at.y(), above ? button.top() - panel->height() : button.bottom() + 1);
+            // The genre panel is narrow enough to stay under its button.
+            if (i == 1)
+                QCOMPARE(at.x(), rightAligned ? button.right() + 1 - panel->width() : button.left());
+        }
+    }
+
     void theAddUrlDialogIsPulledOntoTheScreen_data()
     {
         QTest::addColumn<QPoint>("pointer");

@@ -12,6 +12,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMap>
 #include <QMouseEvent>
 #include <QSignalSpy>
 
@@ -367,6 +368,114 @@ private slots:
         QCOMPARE(panel.getItem("r1")->y(), 43);
         QCOMPARE(panel.getItem("r2")->y(), 71);
         QCOMPARE(panel.height(), 114);
+    }
+
+    // Laid out afresh (after rows were hidden, as the owners do at every
+    // login change), a panel has the layout it was built with: rows 28 px
+    // apart from y 15, separators on the top edge of the row after them and
+    // the 15 px margin under the last row.
+    void aRelaidOutPanelKeepsItsBuildingLayout_data()
+    {
+        QTest::addColumn<int>("desktopHeight");
+        QTest::newRow("plain") << 800;
+        QTest::newRow("scrolling") << 150;
+    }
+
+    void aRelaidOutPanelKeepsItsBuildingLayout()
+    {
+        QFETCH(int, desktopHeight);
+        qputenv("HARMOVO_DESKTOP_GEOMETRY", QByteArray("0,0,1280,") + QByteArray::number(desktopHeight));
+        QList<MenuItemNode> nodes{row("r0", "Zero"), row("r1", "One"), separator("line1"), row("r2", "Two"),
+                                  row("r3", "Three"), separator("line2"), row("r4", "Four")};
+        SecondLevel panel(nodes, nullptr);
+        auto layout = [&panel] {
+            QMap<QString, QRect> places{{QString(), QRect(QPoint(), panel.size())}};
+            for (QWidget *widget : panel.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!widget->objectName().isEmpty())
+                    places.insert(widget->objectName(), widget->geometry());
+            }
+            return places;
+        };
+        const QMap<QString, QRect> built = layout();
+        panel.setItemHideShow(3, false);
+        panel.setItemHideShow(1, false);
+        panel.restoreLayout();
+        QCOMPARE(layout(), built);
+        for (const char *id : {"r0", "r1", "r2", "r3", "r4"})
+            QVERIFY(panel.itemIsVisible(QString::fromLatin1(id)) && panel.getItem(id)->getItemEnable());
+    }
+
+    // Whatever changed its size, the panel's background never covers its
+    // frame: the black bottom line stays under the last row.
+    void theFrameStaysWhole_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("built") << "";
+        QTest::newRow("row hidden") << "hide";
+        QTest::newRow("laid out afresh") << "restore";
+        QTest::newRow("narrowed") << "narrow";
+    }
+
+    void theFrameStaysWhole()
+    {
+        QFETCH(QString, change);
+        QList<MenuItemNode> nodes = rows(4);
+        SecondLevel panel(nodes, nullptr);
+        panel.setMenuPreIconNull();
+        panel.setBGPic(QString());
+        for (QLabel *label : panel.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            label->setStyleSheet(QStringLiteral("background-color:rgb(200,200,0);"));
+        if (change == QLatin1String("hide"))
+            panel.setItemHideShow(3, false);
+        else if (change == QLatin1String("restore"))
+            panel.restoreLayout();
+        else if (change == QLatin1String("narrow"))
+            panel.resizeAllItems(60);
+        panel.show();
+        const QImage picture = panel.grab().toImage();
+        const int bottom = picture.height() - 1;
+        QCOMPARE(picture.height(), panel.height());
+        for (int x = 4; x < picture.width() - 4; x += 7)
+            QCOMPARE(QColor(picture.pixel(x, bottom)), QColor(Qt::black));
+    }
+
+    // A width change never makes a panel narrower than its widest caption
+    // needs; wider widths are taken.
+    void aWidthChangeNeverCutsACaption()
+    {
+        const QString longCaption = QStringLiteral("添加本地歌曲文件夹...");
+        QList<MenuItemNode> nodes{row("a", "Add"), row("b", longCaption)};
+        SecondLevel panel(nodes, nullptr);
+        const int needed = panel.fontMetrics().horizontalAdvance(longCaption) + 50;
+        QCOMPARE(panel.width(), needed);
+        panel.resizeAllItems(170);
+        QCOMPARE(panel.width(), qMax(170, needed));
+        QCOMPARE(panel.getItem("b")->width(), panel.width());
+        panel.resizeAllItems(needed + 40);
+        QCOMPARE(panel.width(), needed + 40);
+    }
+
+    // Under an owner whose style sheet gives widgets a background, a row's
+    // empty shortcut label (on the caption's last 10 px) stays clear: the
+    // caption's end shows.
+    void anOwnersBackgroundLeavesTheCaptionWhole()
+    {
+        QWidget owner;
+        owner.setStyleSheet(QStringLiteral("background-color:rgb(251,248,245);"));
+        QList<MenuItemNode> nodes{row("a", "MMMMMMMMMMMMMMMM")};
+        SecondLevel panel(nodes, &owner);
+        GlobalMenuItem *item = panel.getItem("a");
+        QLabel *shortcut = label(item, "nextLevel_label");
+        const int captionEnd = 30 + item->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMMMMMM"));
+        QVERIFY(shortcut->x() < captionEnd);
+        panel.show();
+        const QImage picture = item->grab().toImage();
+        bool ink = false;
+        for (int x = shortcut->x(); x < captionEnd && !ink; ++x) {
+            for (int y = 0; y < picture.height() && !ink; ++y)
+                ink = qGray(picture.pixel(x, y)) < 100;
+        }
+        QVERIFY(ink);
     }
 
     void anEmptyNodeCountsAsARowForLaterSeparators()

@@ -9,6 +9,7 @@
 #include "app/menus/GlobalRightMenu.h"
 #include "app/menus/SecondLevel.h"
 #include "tests/common/TestSupport.h"
+#include "tests/menus/PopupPlacement.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -199,6 +200,73 @@ private slots:
         QCOMPARE(mini.count(), 1);
     }
 
+    // Opened at `at`, the main panel opens upwards or leftwards of the point
+    // where it would leave the 1280 x 800 desktop; every sub-panel keeps the
+    // place its rule gives (right of its parent, a fixed step lower) where
+    // that fits, and otherwise stays whole on the desktop without covering
+    // its parent, on the parent's left where the right has no room.
+    void theCascadeOpensWholeNearEachEdge_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<bool>("subLeft");
+        QTest::newRow("middle") << QPoint(400, 300) << false << false << false;
+        QTest::newRow("top left corner") << QPoint(0, 0) << false << false << false;
+        QTest::newRow("bottom edge") << QPoint(400, 790) << true << false << false;
+        QTest::newRow("right edge") << QPoint(1270, 300) << false << true << true;
+        QTest::newRow("bottom right corner") << QPoint(1279, 799) << true << true << true;
+        QTest::newRow("near the right edge") << QPoint(1050, 300) << false << false << true;
+    }
+
+    void theCascadeOpensWholeNearEachEdge()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(bool, up);
+        QFETCH(bool, left);
+        QFETCH(bool, subLeft);
+        const QRect desktop(0, 0, 1280, 800);
+        GlobalMainMenu menu(&m_window);
+        SecondLevel *main = menu.panel(QStringLiteral("gMainMenu"));
+        menu.setMenuShow(at);
+        QCOMPARE(MenuTest::placedAt(main),
+                 QPoint(left ? at.x() - main->width() : at.x(), up ? at.y() - main->height() : at.y()));
+        // Where a sub-panel was put, against its parent (and the main panel
+        // for the third level) as the menu saw them (offscreen, with the
+        // frame a shown panel gets).
+        auto check = [&](SecondLevel *panel, SecondLevel *parent, const QPoint &rule) {
+            const QRect placed(MenuTest::placedAt(panel), panel->size());
+            const QRect shut[] = {QRect(parent->pos(), parent->size()), QRect(main->pos(), main->size())};
+            QVERIFY2(panel->isVisible(), qPrintable(panel->objectName()));
+            QVERIFY2(desktop.contains(placed), qPrintable(panel->objectName()));
+            bool ruleCovers = false;
+            for (const QRect &other : shut) {
+                QVERIFY2(!placed.intersects(other), qPrintable(panel->objectName()));
+                ruleCovers = ruleCovers || QRect(rule, panel->size()).intersects(other);
+            }
+            if (desktop.contains(QRect(rule, panel->size())) && !ruleCovers)
+                QCOMPARE(placed.topLeft(), rule);
+            QCOMPARE(placed.x() < parent->x(), subLeft);
+        };
+        const QPoint corner(main->x() + main->width(), main->y());
+        const struct { const char *row; const char *panel; int step; } subPanels[] = {
+            {"file", "gFileMenu", 0}, {"playcontrol", "gPlayControlMenu", 20},
+            {"viewboard", "gViewBoardMenu", 60}, {"help", "gHelpMenu", 140}};
+        for (const auto &sub : subPanels) {
+            menu.respEntered(QLatin1String(sub.row));
+            check(menu.panel(QLatin1String(sub.panel)), main, corner + QPoint(0, sub.step));
+        }
+        menu.respEntered(QStringLiteral("playcontrol"));
+        SecondLevel *control = menu.panel(QStringLiteral("gPlayControlMenu"));
+        menu.respEnterPlayModel(QStringLiteral("playmodel"));
+        check(menu.panel(QStringLiteral("gPlayModelMenu")), control,
+              QPoint(main->x() + main->width() + control->width(), control->y() + 125));
+        menu.respEntered(QStringLiteral("viewboard"));
+        SecondLevel *view = menu.panel(QStringLiteral("gViewBoardMenu"));
+        menu.respEnterViewBoard(QStringLiteral("lyric"));
+        check(menu.panel(QStringLiteral("gLyricMenu")), view, QPoint(view->x() + view->width(), view->y()));
+    }
+
     void upAndDownloadRowsFollowTheLogin()
     {
         GlobalMainMenu menu(&m_window);
@@ -208,8 +276,8 @@ private slots:
         QVERIFY(!file->itemIsVisible(QStringLiteral("uploadlist")));
         QVERIFY(!file->itemIsVisible(QStringLiteral("downloadlist")));
         QVERIFY(file->itemIsVisible(QStringLiteral("quit")));
-        QCOMPARE(file->getItem(QStringLiteral("quit"))->y(),
-                 file->getLine(QStringLiteral("line3"))->y() + 2);
+        // The separator lies on the top edge of the row after it.
+        QCOMPARE(file->getItem(QStringLiteral("quit"))->y(), file->getLine(QStringLiteral("line3"))->y());
         const int shortened = file->height();
         QVERIFY(shortened < height);
         menu.setShowDownUpList(true);

@@ -250,35 +250,138 @@ private slots:
         QVERIFY(!add);
     }
 
+    // The main panel open at (200, 200), the pointer elsewhere: the list
+    // and search panels open at the pointer; where one would leave the
+    // desktop on the right it opens left of the main panel, the list panel
+    // lifted 110 px above the bottom, the search panel moved up onto it.
     void theListPanelsStayOnTheDesktop_data()
     {
         QTest::addColumn<QPoint>("pointer");
         QTest::addColumn<bool>("lifted");
-        QTest::addColumn<bool>("pushedLeft");
-        QTest::newRow("middle") << QPoint(400, 300) << false << false;
-        QTest::newRow("bottom") << QPoint(400, 780) << true << false;
-        QTest::newRow("right") << QPoint(1260, 300) << false << true;
+        QTest::addColumn<bool>("leftOfMain");
+        QTest::addColumn<bool>("searchUp");
+        QTest::newRow("middle") << QPoint(400, 300) << false << false << false;
+        QTest::newRow("bottom") << QPoint(400, 780) << true << false << true;
+        QTest::newRow("right") << QPoint(1260, 300) << false << true << false;
     }
 
     void theListPanelsStayOnTheDesktop()
     {
         QFETCH(QPoint, pointer);
         QFETCH(bool, lifted);
-        QFETCH(bool, pushedLeft);
+        QFETCH(bool, leftOfMain);
+        QFETCH(bool, searchUp);
         Table table;
         table.menu.updateMoveToAddToMenu({QStringLiteral("Road"), QStringLiteral("夜")});
         table.menu.setMenuShow(QPoint(200, 200));
+        SecondLevel *main = table.menu.mainPanel();
         QCursor::setPos(pointer);
         table.menu.respEnteredAddTo();
         SecondLevel *panel = table.menu.addToPanel();
         const QPoint at = placedAt(panel);
         QCOMPARE(at.y(), lifted ? 800 - panel->height() - 110 : pointer.y());
-        QCOMPARE(at.x(), pushedLeft ? 1280 - panel->width() : pointer.x());
+        QCOMPARE(at.x(), leftOfMain ? main->x() - panel->width() : pointer.x());
 
-        // The search panel opens where the pointer is, corrected or not.
         table.menu.respEnteredSearch();
         QVERIFY(!panel->isVisible());
-        QCOMPARE(placedAt(table.menu.searchPanel()), pointer);
+        SecondLevel *search = table.menu.searchPanel();
+        QCOMPARE(placedAt(search), QPoint(leftOfMain ? main->x() - search->width() : pointer.x(),
+                                          searchUp ? 800 - search->height() : pointer.y()));
+    }
+
+    // Right-clicked at `at`, the main panel (and, over the empty part of a
+    // list, the add panel) opens whole: upwards and leftwards of the point
+    // where it would leave the desktop. With the pointer on "在苇音曲库中搜索"
+    // or "添加到", the search and add-to panels open beside the main panel,
+    // never over it, on its left where the right has no room; the add-to
+    // panel lifted 110 px above the bottom where it would reach it, the
+    // search panel moved up just onto the desktop.
+    void theMenuOpensWholeNearEachEdge_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<bool>("subLeft");
+        QTest::addColumn<bool>("lifted");
+        QTest::addColumn<bool>("searchUp");
+        QTest::newRow("middle") << QPoint(400, 300) << false << false << false << false << false;
+        QTest::newRow("top left corner") << QPoint(0, 0) << false << false << false << false << false;
+        QTest::newRow("bottom edge") << QPoint(400, 790) << true << false << false << true << false;
+        QTest::newRow("just above the bottom") << QPoint(400, 574) << false << false << false << true << true;
+        QTest::newRow("right edge") << QPoint(1270, 300) << false << true << true << false << false;
+        QTest::newRow("bottom right corner") << QPoint(1279, 790) << true << true << true << true << false;
+        // The main panel has room, its sub-panels have none on the right.
+        QTest::newRow("near the right edge") << QPoint(1050, 300) << false << false << true << false << false;
+    }
+
+    void theMenuOpensWholeNearEachEdge()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(bool, up);
+        QFETCH(bool, left);
+        QFETCH(bool, subLeft);
+        QFETCH(bool, lifted);
+        QFETCH(bool, searchUp);
+        const QRect desktop(0, 0, 1280, 800);
+        auto opened = [&](SecondLevel *panel) {
+            return QPoint(left ? at.x() - panel->width() : at.x(), up ? at.y() - panel->height() : at.y());
+        };
+        Table table;
+        table.menu.updateMoveToAddToMenu({QStringLiteral("Road"), QStringLiteral("夜")});
+
+        table.menu.setAddMenuShow(at);
+        SecondLevel *add = table.menu.addPanel();
+        QCOMPARE(placedAt(add), opened(add));
+        QVERIFY(desktop.contains(QRect(placedAt(add), add->size())));
+
+        table.menu.setMenuShow(at);
+        SecondLevel *main = table.menu.mainPanel();
+        const QPoint corner = placedAt(main);
+        QCOMPARE(corner, opened(main));
+        // Beside the main panel as it stands (offscreen, with its frame).
+        auto besideMain = [&](SecondLevel *panel) {
+            return subLeft ? main->x() - panel->width() : main->x() + main->width();
+        };
+        const QPoint onAddTo = row(main, QStringLiteral("rmaddto"))->mapToGlobal(QPoint(20, 14));
+        QCursor::setPos(onAddTo);
+        table.menu.respEnteredAddTo();
+        SecondLevel *addTo = table.menu.addToPanel();
+        QCOMPARE(placedAt(addTo),
+                 QPoint(besideMain(addTo), lifted ? 800 - addTo->height() - 110 : onAddTo.y()));
+        QVERIFY(desktop.contains(QRect(placedAt(addTo), addTo->size())));
+
+        const QPoint onSearch = row(main, QStringLiteral("rmsearch"))->mapToGlobal(QPoint(20, 14));
+        QCursor::setPos(onSearch);
+        table.menu.respEnteredSearch();
+        QVERIFY(!addTo->isVisible());
+        SecondLevel *search = table.menu.searchPanel();
+        QCOMPARE(placedAt(search), QPoint(besideMain(search), searchUp ? 800 - search->height() : onSearch.y()));
+        QVERIFY(desktop.contains(QRect(placedAt(search), search->size())));
+    }
+
+    // A row's search button opens the search panel at the pointer, kept on
+    // the desktop.
+    void theSearchButtonOpensThePanelAtThePointer_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<bool>("left");
+        QTest::newRow("middle") << QPoint(400, 300) << false << false;
+        QTest::newRow("bottom") << QPoint(400, 780) << true << false;
+        QTest::newRow("right") << QPoint(1260, 300) << false << true;
+    }
+
+    void theSearchButtonOpensThePanelAtThePointer()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(bool, up);
+        QFETCH(bool, left);
+        Table table;
+        QCursor::setPos(pointer);
+        table.menu.respEnteredSearch();
+        SecondLevel *search = table.menu.searchPanel();
+        QCOMPARE(placedAt(search), QPoint(left ? pointer.x() - search->width() : pointer.x(),
+                                          up ? pointer.y() - search->height() : pointer.y()));
     }
 
     void aPressOnItsOwnMainRowKeepsTheMenuOpen()

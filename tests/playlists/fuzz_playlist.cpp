@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the play-list readers: the file reader (with the
-// "MURL:" deciphering), the free-listen reply reader and the per-song DOM
-// reader, and writes what was read back out.
+// "MURL:" deciphering), the free-listen reply reader, the per-song DOM
+// reader and a list's rename, and writes what was read back out.
+#include "app/core/XmlLimits.h"
 #include "app/playlists/MusicXmlParse.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     parser.ParseData(bytes);
 
     QDomDocument document;
-    if (document.setContent(bytes)) {
+    if (XmlLimits::acceptable(bytes) && document.setContent(bytes)) {
         const QDomNodeList nodes = document.elementsByTagName(QStringLiteral("song"));
         for (int i = 0; i < nodes.count() && i < 16; ++i)
             parser.ParseXmlCrytiondata(nodes.item(i));
     }
+
+    // A rename reads the file whole into a tree.
+    static const QString renamed = QDir::tempPath() + QStringLiteral("/fuzz_playlist-%1-renamed.xml")
+                                       .arg(QString::number(qint64(::getpid())));
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+    parser.ChangeModelName(path, QFileInfo(renamed).completeBaseName());
+    QFile::remove(path);
+    QFile::remove(renamed);
 
     // Whatever was read must write back as a document that reads the same.
     if (!songs.isEmpty()) {

@@ -129,6 +129,30 @@ private slots:
         QCOMPARE(shown(*ad), QUrl::fromLocalFile(Advtsment::localPicturePath()));
     }
 
+    void anInformationFileOverItsCapShowsThePicture_data()
+    {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("with its length") << false;
+        QTest::newRow("chunked") << true;
+    }
+    void anInformationFileOverItsCapShowsThePicture()
+    {
+        QFETCH(bool, chunked);
+        m_service.server.setFault(Paths::bannerPage, dropped());
+        // A usable address first, then more than the cap allows.
+        HarmovoService::Reply big;
+        big.body = "url=" + m_service.server.baseUrl() + Paths::secondBanner + "\n"
+            + std::string(size_t(Advtsment::kAdInfoMaxBytes), ' ');
+        big.chunked = chunked;
+        m_service.protocol.setReply(Paths::adInfo, big);
+        auto ad = banner();
+        QSignalSpy loaded(ad.get(), &Advtsment::SignalLoadFlashFinish);
+        QVERIFY(loaded.wait(5000));
+        m_service.protocol.clearReply(Paths::adInfo);
+        QCOMPARE(shown(*ad), QUrl::fromLocalFile(Advtsment::localPicturePath()));
+        QCOMPARE(requestsTo(Paths::secondBanner), 0);
+    }
+
     void nothingLoadedByTheIntervalShowsThePicture()
     {
         HarmovoService::Fault slow;

@@ -139,14 +139,18 @@ private slots:
         control->SlotLoginStatus(true);
         QSignalSpy newList(control, &DownloadMusicControl::SignalAddDownloadTaskToNewList);
         DownLoadBaseClass *panel = loader()->loadDownLoadModle();
-        emit panel->downLoadAction(0, DLAddToNew);
+        // Rows 0 and 1 are stored unfinished tasks; the last one finished.
+        const int finished = model()->rowCount() - 1;
+        emit panel->downLoadAction(finished, DLAddToNew);
         QCOMPARE(newList.size(), 0);
-        emit panel->downLoadAction(QList<int>{0, 1}, DLAddToNew);
+        emit panel->downLoadAction(QList<int>{0, 1, finished}, DLAddToNew);
         QCOMPARE(newList.size(), 1);
-        QCOMPARE(newList.first().at(0).value<QList<DownloadMusicTask>>().size(), 2);
+        QCOMPARE(newList.first().at(0).value<QList<DownloadMusicTask>>().size(), 1);
 
         QSignalSpy defaults(control, &DownloadMusicControl::SignalAddDownloadTaskToDefList);
         emit panel->downLoadAction(1, DLAddToDefault);
+        QCOMPARE(defaults.size(), 0);
+        emit panel->downLoadAction(finished, DLAddToDefault);
         QCOMPARE(defaults.size(), 1);
         control->SlotLoginStatus(false);
     }

@@ -184,6 +184,51 @@ private slots:
         QVERIFY(viewAt > pageAt);
     }
 
+    // The frame keeps the network state; the error page and the web view
+    // show only on the music-library tab, and what is shown takes the clicks.
+    void theNetworkStateShowsOnlyOnTheMusicLibraryTab_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("front"); // what a click in the page area hits
+        QTest::newRow("down on downloads") << "downloads down" << "downloads";
+        QTest::newRow("down and back on downloads") << "downloads down up" << "downloads";
+        QTest::newRow("down on downloads, then library") << "downloads down library" << "error";
+        QTest::newRow("down on library, then downloads") << "down downloads" << "downloads";
+        QTest::newRow("back while on downloads, then library") << "down downloads up library" << "view";
+        QTest::newRow("down, downloads and library again") << "down downloads library" << "error";
+        QTest::newRow("down on local") << "local down" << "none";
+    }
+
+    void theNetworkStateShowsOnlyOnTheMusicLibraryTab()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, front);
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("down"))
+                m_frame->SLOT_NetwkErr();
+            else if (step == QLatin1String("up"))
+                m_frame->SLOT_NetwkOK();
+            else if (step == QLatin1String("downloads"))
+                m_frame->showPage(MiniPort::DownloadPage);
+            else if (step == QLatin1String("library"))
+                m_frame->showPage(MiniPort::MusicLibPage);
+            else
+                m_frame->showPage(MiniPort::LocalMusicPage);
+        }
+        QWidget *page = errorPage(m_frame.get());
+        QCOMPARE(m_downloads->isVisible(), front == QLatin1String("downloads"));
+        QCOMPARE(page->isVisible(), front == QLatin1String("error"));
+        QCOMPARE(m_view->isVisible(), front == QLatin1String("view"));
+        const bool library = front == QLatin1String("error") || front == QLatin1String("view");
+        for (const char *button : {"back_btn", "go_btn", "refresh_btn"})
+            QCOMPARE(child<QPushButton>(m_frame.get(), button)->isVisible(), library);
+        QWidget *hit = m_frame->childAt(QRect(0, 68, 498, 475).center());
+        const QMap<QString, QWidget *> shown{{"downloads", m_downloads}, {"error", page}, {"view", m_view}};
+        QWidget *expected = shown.value(front);
+        QVERIFY2(expected ? hit == expected || expected->isAncestorOf(hit) : !hit || !hit->isVisible(),
+                 hit ? hit->metaObject()->className() : "nothing");
+    }
+
     void closeOnlyAsks()
     {
         QSignalSpy close(m_frame.get(), &MiniPortBaseClass::sendClose);

@@ -15,7 +15,7 @@
 
 namespace {
 
-void setStoredOpacity(double opacity)
+void setStoredOpacity(const QVariant &opacity)
 {
     QSettings(QStringLiteral("NVTC"), QStringLiteral("QtVantor")).setValue(QStringLiteral("XeluPlaer/opacity"), opacity);
 }
@@ -79,21 +79,45 @@ private slots:
 
     void storedOpacity_data()
     {
-        QTest::addColumn<double>("stored");
+        QTest::addColumn<QVariant>("stored");
         QTest::addColumn<int>("transparency");
-        QTest::newRow("0.9 truncates") << 0.9 << 9;
-        QTest::newRow("0.6") << 0.6 << 40;
-        QTest::newRow("0.1 limited") << 0.1 << 80;
-        QTest::newRow("none") << -1.0 << 0;
+        // 0.9 is what the manager writes for step 10 (its product with 100
+        // is 9.999…).
+        QTest::newRow("0.9 rounds") << QVariant(0.9) << 10;
+        QTest::newRow("0.6") << QVariant(0.6) << 40;
+        QTest::newRow("0.1 limited") << QVariant(0.1) << 80;
+        QTest::newRow("above 1") << QVariant(1.5) << 0;
+        QTest::newRow("no number") << QVariant(QStringLiteral("half")) << 0;
+        QTest::newRow("not finite") << QVariant(QStringLiteral("nan")) << 0;
+        QTest::newRow("none") << QVariant() << 0;
     }
     void storedOpacity()
     {
-        QFETCH(double, stored);
+        QFETCH(QVariant, stored);
         QFETCH(int, transparency);
-        if (stored >= 0)
+        if (stored.isValid())
             setStoredOpacity(stored);
         ColorWidget panel;
         QCOMPARE(panel.opacitySlider()->value(), transparency);
+    }
+
+    // Every step, stored as the skin colour manager stores the panel's
+    // opacity, comes back the same at the next start.
+    void everyStepSurvivesARestart()
+    {
+        QList<int> drifted;
+        for (int step = 0; step <= 80; ++step) {
+            {
+                ColorWidget panel;
+                connect(&panel, &ColorWidget::OpacityChange, [](qreal opacity) { setStoredOpacity(opacity); });
+                panel.opacitySlider()->setValue(step == 0 ? 1 : 0);
+                panel.opacitySlider()->setValue(step);
+            }
+            ColorWidget next;
+            if (next.opacitySlider()->value() != step)
+                drifted << step;
+        }
+        QCOMPARE(drifted, QList<int>());
     }
 
     void markingTheSkinIsSilent()

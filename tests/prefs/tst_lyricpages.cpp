@@ -7,11 +7,13 @@
 #include "Ui/plug-in/PrefsPane1/LyricsSettingWidget.h"
 #include "Ui/plug-in/PrefsPane1/LyricsViewWidget.h"
 #include "app/dialogs/MacSlider.h"
+#include "app/lyrics/LyricSettings.h"
 #include "tests/common/TestSupport.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,12 +112,47 @@ private slots:
 
     // ---- the lyric panel page ------------------------------------------------
 
-    void panelFontOutOfRangeIsCorrectedAtOnce()
+    // A size the page does not offer shows as 12 and is applied as 12; the
+    // store keeps it until then.
+    void panelFontOutOfRangeShowsTwelve_data()
     {
-        put("LyricsWidget/font", testFont(30));
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("above") << 30;
+        QTest::newRow("below") << 8;
+    }
+    void panelFontOutOfRangeShowsTwelve()
+    {
+        QFETCH(int, pointSize);
+        put("LyricsWidget/font", testFont(pointSize));
         LyricPanePage page;
         QCOMPARE(page.sizeBox()->currentText(), QStringLiteral("12"));
+        QCOMPARE(stored("LyricsWidget/font").value<QFont>().pointSize(), pointSize);
+        page.saveSettings();
         QCOMPARE(stored("LyricsWidget/font").value<QFont>().pointSize(), 12);
+    }
+
+    // With nothing stored the page holds what the lyrics panel uses, not
+    // the application's font: building it writes nothing, even with a
+    // small desktop font, and an Apply for a colour keeps the panel's font.
+    void panelStartsFromThePanelsDefaults()
+    {
+        const QFont desktop = QApplication::font();
+        QFont small = desktop;
+        small.setPointSize(9);
+        QApplication::setFont(small);
+        LyricPanePage page;
+        QApplication::setFont(desktop);
+        QVERIFY(store().allKeys().isEmpty());
+        const QFont panelFont = LyricSettings::defaultValue(QStringLiteral("LyricsWidget/font")).value<QFont>();
+        QCOMPARE(page.heldFont(), panelFont);
+        QCOMPARE(page.sizeBox()->currentText(), QString::number(panelFont.pointSize()));
+        QCOMPARE(page.karaokeBox()->isChecked(), true);
+        QCOMPARE(page.highlightSwatch()->color(), QColor(36, 100, 175));
+        answerColorDialog(QColor(10, 20, 30));
+        page.textSwatch()->showColorDialog();
+        page.saveSettings();
+        QCOMPARE(stored("LyricsWidget/font").value<QFont>(), panelFont);
+        QCOMPARE(stored("LyricsWidget/TextColor").value<QColor>(), QColor(10, 20, 30));
     }
 
     void panelFamilyWithoutEntryIsKept()
@@ -187,34 +224,36 @@ private slots:
 
     // ---- the desktop-lyrics page ---------------------------------------------
 
+    // Values outside their ranges are corrected in the controls when the
+    // page is shown and reach the store only with Apply.
     void deskCorrectionsWhenShown_data()
     {
         QTest::addColumn<bool>("oneLine");
         QTest::addColumn<int>("alignment");
-        QTest::addColumn<int>("storedAlignment");
         QTest::addColumn<QString>("shownAlignment");
-        QTest::newRow("104, one line") << true << 104 << 103 << QStringLiteral("右对齐");
-        QTest::newRow("104, two lines") << false << 104 << 104 << QStringLiteral("左右分散");
-        QTest::newRow("below the range") << true << 50 << 50 << QString();
+        QTest::addColumn<int>("appliedAlignment");
+        QTest::newRow("104, one line") << true << 104 << QStringLiteral("右对齐") << 103;
+        QTest::newRow("104, two lines") << false << 104 << QStringLiteral("左右分散") << 104;
+        QTest::newRow("below the range") << true << 50 << QString() << 102;
     }
     void deskCorrectionsWhenShown()
     {
         QFETCH(bool, oneLine);
         QFETCH(int, alignment);
-        QFETCH(int, storedAlignment);
         QFETCH(QString, shownAlignment);
+        QFETCH(int, appliedAlignment);
         put("UI_DeskLyrics/ShowFlag", oneLine);
         put("UI_DeskLyrics/Alignment", alignment);
         put("UI_DeskLyrics/color", 9);
         DeskLRCPage page;
         page.setSettingsForUi();
-        QCOMPARE(stored("UI_DeskLyrics/Alignment").toInt(), storedAlignment);
         QCOMPARE(page.alignBox()->currentText(), shownAlignment);
-        QCOMPARE(stored("UI_DeskLyrics/color").toInt(), 5);
         QCOMPARE(page.styleBox()->currentText(), QStringLiteral("清新绿"));
-        // Apply never writes a value outside the range.
+        QCOMPARE(stored("UI_DeskLyrics/Alignment").toInt(), alignment);
+        QCOMPARE(stored("UI_DeskLyrics/color").toInt(), 9);
         page.saveSettings();
-        QVERIFY(stored("UI_DeskLyrics/Alignment").toInt() >= 101);
+        QCOMPARE(stored("UI_DeskLyrics/Alignment").toInt(), appliedAlignment);
+        QCOMPARE(stored("UI_DeskLyrics/color").toInt(), 5);
     }
 
     void deskHeights_data()
@@ -222,26 +261,62 @@ private slots:
         QTest::addColumn<bool>("oneLine");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QSize>("storedAtShow");
+        QTest::addColumn<QSize>("applied");
         QTest::newRow("one line") << true << QSize(900, 150) << "60" << QSize(900, 150);
         QTest::newRow("two lines") << false << QSize(900, 150) << "30" << QSize(900, 150);
-        QTest::newRow("too tall") << true << QSize(900, 300) << "" << QSize(900, 90);
+        // No height chosen writes the default window height, not 90.
+        QTest::newRow("too tall") << true << QSize(900, 300) << "" << QSize(900, 150);
+        QTest::newRow("too short") << false << QSize(640, 100) << "" << QSize(640, 150);
     }
     void deskHeights()
     {
         QFETCH(bool, oneLine);
         QFETCH(QSize, size);
         QFETCH(QString, shown);
-        QFETCH(QSize, storedAtShow);
+        QFETCH(QSize, applied);
         put("UI_DeskLyrics/ShowFlag", oneLine);
         put("UI_DeskLyrics/size", size);
         DeskLRCPage page;
         page.setSettingsForUi();
         QCOMPARE(page.heightBox()->currentIndex() < 0 ? QString() : page.heightBox()->currentText(), shown);
-        QCOMPARE(stored("UI_DeskLyrics/size").toSize(), storedAtShow);
+        QCOMPARE(stored("UI_DeskLyrics/size").toSize(), size);
         page.saveSettings();
-        // No height chosen writes the default window height, not 90.
-        QCOMPARE(stored("UI_DeskLyrics/size").toSize().height(), shown.isEmpty() ? 150 : size.height());
+        QCOMPARE(stored("UI_DeskLyrics/size").toSize(), applied);
+    }
+
+    // Showing the pages, however often and whatever the store holds, leaves
+    // the settings file as it was.
+    void showingThePagesWritesNothing_data()
+    {
+        QTest::addColumn<bool>("outOfRange");
+        QTest::newRow("nothing stored") << false;
+        QTest::newRow("values out of range") << true;
+    }
+    void showingThePagesWritesNothing()
+    {
+        QFETCH(bool, outOfRange);
+        if (outOfRange) {
+            put("UI_DeskLyrics/Alignment", 104);
+            put("UI_DeskLyrics/color", 0);
+            put("UI_DeskLyrics/size", QSize(900, 300));
+            put("UI_DeskLyrics/Opaque", 7.5);
+            put("UI_DeskLyrics/font", QStringLiteral("no such family"));
+            put("LyricsWidget/font", testFont(40));
+        }
+        const QString file = store().fileName();
+        QFile before(file);
+        const QByteArray bytes = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray("<none>");
+        before.close();
+        {
+            LyricPanePage panel;
+            DeskLRCPage desk;
+            for (int shows = 0; shows < 3; ++shows) {
+                desk.show();
+                desk.hide();
+            }
+        }
+        QFile after(file);
+        QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray("<none>"), bytes);
     }
 
     void deskApplyEncodesTheHeight()
@@ -312,14 +387,47 @@ private slots:
         QCOMPARE(stored("UI_DeskLyrics/backgroundColor").value<QColor>(), QColor(200, 100, 50, 100));
     }
 
+    // A family that no entry names, the window's own default among them, is
+    // written back as it is until the user picks one.
+    void deskFontFamily_data()
+    {
+        QTest::addColumn<QVariant>("font");
+        QTest::addColumn<int>("picked"); // -1: none, -2: restore
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("applied");
+        const QString window = LyricSettings::defaultValue(QStringLiteral("UI_DeskLyrics/font")).value<QFont>().family();
+        QTest::newRow("an entry's text form") << QVariant(QStringLiteral("华文楷体,26,-1,5,50,0,0,0,0,0")) << -1
+                                              << QStringLiteral("华文楷体") << QStringLiteral("华文楷体");
+        QTest::newRow("nothing stored") << QVariant() << -1 << QStringLiteral("华文黑体") << window;
+        QTest::newRow("another family") << QVariant(QFont(QStringLiteral("Lucida Grande"))) << -1
+                                        << QStringLiteral("华文黑体") << QStringLiteral("Lucida Grande");
+        QTest::newRow("another family, then a pick") << QVariant(QFont(QStringLiteral("Lucida Grande"))) << 2
+                                                     << QStringLiteral("华文仿宋") << QStringLiteral("华文仿宋");
+        QTest::newRow("another family, first entry picked") << QVariant(QFont(QStringLiteral("Lucida Grande"))) << 0
+                                                            << QStringLiteral("华文黑体") << QStringLiteral("华文黑体");
+        QTest::newRow("another family, restored") << QVariant(QFont(QStringLiteral("Lucida Grande"))) << -2
+                                                  << QStringLiteral("华文黑体") << QStringLiteral("华文黑体");
+    }
     void deskFontFamily()
     {
-        put("UI_DeskLyrics/font", QStringLiteral("华文楷体,26,-1,5,50,0,0,0,0,0"));
+        QFETCH(QVariant, font);
+        QFETCH(int, picked);
+        QFETCH(QString, shown);
+        QFETCH(QString, applied);
+        if (font.isValid())
+            store().setValue(QStringLiteral("UI_DeskLyrics/font"), font);
         DeskLRCPage page;
         page.setSettingsForUi();
-        QCOMPARE(page.familyBox()->currentText(), QStringLiteral("华文楷体"));
+        if (picked >= 0) {
+            page.familyBox()->setCurrentIndex(picked);
+            emit page.familyBox()->activated(picked);
+        } else if (picked == -2) {
+            page.fetchHome();
+        }
+        QCOMPARE(page.familyBox()->currentText(), shown);
+        QCOMPARE(page.preview()->drawingFont().family(), applied);
         page.saveSettings();
-        QCOMPARE(stored("UI_DeskLyrics/font").value<QFont>().family(), QStringLiteral("华文楷体"));
+        QCOMPARE(stored("UI_DeskLyrics/font").value<QFont>().family(), applied);
     }
 
     void styleGradients_data()

@@ -137,6 +137,18 @@ QStringList ProgramProcess::foreignLines()
     return result;
 }
 
+QStringList ProgramProcess::handedToDesktop(const QString &call)
+{
+    const QRegularExpression handed(QRegularExpression::escape(call) + QStringLiteral("\\(\\) for '(.*)'\\.$"));
+    QStringList addresses;
+    for (const QString &line : foreignLines()) {
+        const QRegularExpressionMatch match = handed.match(line);
+        if (match.hasMatch())
+            addresses << match.captured(1);
+    }
+    return addresses;
+}
+
 bool ProgramProcess::waitForReport(const QString &text, int timeoutMs, int from)
 {
     const QDeadlineTimer deadline(timeoutMs);
@@ -273,4 +285,16 @@ QString ProgramProcess::bundleWithout(const QString &folder, const QString &plug
         QDir().mkpath(to);
     }
     return contents + QStringLiteral("/bin/harmovo");
+}
+
+QStringList ProgramProcess::boxTexts(const QStringList &reports)
+{
+    static const QRegularExpression box(QStringLiteral("^shown QMessageBox .* text \"(.*)\"$"));
+    QStringList texts;
+    for (const QString &line : reports) {
+        const QRegularExpressionMatch match = box.match(line);
+        if (match.hasMatch())
+            texts << match.captured(1);
+    }
+    return texts;
 }

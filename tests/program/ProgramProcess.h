@@ -85,11 +85,16 @@ public:
     bool waitForPanel(const QString &ending, QString *last = nullptr);
     // The geometry in a window report.
     static QRect geometryOf(const QString &report);
+    // The texts of the message boxes among the reports, in order.
+    static QStringList boxTexts(const QStringList &reports);
 
     // Everything the program wrote to standard error so far, line by line.
     QStringList errorLines();
     // The lines that are not the test hooks' reports (warnings and errors).
     QStringList foreignLines();
+    // The addresses handed to the desktop's QDesktopServices::<call>() ("openUrl",
+    // "openDocument"), which the offscreen platform names instead of opening.
+    QStringList handedToDesktop(const QString &call);
     QStringList reports();
 
     // Ends the program the way the user quits it (the tray's quit command).

@@ -313,16 +313,7 @@ void TestController::helpAndWebSiteOpenOnlyWebAddresses()
     QVERIFY(program.command(QStringLiteral("SlotHelp")));
     QVERIFY(program.command(QStringLiteral("SlotOfficeWeb")));
     QVERIFY(program.quit());
-    // The offscreen platform names every address handed to the desktop's
-    // browser service instead of opening it.
-    static const QRegularExpression handed(QStringLiteral("openUrl\\(\\) for '(.*)'\\.$"));
-    QStringList handedOver;
-    for (const QString &line : program.foreignLines()) {
-        const QRegularExpressionMatch match = handed.match(line);
-        if (match.hasMatch())
-            handedOver << match.captured(1);
-    }
-    QCOMPARE(handedOver, opened);
+    QCOMPARE(program.handedToDesktop(QStringLiteral("openUrl")), opened);
     if (opened.isEmpty())
         QCOMPARE(program.foreignLines().filter(QStringLiteral("not a web address")).size(), 2);
 }

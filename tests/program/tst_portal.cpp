@@ -33,6 +33,38 @@ QString panel(ProgramProcess &program, const QString &kind)
     return panels(program).filter(QRegularExpression(QLatin1Char('^') + kind + QLatin1Char(' '))).value(0);
 }
 
+// The top-left corner of the first clip player that the pages show.
+bool clipCorner(ProgramProcess &program, QPoint *corner)
+{
+    static const QRegularExpression clip(QStringLiteral("^clip (-?\\d+),(-?\\d+) "));
+    for (const QString &line : program.ask(QStringLiteral("panels"))) {
+        const QRegularExpressionMatch match = clip.match(line);
+        if (match.hasMatch()) {
+            *corner = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+            return true;
+        }
+    }
+    return false;
+}
+
+// The longest time the program's window went without answering since the
+// last call.
+int stalls(ProgramProcess &program)
+{
+    const int from = program.reports().size();
+    program.send(QStringLiteral("stalls"));
+    if (!program.waitForReport(QStringLiteral("stalls "), 10000, from))
+        return -1;
+    const QStringList lines = program.reports().mid(from).filter(QRegularExpression(QStringLiteral("^stalls ")));
+    return lines.value(0).section(QLatin1Char(' '), 1).toInt();
+}
+
+bool mapsLibrary(qint64 pid, const QString &name)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name.toUtf8());
+}
+
 } // namespace
 
 class TestPortal : public QObject
@@ -104,6 +136,47 @@ private slots:
         const QString outer = program.windows().filter(QStringLiteral("window QuzoPlyer")).value(0);
         QCOMPARE(ProgramProcess::geometryOf(outer).width(), 850);
         QVERIFY(program.quit());
+    }
+
+    // The start page's clip lies on a host that takes the connection and
+    // never answers. Showing it opens nothing (no request, no codec
+    // module); playing and stopping it leave the window answering.
+    void aClipWhoseHostNeverAnswersLeavesTheWindowAnswering()
+    {
+        HarmovoService::Song song;
+        song.libId = "1";
+        song.title = "Silent";
+        song.artist = "Nobody";
+        song.src = m_server.baseUrl() + "/silent.mp3";
+        m_protocol.setSongs({song});
+        HarmovoService::Fault hang;
+        hang.hang = true;
+        m_server.setFault("/silent.mp3", hang);
+
+        ProgramHome home;
+        ProgramProcess program(home, QStringList(), m_env);
+        QVERIFY(program.startAndWaitReady());
+        QPoint clip;
+        QTRY_VERIFY_WITH_TIMEOUT(clipCorner(program, &clip), 15000);
+        stalls(program);
+        QTest::qWait(300);
+        QCOMPARE(requestsTo("/silent.mp3"), 0);
+        QVERIFY(!mapsLibrary(program.pid(), QStringLiteral("libharmovo-codec")));
+
+        const QPoint play = clip + QPoint(14, 35);
+        const QPoint stop = clip + QPoint(35, 35);
+        QVERIFY(program.command(QStringLiteral("mouse left %1,%2").arg(play.x()).arg(play.y())));
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo("/silent.mp3"), 1, 5000);
+        QVERIFY(program.command(QStringLiteral("mouse left %1,%2").arg(stop.x()).arg(stop.y())));
+        QVERIFY(program.command(QStringLiteral("mouse left %1,%2").arg(play.x()).arg(play.y())));
+        // The open ends at the engine's time-out; the window answered all along
+        // (a freeze would be that time-out, 5 s).
+        QTest::qWait(6000);
+        const int longest = stalls(program);
+        QVERIFY2(longest >= 0 && longest < 2000, qPrintable(QString::number(longest)));
+        QVERIFY(program.quit());
+        m_server.clearFaults();
+        m_protocol.setSongs({});
     }
 
     void withoutThePanelPlugInTheDownloadsTabStaysEmpty()

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -53,6 +54,24 @@ public:
     QStringList m_songs;
 };
 
+// A right-click on the song of that row, once its menu is shown; the line
+// of the reports from which the click's reports begin lands in *from.
+bool rightClickSong(ProgramProcess &program, int row, int *from)
+{
+    const QStringList songs = program.ask(QStringLiteral("songs"));
+    const QPoint song = pointAfter(songs, QStringLiteral("song %1 ").arg(row));
+    if (song.x() < 0) {
+        qWarning("%s", qPrintable(songs.join(QLatin1Char('\n'))));
+        return false;
+    }
+    *from = program.reports().size();
+    if (program.command(mouse(QStringLiteral("right"), song))
+        && program.waitForReport(QStringLiteral("shown SecondLevel \"listMainMenu\""), 5000, *from))
+        return true;
+    qWarning("%s", since(program, *from).constData());
+    return false;
+}
+
 // Once the panel shows that many rows and the turn of its tabs that the
 // opened songs started (half a second) is over, so the pointer reaches the
 // table.
@@ -79,12 +98,8 @@ private slots:
 
         // The first song: the last one opened is the one that plays, with
         // its row widened.
-        const QStringList songs = program.ask(QStringLiteral("songs"));
-        const QPoint song = pointAfter(songs, QStringLiteral("song 0 "));
-        QVERIFY2(song.x() >= 0, qPrintable(songs.join(QLatin1Char('\n'))));
-        int from = program.reports().size();
-        QVERIFY(program.command(mouse(QStringLiteral("right"), song)));
-        QVERIFY2(program.waitForReport(QStringLiteral("shown SecondLevel \"listMainMenu\""), 5000, from), since(program, from).constData());
+        int from = 0;
+        QVERIFY(rightClickSong(program, 0, &from));
         // The hover card that the pointer's arrival brings closes no menu.
         QTest::qWait(500);
         QVERIFY2(!since(program, from).contains("hidden SecondLevel \"listMainMenu\""), since(program, from).constData());
@@ -104,6 +119,36 @@ private slots:
         QVERIFY2(panelShowsRows(program, 2), since(program, from).constData());
         QVERIFY(program.quit());
         QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
+    }
+
+    // Two songs in folders of their own: a right-click on the first, then
+    // "打开文件所在目录", hands that song's folder to the desktop.
+    void theFolderCommandOpensTheClickedSongsFolder()
+    {
+        ProgramHome home;
+        const QString tone = AudioFixtures::tone(HarmovoTest::scratchDir(QStringLiteral("tones")), AudioFixtures::Tone());
+        QStringList songs;
+        for (const QString &folder : {QStringLiteral("first"), QStringLiteral("second")}) {
+            QDir().mkpath(home.path() + QLatin1Char('/') + folder);
+            const QString file = folder + QStringLiteral("/song.mp3");
+            QVERIFY(QFile::copy(tone, home.path() + QLatin1Char('/') + file));
+            songs << file;
+        }
+        ProgramProcess program(home, songs);
+        QVERIFY(program.startAndWaitReady());
+        QVERIFY(panelShowsRows(program, 2));
+
+        int from = 0;
+        QVERIFY(rightClickSong(program, 0, &from));
+        const QStringList items = program.ask(QStringLiteral("menu"));
+        const QPoint folder = pointAfter(items, QStringLiteral("menu-row listMainMenu rmopendirectory "));
+        QVERIFY2(folder.x() >= 0, qPrintable(items.join(QLatin1Char('\n'))));
+        from = program.reports().size();
+        QVERIFY(program.command(mouse(QStringLiteral("left"), folder)));
+        QVERIFY(program.waitForReport(QStringLiteral("done ") + mouse(QStringLiteral("left"), folder), 5000, from));
+        QVERIFY(program.quit());
+        QCOMPARE(program.handedToDesktop(QStringLiteral("openDocument")),
+                 QStringList{QUrl::fromLocalFile(home.path() + QStringLiteral("/first")).toString()});
     }
 
     void belowTheSongsTheAddMenuOpensTheFileChooser()

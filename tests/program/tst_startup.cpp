@@ -48,19 +48,6 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The message boxes that the program showed, by their text.
-QStringList boxTexts(const QStringList &reports)
-{
-    static const QRegularExpression box(QStringLiteral("^shown QMessageBox .* text \"(.*)\"$"));
-    QStringList texts;
-    for (const QString &line : reports) {
-        const QRegularExpressionMatch match = box.match(line);
-        if (match.hasMatch())
-            texts << match.captured(1);
-    }
-    return texts;
-}
-
 // The usage events of the install and update rules, as "Install 2.0.1" …
 QStringList installEvents(const QStringList &reports)
 {
@@ -422,7 +409,7 @@ void TestStartup::brokenInstallationStopsBeforeAnyList()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QVERIFY(program.exitCode() != 0);
 
-    const QStringList boxes = boxTexts(program.reports());
+    const QStringList boxes = ProgramProcess::boxTexts(program.reports());
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.at(0).contains(installation), qPrintable(boxes.at(0)));
     if (!content.isNull())
@@ -441,10 +428,10 @@ void TestStartup::damagedListIsReportedOnceWithItsKeptCopy()
     writeFile(list, truncated);
     ProgramProcess program(home);
     QVERIFY(program.startAndWaitReady());
-    QTRY_COMPARE(boxTexts(program.reports()).size(), 1);
+    QTRY_COMPARE(ProgramProcess::boxTexts(program.reports()).size(), 1);
     QVERIFY(program.command(QStringLiteral("SlotStopRestoreLyrics")));  // the start is over
     QVERIFY(program.quit());
-    const QStringList boxes = boxTexts(program.reports());
+    const QStringList boxes = ProgramProcess::boxTexts(program.reports());
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes.at(0).contains(list + QStringLiteral(".broken")), qPrintable(boxes.at(0)));
     QCOMPARE(readFile(list + QStringLiteral(".broken")), truncated);
@@ -454,7 +441,7 @@ void TestStartup::damagedListIsReportedOnceWithItsKeptCopy()
     QVERIFY(again.startAndWaitReady());
     QVERIFY(again.command(QStringLiteral("SlotStopRestoreLyrics")));
     QVERIFY(again.quit());
-    QVERIFY(boxTexts(again.reports()).isEmpty());
+    QVERIFY(ProgramProcess::boxTexts(again.reports()).isEmpty());
 }
 
 void TestStartup::installAndUpdateEvents_data()

@@ -14,6 +14,33 @@ std::string ServiceProtocol::lyricsDocument(const std::string &lrc)
     return "<result>\n <lyric>" + base64.toStdString() + "</lyric>\n</result>\n";
 }
 
+namespace {
+
+std::string beforeRootEnd(const std::string &document, const std::string &insert)
+{
+    const size_t end = document.rfind("</");
+    return end == std::string::npos ? document + insert : document.substr(0, end) + insert + document.substr(end);
+}
+
+} // namespace
+
+std::string ServiceProtocol::deepened(const std::string &document, int depth)
+{
+    std::string branch;
+    branch.reserve(size_t(depth) * 7);
+    for (int i = 0; i < depth; ++i)
+        branch += "<n>";
+    for (int i = 0; i < depth; ++i)
+        branch += "</n>";
+    return beforeRootEnd(document, branch);
+}
+
+std::string ServiceProtocol::padded(const std::string &document, size_t bytes)
+{
+    const size_t frame = document.size() + 7; // "<!--" and "-->"
+    return beforeRootEnd(document, "<!--" + std::string(bytes > frame ? bytes - frame : 0, 'x') + "-->");
+}
+
 std::string ServiceProtocol::songsDocument(const std::vector<Song> &songs)
 {
     std::string doc = "<playlist>\n <songs>\n";

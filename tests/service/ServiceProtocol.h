@@ -100,6 +100,10 @@ public:
                                      const std::string &errorCode = std::string());
     static std::string lyricsDocument(const std::string &lrc);
     static std::string songsDocument(const std::vector<Song> &songs);
+    // A hostile form of a document: a branch nested depth levels deep, or
+    // a comment that makes it bytes long, put before the root's end tag.
+    static std::string deepened(const std::string &document, int depth);
+    static std::string padded(const std::string &document, size_t bytes);
     static std::string escape(const std::string &text);
     // A JavaScript string literal (double-quoted) that is safe inside a
     // <script> element.

@@ -245,6 +245,7 @@ struct TestService::Impl
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::atomic<bool> stopping{false};
+    std::atomic<int> answering{0};   // connections inside a request
 
     std::map<std::string, Fault> faults;
     std::map<std::string, int> faultCounts; // requests seen since the fault was set
@@ -464,7 +465,7 @@ struct TestService::Impl
             dropConnection();
             return;
         }
-        if (fault.drop) {
+        if (fault.drop || (fault.oneConnection && answering.load() > 1)) {
             dropConnection();
             return;
         }
@@ -608,10 +609,12 @@ private:
             if (svr_sock_ == INVALID_SOCKET || !stream.waitFor(POLLIN, keepAliveMs))
                 break;
             bool connectionClosed = false;
+            ++m_owner.answering;
             ok = process_request(stream, left == 1, connectionClosed, [&connection](httplib::Request &req) {
                 connection.ranges = std::move(req.ranges);
                 req.ranges.clear();
             });
+            --m_owner.answering;
             if (connectionClosed)
                 break;
         }

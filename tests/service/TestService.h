@@ -30,6 +30,8 @@ struct Fault
     bool gzip = false;               // gzip the body, also for a range
     bool dropAfterBody = false;      // send the body chunked, then close without its end
     std::string requireHeader;       // 403 unless the request carries "Name: value"
+    bool oneConnection = false;      // close, unanswered, a request that comes while
+                                     // another connection is being answered
     // Which requests of the path suffer, counted from 1 since setFault():
     // from the firstHit-th on, for hitCount requests (negative: all later).
     int firstHit = 1;

@@ -2,6 +2,8 @@
 // with nothing stored, what Apply stores, restore, reloading on show, start
 // at login, capturing key chords and choosing the download folder.
 
+#include "app/dialogs/CloseWindow.h"
+#include "app/dialogs/PromptProvider.h"
 #include "platform/autostart/Autostart.h"
 #include "tests/common/TestSupport.h"
 #include "tests/settings/SettingsWindowSupport.h"
@@ -20,6 +22,14 @@
 using namespace SettingsTest;
 
 namespace {
+
+// Records the notices instead of showing them.
+class RecordingPrompts : public PromptProvider
+{
+public:
+    QStringList messages;
+    void message(QWidget *, const QString &text) override { messages << text; }
+};
 
 QString defaultFolder()
 {
@@ -81,6 +91,35 @@ void answerFolderDialog(const QString &folder)
     });
 }
 
+// Keys pressed ("+") and released ("-") in target, one event a step as a
+// keyboard sends them (QTest::keyPress would press the held modifiers again
+// first), each first offered to the application's shortcuts.
+void typeKeys(QWidget *target, const QString &keys)
+{
+    static const QHash<QString, Qt::Key> codes{
+        {"Ctrl", Qt::Key_Control}, {"Shift", Qt::Key_Shift}, {"P", Qt::Key_P},     {"A", Qt::Key_A},
+        {"B", Qt::Key_B},          {"Left", Qt::Key_Left},   {"Right", Qt::Key_Right}, {"F5", Qt::Key_F5},
+        {"F6", Qt::Key_F6},        {"Esc", Qt::Key_Escape},  {"Tab", Qt::Key_Tab}};
+    Qt::KeyboardModifiers held;
+    for (const QString &step : keys.split(QLatin1Char(' '))) {
+        const Qt::Key key = codes.value(step.mid(1));
+        const Qt::KeyboardModifier modifier = key == Qt::Key_Control ? Qt::ControlModifier
+                                            : key == Qt::Key_Shift   ? Qt::ShiftModifier
+                                                                     : Qt::NoModifier;
+        const bool press = step.startsWith(QLatin1Char('+'));
+        if (press)
+            held |= modifier;
+        else
+            held &= ~modifier;
+        QTest::simulateEvent(target, press, key, held, QString(), false);
+    }
+}
+
+QKeySequence storedKeys(const char *key)
+{
+    return store().value(QLatin1String(key)).value<QKeySequence>();
+}
+
 } // namespace
 
 class TestSettingsPages : public QObject
@@ -100,6 +139,18 @@ class TestSettingsPages : public QObject
 
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(w(), name); }
 
+    // The edit of the hot-key page, with the keyboard focus.
+    QLineEdit *focusedEdit(const char *name)
+    {
+        m_window->showPage(EHotKeyPage);
+        QLineEdit *target = edit(name);
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(w()))
+            return nullptr;
+        target->setFocus();
+        return QTest::qWaitFor([target] { return QApplication::focusWidget() == target; }) ? target : nullptr;
+    }
+
 private slots:
     void initTestCase() { useStagedPlugins(); }
 
@@ -115,9 +166,10 @@ private slots:
     void defaultsWithNothingStored()
     {
         open();
-        for (const char *box : {"startAtLogin", "quitRadio", "noReminder", "autoChange", "autoSwap"})
+        for (const char *box : {"startAtLogin", "minimizeRadio", "noReminder", "autoChange", "autoSwap"})
             QVERIFY2(!checked(w(), box), box);
-        QVERIFY(checked(w(), "minimizeRadio"));
+        // As the close prompt offers it.
+        QVERIFY(checked(w(), "quitRadio"));
         QVERIFY(checked(w(), "autoUpdate"));
         // The program's own defaults: the chords in effect.
         const QStringList shown{edit("playPauseEdit")->text(), edit("previousEdit")->text(), edit("nextEdit")->text(),
@@ -148,22 +200,45 @@ private slots:
         QCOMPARE(store().value(QStringLiteral("CloseWindow/ShowMessage")).toBool(), false);
     }
 
+    // The general page and the close prompt show one choice for one store.
+    void generalPageAndClosePromptAgree_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("nothing stored") << QVariant() << true;
+        QTest::newRow("quit") << QVariant(true) << true;
+        QTest::newRow("minimise") << QVariant(false) << false;
+    }
+    void generalPageAndClosePromptAgree()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, quits);
+        if (stored.isValid())
+            store().setValue(QStringLiteral("CloseWindow/quite"), stored);
+        open();
+        CloseWindow prompt;
+        QCOMPARE(checked(w(), "quitRadio"), quits);
+        QCOMPARE(checked(w(), "minimizeRadio"), !quits);
+        QCOMPARE(prompt.quitChoice()->isChecked(), quits);
+        QCOMPARE(prompt.minimizeChoice()->isChecked(), !quits);
+    }
+
     // Restore puts the defaults in without saving; showing the page again
     // brings back what is stored.
     void generalPageReloadsWhenShownAgain()
     {
-        store().setValue(QStringLiteral("CloseWindow/quite"), true);
+        store().setValue(QStringLiteral("CloseWindow/quite"), false);
         store().setValue(QStringLiteral("BE_UICTR/IsAutoChange"), true);
         open();
-        QVERIFY(checked(w(), "quitRadio"));
-        child<QWidget>(w(), "ConventionPage")->findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
         QVERIFY(checked(w(), "minimizeRadio"));
+        child<QWidget>(w(), "ConventionPage")->findChild<QPushButton *>(QStringLiteral("restoreButton"))->click();
+        QVERIFY(checked(w(), "quitRadio")); // the choice shown while nothing is stored
         QVERIFY(!checked(w(), "autoChange"));
         click(w(), "updateTab");
         click(w(), "generalTab");
-        QVERIFY(checked(w(), "quitRadio"));
+        QVERIFY(checked(w(), "minimizeRadio"));
         QVERIFY(checked(w(), "autoChange"));
-        QCOMPARE(store().value(QStringLiteral("CloseWindow/quite")).toBool(), true);
+        QCOMPARE(store().value(QStringLiteral("CloseWindow/quite")).toBool(), false);
     }
 
     void updatePageKeepsAnUnappliedTick()
@@ -209,6 +284,32 @@ private slots:
         QCOMPARE(store().value(QStringLiteral("CloseWindow/start")).toBool(), false);
     }
 
+    // An entry that cannot be written leaves start at login off, in the box
+    // and in the store, and the user is told once.
+    void startAtLoginThatCannotBeWrittenStaysOff()
+    {
+        const QString folder = QFileInfo(Autostart::entryPath()).path();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(QFileInfo(folder).path());
+        QFile blocker(folder); // a file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        RecordingPrompts prompts;
+        PromptProvider::setCurrent(&prompts);
+
+        open();
+        click(w(), "startAtLogin");
+        apply(w());
+        PromptProvider::setCurrent(nullptr);
+        QFile::remove(folder);
+        QVERIFY(!checked(w(), "startAtLogin"));
+        QCOMPARE(store().value(QStringLiteral("CloseWindow/start")).toBool(), false);
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY2(prompts.messages.first().contains(QStringLiteral("开机自动运行")), qPrintable(prompts.messages.first()));
+        // The other settings of the page are stored as usual.
+        QVERIFY(store().contains(QStringLiteral("CloseWindow/quite")));
+    }
+
     void autostartExecReadsBackThePath_data()
     {
         QTest::addColumn<QString>("program");
@@ -250,40 +351,93 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, shown);
         open();
-        m_window->showPage(EHotKeyPage);
         QShortcut playPause(QKeySequence(QStringLiteral("Ctrl+F5")), w());
         playPause.setContext(Qt::ApplicationShortcut);
         QSignalSpy fired(&playPause, &QShortcut::activated);
-        QLineEdit *target = edit("playPauseEdit");
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w()));
-        target->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), target);
-
-        static const QHash<QString, Qt::Key> codes{
-            {"Ctrl", Qt::Key_Control}, {"Shift", Qt::Key_Shift}, {"P", Qt::Key_P}, {"A", Qt::Key_A},
-            {"B", Qt::Key_B}, {"Left", Qt::Key_Left}, {"F5", Qt::Key_F5}, {"Esc", Qt::Key_Escape}, {"Tab", Qt::Key_Tab}};
-        Qt::KeyboardModifiers held;
-        for (const QString &step : keys.split(QLatin1Char(' '))) {
-            const Qt::Key key = codes.value(step.mid(1));
-            const Qt::KeyboardModifier modifier = key == Qt::Key_Control ? Qt::ControlModifier
-                                                : key == Qt::Key_Shift   ? Qt::ShiftModifier
-                                                                         : Qt::NoModifier;
-            // One event a step, as a keyboard sends them (QTest::keyPress
-            // would press the held modifiers again first).
-            const bool press = step.startsWith(QLatin1Char('+'));
-            if (press)
-                held |= modifier;
-            else
-                held &= ~modifier;
-            QTest::simulateEvent(target, press, key, held, QString(), false);
-        }
+        QLineEdit *target = focusedEdit("playPauseEdit");
+        QVERIFY(target);
+        typeKeys(target, keys);
         QCOMPARE(target->text(), shown);
         QCOMPARE(QApplication::focusWidget(), target);
         QCOMPARE(fired.size(), 0);
         apply(w());
         const auto stored = store().value(QStringLiteral("MusicPlayerSettingBe/PlayPause")).value<QKeySequence>();
         QCOMPARE(stored, shown == QLatin1String("None") ? QKeySequence() : QKeySequence(shown));
+    }
+
+    // No two edits hold one chord: an edit given the chord of another shows
+    // "None" and the other keeps it, so Apply stores it once.
+    void aChordIsHeldByOneEditOnly_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("next given play/pause's chord") << QByteArray("nextEdit") << "+Ctrl +F5 -F5 -Ctrl" << "None";
+        QTest::newRow("play/pause given its own chord") << QByteArray("playPauseEdit") << "+Ctrl +F5 -F5 -Ctrl"
+                                                        << "Ctrl+F5";
+        QTest::newRow("next given a free chord") << QByteArray("nextEdit") << "+Ctrl +F6 -F6 -Ctrl" << "Ctrl+F6";
+        QTest::newRow("volume down given previous's chord") << QByteArray("volumeDownEdit") << "+Ctrl +Left -Left -Ctrl"
+                                                            << "None";
+    }
+    void aChordIsHeldByOneEditOnly()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        open();
+        QLineEdit *given = focusedEdit(target.constData());
+        QVERIFY(given);
+        typeKeys(given, keys);
+        QCOMPARE(given->text(), shown);
+        // The others keep their defaults.
+        const QList<QPair<QByteArray, QString>> defaults{{"playPauseEdit", "Ctrl+F5"}, {"previousEdit", "Ctrl+Left"},
+                                                         {"nextEdit", "Ctrl+Right"},   {"volumeUpEdit", "Ctrl+Up"},
+                                                         {"volumeDownEdit", "Ctrl+Down"}};
+        for (const auto &other : defaults) {
+            if (other.first != target)
+                QCOMPARE(edit(other.first.constData())->text(), other.second);
+        }
+        apply(w());
+        QList<QKeySequence> chords;
+        for (const char *key : {"PlayPause", "PreMusic", "NextMusic", "VolumPlus", "VolumMinus"})
+            chords << storedKeys(qPrintable(QStringLiteral("MusicPlayerSettingBe/") + QLatin1String(key)));
+        for (const QKeySequence &chord : chords)
+            QVERIFY2(chord.isEmpty() || chords.count(chord) == 1, qPrintable(chord.toString()));
+        QCOMPARE(chords.contains(QKeySequence()), shown == QLatin1String("None"));
+    }
+
+    // A refused chord is not kept behind the "None": the edit still stores
+    // none once the other edit has let the chord go.
+    void aRefusedChordStaysRefused()
+    {
+        open();
+        QLineEdit *next = focusedEdit("nextEdit");
+        QVERIFY(next);
+        typeKeys(next, QStringLiteral("+Ctrl +F5 -F5 -Ctrl"));
+        QCOMPARE(next->text(), QStringLiteral("None"));
+        QLineEdit *playPause = focusedEdit("playPauseEdit");
+        QVERIFY(playPause);
+        typeKeys(playPause, QStringLiteral("+Ctrl +F6 -F6 -Ctrl"));
+        QCOMPARE(playPause->text(), QStringLiteral("Ctrl+F6"));
+        apply(w());
+        QCOMPARE(next->text(), QStringLiteral("None"));
+        QCOMPARE(storedKeys("MusicPlayerSettingBe/NextMusic"), QKeySequence());
+        QCOMPARE(storedKeys("MusicPlayerSettingBe/PlayPause"), QKeySequence(QStringLiteral("Ctrl+F6")));
+    }
+
+    // A chord stored twice (edited by hand) shows where it is in effect:
+    // with the first of the two shortcuts, the other showing "None".
+    void aChordStoredTwiceShowsOnce()
+    {
+        store().setValue(QStringLiteral("MusicPlayerSettingBe/PlayPause"), QKeySequence(QStringLiteral("Ctrl+Right")));
+        open();
+        QCOMPARE(edit("playPauseEdit")->text(), QStringLiteral("Ctrl+Right"));
+        QCOMPARE(edit("nextEdit")->text(), QStringLiteral("None"));
+        QVERIFY(!store().contains(QStringLiteral("MusicPlayerSettingBe/NextMusic")));
+        m_window->showPage(EHotKeyPage);
+        apply(w());
+        QCOMPARE(storedKeys("MusicPlayerSettingBe/PlayPause"), QKeySequence(QStringLiteral("Ctrl+Right")));
+        QCOMPARE(storedKeys("MusicPlayerSettingBe/NextMusic"), QKeySequence());
     }
 
     void restoreThenApplyStoresTheDefaults()

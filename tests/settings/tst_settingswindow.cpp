@@ -1,5 +1,5 @@
 // The settings window: made through the form loader, its categories and
-// tabs, Apply with its change codes (each page saved before its code),
+// tabs (in the order they are made), Apply with its change codes (each page saved before its code),
 // showPage, dragging, and presses released outside a tab.
 
 #include "tests/common/TestSupport.h"
@@ -41,6 +41,24 @@ private slots:
         QCOMPARE(shownPage(w()), QStringLiteral("ConventionPage"));
         QVERIFY(child<QPushButton>(w(), "generalTab")->isDown());
         QVERIFY(child<QPushButton>(w(), "baseButton")->isDown());
+    }
+
+    // The strips' tabs are made in the order general, hot keys, software
+    // update, system (and the lyric ones in theirs), whatever their ids; each
+    // tab still opens its own page.
+    void tabsAreMadeInTheStripsOrder()
+    {
+        QStringList made;
+        for (const char *strip : {"baseStrip", "lyricsStrip"}) {
+            for (QPushButton *tab : child(w(), strip)->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly))
+                made << tab->objectName();
+        }
+        QCOMPARE(made, (QStringList{"generalTab", "hotKeyTab", "updateTab", "systemTab", "deskLyricsTab",
+                                    "lyricPanelTab"}));
+        click(w(), "hotKeyTab");
+        QCOMPARE(shownPage(w()), QStringLiteral("HotKeyPage"));
+        click(w(), "updateTab");
+        QCOMPARE(shownPage(w()), QStringLiteral("SWUpgradePage"));
     }
 
     // Each Apply saves the page on screen before it tells the code; the

@@ -14,6 +14,8 @@ public:
         : settinginterface(parent)
     {
         resize(400, 300);
+        // As the real window does, at wherever the platform puts it.
+        show();
     }
 
     void showPage(EWidgetFlag page) override

@@ -3,6 +3,7 @@
 // relayed, and the five shortcuts with their default and stored keys, each
 // firing while any window of the application is active.
 
+#include "app/core/PlayerWindowArea.h"
 #include "app/shell/MusicPlayerSettingBe.h"
 #include "app/shell/QuzoUiLoader.h"
 #include "interfaces/settinginterface.h"
@@ -204,6 +205,41 @@ private slots:
         QCOMPARE(next.count(), 1);
     }
 
+    // A chord stored for two shortcuts (edited by hand) stays with the first
+    // of them, which fires; the other has no chord. Neither would fire if
+    // both kept it.
+    void aChordStoredTwiceFiresTheFirst_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("key");
+        QTest::newRow("play/pause and next") << int(Be::PlayPause) << int(Be::NextSong) << int(Qt::Key_Right);
+        QTest::newRow("previous and volume down") << int(Be::PreviousSong) << int(Be::VolumeDown) << int(Qt::Key_Down);
+    }
+    void aChordStoredTwiceFiresTheFirst()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, key);
+        const QKeySequence chord(Qt::CTRL + key);
+        store().setValue(Be::settingsKey(Be::Shortcut(first)), QVariant::fromValue(chord));
+        store().setValue(Be::settingsKey(Be::Shortcut(second)), QVariant::fromValue(chord));
+        store().sync();
+
+        Windows windows;
+        Be be(&windows.controller);
+        QCOMPARE(be.shortcut(Be::Shortcut(first))->key(), chord);
+        QVERIFY(be.shortcut(Be::Shortcut(second))->key().isEmpty());
+        QVERIFY(windows.activate(&windows.other));
+        QSignalSpy fired(be.shortcut(Be::Shortcut(first)), &QShortcut::activated);
+        QSignalSpy ambiguous(be.shortcut(Be::Shortcut(first)), &QShortcut::activatedAmbiguously);
+        QTest::keyClick(&windows.other, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(fired.count(), 1);
+        QCOMPARE(ambiguous.count(), 0);
+        // The store keeps what it holds.
+        QCOMPARE(store().value(Be::settingsKey(Be::Shortcut(second))).value<QKeySequence>(), chord);
+    }
+
     // After the hot-key page is applied the new keys work at once and the
     // old ones no longer fire.
     void hotKeyPageAppliedRereadsTheKeys()
@@ -264,6 +300,60 @@ private slots:
         be.SetDeskLyricSettingWindow();
         QCOMPARE(be.SettingWidget(), window.data());
         QCOMPARE(window->property("pages").toList(), QVariantList{int(EDeskLyricsPage)});
+    }
+
+    // The window opens centred over the player's window (whichever the
+    // source names), whole on the 1280 x 800 desktop; without a player it
+    // centres on the desktop. An open window stays where it is.
+    void theWindowOpensCentredOverThePlayer_data()
+    {
+        QTest::addColumn<QRect>("player");
+        QTest::addColumn<QString>("across");
+        QTest::addColumn<QString>("down");
+        QTest::newRow("player in the middle") << QRect(400, 200, 320, 545) << "centre" << "centre";
+        QTest::newRow("player off the left edge") << QRect(-100, 200, 320, 545) << "left" << "centre";
+        QTest::newRow("player at the right edge") << QRect(1100, 100, 320, 545) << "right" << "centre";
+        QTest::newRow("player near the bottom") << QRect(400, 700, 320, 545) << "centre" << "bottom";
+        QTest::newRow("player above the top") << QRect(400, -400, 320, 545) << "centre" << "top";
+        QTest::newRow("compact player in a corner") << QRect(1000, 740, 280, 60) << "right" << "bottom";
+        QTest::newRow("no player") << QRect() << "centre" << "centre";
+    }
+
+    void theWindowOpensCentredOverThePlayer()
+    {
+        QFETCH(QRect, player);
+        QFETCH(QString, across);
+        QFETCH(QString, down);
+        qputenv("HARMOVO_DESKTOP_GEOMETRY", "0,0,1280,800");
+        const QRect desktop(0, 0, 1280, 800);
+        QRect at = player;
+        PlayerWindowArea::setSource([&at] { return at; });
+        QWidget controller;
+        Be be(&controller);
+        be.ShowSettingWindow();
+        settinginterface *window = be.SettingWidget();
+        QVERIFY(window);
+        const QRect frame = window->frameGeometry();
+        const QPoint centre = (player.isValid() ? player : desktop).center();
+        QVERIFY(desktop.contains(frame));
+        auto check = [](const QString &where, int mid, int low, int high, int frameLow, int frameHigh) {
+            if (where == QLatin1String("centre"))
+                return qAbs((frameLow + frameHigh) / 2 - mid) <= 1;
+            return where == QLatin1String("left") || where == QLatin1String("top") ? frameLow == low
+                                                                                    : frameHigh == high;
+        };
+        QVERIFY2(check(across, centre.x(), 0, 1279, frame.left(), frame.right()), qPrintable(across));
+        QVERIFY2(check(down, centre.y(), 0, 799, frame.top(), frame.bottom()), qPrintable(down));
+
+        // Open, it stays; hidden, it opens over the player's new place.
+        window->move(10, 10);
+        at = QRect(500, 100, 320, 545);
+        be.ShowSettingWindow();
+        QCOMPARE(window->pos(), QPoint(10, 10));
+        window->hide();
+        be.ShowSettingWindow();
+        QVERIFY(qAbs(window->frameGeometry().center().x() - at.center().x()) <= 1);
+        PlayerWindowArea::setSource(nullptr);
     }
 
     void aDestroyedWindowIsMadeAnew()

@@ -202,7 +202,7 @@ private slots:
     {
         QTest::addColumn<double>("opacity");
         QTest::addColumn<int>("transparency");
-        QTest::newRow("0.9 truncates to 9") << 0.9 << 9;
+        QTest::newRow("0.9 rounds to 10, the step it was stored for") << 0.9 << 10;
         QTest::newRow("0.6") << 0.6 << 40;
         QTest::newRow("0.1 is limited to 80") << 0.1 << 80;
         QTest::newRow("1") << 1.0 << 0;

@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -38,12 +39,18 @@ struct Box
 
 // Records every box and answers it with the button whose text the test
 // chose ("是", "否", "确认", "OK"); a hook may act while the box is open.
+// The box with the text nestedText runs a real nested event loop, as a
+// box before a user does, until something closes it or, failing that, the
+// answer comes after kNestedAnswerMs.
 class ScriptedPrompts : public PromptProvider
 {
 public:
+    static constexpr int kNestedAnswerMs = 4000;
     QList<Box> boxes;
     QString answer = QStringLiteral("是");
     std::function<void()> whileOpen;
+    QString nestedText;
+    bool nestedAnswered = false;
 
     void message(QWidget *, const QString &text) override { boxes << Box{QString(), text}; }
     void runModal(QDialog *dialog) override
@@ -55,6 +62,18 @@ public:
             auto hook = std::move(whileOpen);
             hook();
         }
+        if (!nestedText.isEmpty() && boxes.last().text == nestedText) {
+            QTimer::singleShot(kNestedAnswerMs, box, [this, box] {
+                nestedAnswered = true;
+                click(box);
+            });
+            box->exec();
+            return;
+        }
+        click(box);
+    }
+    void click(QMessageBox *box) const
+    {
         for (QAbstractButton *button : box->buttons())
             if (button->text().remove(QLatin1Char('&')) == answer)
                 button->click();
@@ -66,7 +85,24 @@ public:
             list << b.title;
         return list;
     }
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Box &b : boxes)
+            list << b.text;
+        return list;
+    }
 };
+
+// A window of that class, shown or not, that has not been deleted.
+template<typename T>
+T *anyWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<T *>(widget))
+            return window;
+    return nullptr;
+}
 
 template<typename T>
 T *shownWindow()
@@ -154,6 +190,17 @@ class TestUpdate : public QObject
     void start(bool interactive)
     {
         m_update.reset(new CMacUpdateDialog(nullptr, interactive));
+    }
+    // As the program's owner does: a run that ends is deleted later.
+    void startOwned(bool interactive)
+    {
+        start(interactive);
+        CMacUpdateDialog *run = m_update.get();
+        connect(run, &CMacUpdateDialog::endUpdate, this, [this, run] {
+            if (m_update.get() == run)
+                m_update.release();
+            run->deleteLater();
+        });
     }
     // The offer arrives; the user accepts it.
     void accept()
@@ -470,21 +517,46 @@ private slots:
         QCOMPARE(requestsFor("/pkg/harmovo-2.1.0.deb"), 0);
     }
 
-    void unsafePackageNamesFail_data()
+    // Packages that cannot be fetched or stored: once the offer is
+    // accepted, even a silent run ends with the failure box.
+    void unusablePackagesFail_data()
     {
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("url"); // a path on the service, or a whole URL
         QTest::newRow("no name") << QStringLiteral("/pkg/");
         QTest::newRow("dot dot") << QStringLiteral("/pkg/..");
+        QTest::newRow("300 bytes") << QStringLiteral("/pkg/") + QString(296, QLatin1Char('a')) + QStringLiteral(".deb");
+        QTest::newRow("a file") << QStringLiteral("file:///tmp/harmovo-2.1.0.deb");
+        QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/harmovo-2.1.0.deb");
     }
-    void unsafePackageNamesFail()
+    void unusablePackagesFail()
     {
-        QFETCH(QString, path);
-        announce(QStringLiteral("2.1"), packageUrl(path));
+        QFETCH(QString, url);
+        m_service.serveBytes("/pkg/" + std::string(296, 'a') + ".deb", m_package.toStdString());
+        announce(QStringLiteral("2.1"), url.startsWith(QLatin1Char('/')) ? packageUrl(url) : url);
         start(false);
         QSignalSpy ended(m_update.get(), &CMacUpdateDialog::endUpdate);
         accept();
         QTRY_COMPARE(ended.count(), 1);
+        QCOMPARE(m_prompts.titles(), QStringList{QStringLiteral("升级失败")});
+        QVERIFY(!shownWindow<UpdateProgressDlg>());
         QVERIFY(QDir(AppPaths::updateDir()).entryList(QDir::Files).isEmpty());
+    }
+
+    // The signature lies beside the package: ".sig" goes on the path, not
+    // after the query.
+    void aPackageWithAQueryFindsItsSignature()
+    {
+        announce(QStringLiteral("2.1"), packageUrl(QStringLiteral("/pkg/harmovo-2.1.0.deb?channel=beta&n=1")));
+        servePackage(m_package, m_key.sign(m_package));
+        start(true);
+        accept();
+        QTRY_COMPARE(m_prompts.titles(), QStringList{QStringLiteral("提示")});
+        QTRY_COMPARE(installerRuns(), QStringList{storedPackage()});
+        QCOMPARE(requestsFor("/pkg/harmovo-2.1.0.deb.sig"), 1);
+        bool queryKept = false;
+        for (const auto &request : m_service.requests())
+            queryKept |= request.target == "/pkg/harmovo-2.1.0.deb.sig?channel=beta&n=1";
+        QVERIFY(queryKept);
     }
 
     void silentRuns()
@@ -549,6 +621,67 @@ private slots:
         QVERIFY(installerRuns().isEmpty());
         // The new run goes on by itself.
         QTRY_VERIFY(shownWindow<AutoUpdateDlg>());
+    }
+
+    // The download window's quit question runs an event loop of its own;
+    // the run may end inside it, and the window outlives its question.
+    void theRunEndsWhileTheQuitQuestionIsOpen_data()
+    {
+        QTest::addColumn<int>("ending"); // 0 download complete, 1 download failed, 2 run replaced
+        QTest::addColumn<QStringList>("texts");
+        const QString quit = QStringLiteral("是否退出升级程序？");
+        QTest::newRow("download completes") << 0 << QStringList{quit, QStringLiteral("程序下载完毕,是否安装程序？")};
+        QTest::newRow("download fails") << 1 << QStringList{quit, QStringLiteral("请检查网络！")};
+        QTest::newRow("run replaced") << 2 << QStringList{quit};
+    }
+    void theRunEndsWhileTheQuitQuestionIsOpen()
+    {
+        QFETCH(int, ending);
+        QFETCH(QStringList, texts);
+        announce(QStringLiteral("2.1"), packageUrl());
+        servePackage(m_package, m_key.sign(m_package));
+        if (ending == 1)
+            handle("/pkg/harmovo-2.1.0.deb", status(404));
+        HarmovoService::Fault slow;
+        slow.delayMs = 400;
+        slow.hang = ending == 2;
+        m_service.setFault("/pkg/harmovo-2.1.0.deb", slow);
+        // Left open, the question would be answered "是", which leaves the
+        // update: the run's end has to close it first.
+        m_prompts.nestedText = texts.first();
+        startOwned(true);
+        QPointer<CMacUpdateDialog> run(m_update.get());
+        QSignalSpy ended(run.data(), &CMacUpdateDialog::endUpdate);
+        accept();
+        QTRY_VERIFY(shownWindow<UpdateProgressDlg>());
+        QPointer<UpdateProgressDlg> window(shownWindow<UpdateProgressDlg>());
+        QSignalSpy finished(window.data(), &UpdateProgressDlg::finish);
+        if (ending == 2) {
+            // The owner replaces the run while the question is open.
+            QTimer::singleShot(300, this, [this] {
+                CMacUpdateDialog *old = m_update.release();
+                old->abandon();
+                old->deleteLater();
+                startOwned(true);
+            });
+        }
+        window->closeButton()->click();
+
+        QTRY_VERIFY(!anyWindow<UpdateProgressDlg>());
+        QVERIFY(!m_prompts.nestedAnswered);
+        QCOMPARE(finished.count(), 0);
+        QTRY_COMPARE(m_prompts.texts().size(), texts.size());
+        if (ending == 0) {
+            QTRY_COMPARE(installerRuns(), QStringList{storedPackage()});
+            QCOMPARE(ended.count(), 0);
+        } else {
+            QTRY_VERIFY(run.isNull());
+        }
+        if (ending == 1)
+            QCOMPARE(ended.count(), 1);
+        if (ending == 2)
+            QTRY_VERIFY(shownWindow<AutoUpdateDlg>());
+        QCOMPARE(m_prompts.texts(), texts);
     }
 
     // ---- the dialogs ---------------------------------------------------------

@@ -53,6 +53,13 @@ class TestUpdateProgram : public QObject
         m_service.serveBytes("/pkg/harmovo-2.1.0.tar.sig", signature.toStdString());
     }
 
+    // The program at its offer, which the user accepts.
+    static bool acceptTheOffer(ProgramProcess &program)
+    {
+        return program.startAndWaitReady() && program.waitForReport(QStringLiteral("shown AutoUpdateDlg"))
+            && program.command(QStringLiteral("click AutoUpdateDlg/pBdecide"), 20000);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_service.start()); }
 
@@ -66,9 +73,7 @@ private slots:
         env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installation(home, log));
         env.insert(QStringLiteral("HARMOVO_TEST_ANSWER"), QStringLiteral("是"));
         ProgramProcess program(home, {}, env);
-        QVERIFY(program.startAndWaitReady());
-        QVERIFY(program.waitForReport(QStringLiteral("shown AutoUpdateDlg")));
-        QVERIFY(program.command(QStringLiteral("click AutoUpdateDlg/pBdecide"), 20000));
+        QVERIFY(acceptTheOffer(program));
         QVERIFY(program.waitForReport(QStringLiteral("text \"程序下载完毕,是否安装程序？\"")));
         const QString stored = home.dataDir() + QStringLiteral("/update/harmovo-2.1.0.tar");
         QTRY_COMPARE_WITH_TIMEOUT(QFile::exists(log), true, 10000);
@@ -90,14 +95,41 @@ private slots:
         QProcessEnvironment env;
         env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installation(home, log));
         ProgramProcess program(home, {}, env);
-        QVERIFY(program.startAndWaitReady());
-        QVERIFY(program.waitForReport(QStringLiteral("shown AutoUpdateDlg")));
-        QVERIFY(program.command(QStringLiteral("click AutoUpdateDlg/pBdecide"), 20000));
+        QVERIFY(acceptTheOffer(program));
         QVERIFY(program.waitForReport(QStringLiteral("title \"错误\" text \"安装包错误，请重新升级！\"")));
         // The file goes once the box is answered.
         QTRY_VERIFY(QDir(home.dataDir() + QStringLiteral("/update")).entryList(QDir::Files).isEmpty());
         QVERIFY(!QFile::exists(log));
         QVERIFY(program.quit());
+    }
+
+    // The download ends while the download window's quit question is open
+    // (a real box, kept open): the question closes, the window goes, and
+    // the program goes on to the install question.
+    void theDownloadEndsUnderTheQuitQuestion()
+    {
+        ProgramHome home;
+        const QString log = home.path() + QStringLiteral("/installer.log");
+        const QByteArray package(300000, 'p');
+        announce(package, m_key.sign(package));
+        HarmovoService::Fault slow;
+        slow.delayMs = 4000;
+        m_service.setFault("/pkg/harmovo-2.1.0.tar", slow);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HARMOVO_INSTALLATION"), installation(home, log));
+        env.insert(QStringLiteral("HARMOVO_TEST_KEEP"), QStringLiteral("UpdateProgressDlg,QMessageBox"));
+        ProgramProcess program(home, {}, env);
+        QVERIFY(acceptTheOffer(program));
+        QVERIFY(program.waitForReport(QStringLiteral("shown UpdateProgressDlg")));
+        program.send(QStringLiteral("click UpdateProgressDlg/pBclose"));
+        QVERIFY(program.waitForReport(QStringLiteral("text \"是否退出升级程序？\"")));
+        QVERIFY(program.waitForReport(QStringLiteral("done click UpdateProgressDlg/pBclose"), 15000));
+        QVERIFY(program.waitForReport(QStringLiteral("text \"程序下载完毕,是否安装程序？\"")));
+        QVERIFY(program.isRunning());
+        QVERIFY(program.windows().filter(QStringLiteral("UpdateProgressDlg")).isEmpty());
+        QVERIFY(!QFile::exists(log));
+        m_service.clearFaults();
+        program.kill();
     }
 };
 

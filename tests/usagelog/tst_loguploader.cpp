@@ -260,6 +260,8 @@ private slots:
         LogDataBase::getInstance()->addRecord(records(0, 2000));
         uploader->startUpload();
         uploader->shutdown();
+        // The worker kept the store until it had read its batch.
+        QCOMPARE(itemIds(uploader->batchDocument().toStdString()), idsOf(records(0, 50)));
         LogDataBase::getInstance()->addRecord(record(5000));  // asks nobody
         QTest::qWait(kRetryMs * 2);
         QVERIFY(m_protocol->logPosts().empty());

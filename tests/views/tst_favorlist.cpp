@@ -1,21 +1,25 @@
 // The favourite list names column with the real playlist back-end, logged
 // in against the local service: renames checked before they are reported,
-// new lists, reordering by drag and drop, the menu's enabled rows, refused
-// drops, and the panel's drag handle.
+// new lists, reordering by drag and drop (within real drags, so under
+// Xvfb), the menu's enabled rows, refused drops, and the panel's drag handle.
 
 #include "app/core/AppPaths.h"
+#include "app/core/BundlePaths.h"
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/SecondLevel.h"
+#include "app/views/CPlayListTableView.h"
 #include "app/views/ExpandBtn.h"
 #include "app/views/MyFavorList.h"
 #include "tests/accounts/AccountTestSupport.h"
 #include "tests/addmove/AddMoveTestSupport.h"
 #include "tests/common/TestSupport.h"
+#include "tests/views/DragEvents.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStringListModel>
 
 using namespace AddMoveTest;
@@ -119,15 +123,12 @@ class TestFavorList : public QObject
     // A drag of `from` pressed at its centre and dropped at `drop`.
     void dragAndDrop(MyFavorList &column, int from, const QPoint &drop)
     {
-        const QPoint start = centreOfRow(column, from);
-        mouse(column.viewport(), QEvent::MouseButtonPress, Qt::LeftButton, start);
         std::unique_ptr<QMimeData> data(column.model()->mimeData({column.model()->index(from, 0)}));
-        QDragEnterEvent enter(start, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(column.viewport(), &enter);
-        QDragMoveEvent move(drop, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(column.viewport(), &move);
-        QDropEvent dropped(drop, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(column.viewport(), &dropped);
+        QVERIFY(HarmovoTest::duringViewDrag(&column, centreOfRow(column, from), [&] {
+            HarmovoTest::sendDragEvent(column.viewport(), QEvent::DragEnter, centreOfRow(column, from), data.get());
+            HarmovoTest::sendDragEvent(column.viewport(), QEvent::DragMove, drop, data.get());
+            HarmovoTest::sendDragEvent(column.viewport(), QEvent::Drop, drop, data.get());
+        }));
     }
 
     QStringList shown(MyFavorList &column)
@@ -141,6 +142,8 @@ class TestFavorList : public QObject
 private slots:
     void initTestCase()
     {
+        // The tables draw their pictures from the staged skin folders.
+        BundlePaths::setContentsDirForTesting(qEnvironmentVariable("HARMOVO_STAGE_DIR"));
         QVERIFY(AppPaths::ensureFolders());
         QVERIFY(m_service.start());
     }
@@ -325,29 +328,76 @@ private slots:
         MyFavorList &column = columnWith({"Only"});
         QLabel *line = column.viewport()->findChild<QLabel *>();
         QVERIFY(line);
-        auto dragOver = [&column](const QPoint &to) {
-            const QPoint start = centreOfRow(column, 0);
-            mouse(column.viewport(), QEvent::MouseButtonPress, Qt::LeftButton, start);
-            std::unique_ptr<QMimeData> data(column.model()->mimeData({column.model()->index(0, 0)}));
-            QDragEnterEvent enter(start, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(column.viewport(), &enter);
-            QDragMoveEvent move(to, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(column.viewport(), &move);
+        // Whether the line showed while the pressed name was over `to`, and
+        // where; the drag then leaves the column.
+        struct Seen
+        {
+            bool shown = false;
+            int y = -1;
         };
-        dragOver(QPoint(10, 40));
-        QVERIFY(!line->isVisible());
-        QDragLeaveEvent leave;
-        QApplication::sendEvent(column.viewport(), &leave);
+        auto dragOver = [&column, line](const QPoint &to) {
+            Seen seen;
+            std::unique_ptr<QMimeData> data(column.model()->mimeData({column.model()->index(0, 0)}));
+            const QPoint start = centreOfRow(column, 0);
+            HarmovoTest::duringViewDrag(&column, start, [&] {
+                HarmovoTest::sendDragEvent(column.viewport(), QEvent::DragEnter, start, data.get());
+                HarmovoTest::sendDragEvent(column.viewport(), QEvent::DragMove, to, data.get());
+                seen = {line->isVisible(), line->y()};
+                HarmovoTest::sendDragEvent(column.viewport(), QEvent::DragLeave, to, data.get());
+            });
+            return seen;
+        };
+        QVERIFY(!dragOver(QPoint(10, 40)).shown);
 
         column.respSetModel({"One", "Two"});
-        dragOver(QPoint(10, 30));
-        QVERIFY(line->isVisible());
-        QCOMPARE(line->y(), 26);
+        const Seen second = dragOver(QPoint(10, 30));
+        QVERIFY(second.shown);
+        QCOMPARE(second.y, 26);
         // Below the last name it marks the end of the list.
-        dragOver(QPoint(10, 200));
-        QCOMPARE(line->y(), 52);
-        QApplication::sendEvent(column.viewport(), &leave);
+        QCOMPARE(dragOver(QPoint(10, 200)).y, 52);
         QVERIFY(!line->isVisible());
+    }
+
+    // Song rows dropped on a name move no list: not after a name drag that
+    // ended outside the column either, and a drag from the column that no
+    // press began (the last one ended) moves nothing.
+    void songRowsNeverReorderTheNames()
+    {
+        MyFavorList &column = columnWith({"A", "B", "C", "D", "E"});
+        CPlayListTableView table(nullptr, {}, CPlayListTableView::FavouriteLists);
+        QList<MainLabelNode> rows;
+        for (const QString &title : {QStringLiteral("x"), QStringLiteral("y")}) {
+            MainLabelNode row;
+            row.title = title;
+            rows << row;
+        }
+        table.initModel(rows, CPlayListTableView::FavouriteLists);
+        table.setGeometry(200, 0, 300, 200);
+        table.show();
+        QSignalSpy moved(&column, &MyFavorList::dropTo);
+        const QPoint third = centreOfRow(column, 2);
+        QList<bool> taken;
+        const auto dropOnThird = [&](const QMimeData *data) {
+            for (QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove, QEvent::Drop})
+                taken << HarmovoTest::sendDragEvent(column.viewport(), type, third, data);
+        };
+
+        // Pressed on a name, dragged off the column and let go there.
+        QVERIFY(HarmovoTest::duringViewDrag(&column, centreOfRow(column, 0), [] {}));
+
+        std::unique_ptr<QMimeData> songs(table.model()->mimeData({table.model()->index(1, 0)}));
+        const QPoint song = table.visualRect(table.model()->index(1, 1)).center();
+        QVERIFY(HarmovoTest::duringViewDrag(&table, song, [&] { dropOnThird(songs.get()); }));
+        QCOMPARE(taken, (QList<bool>{false, false, false}));
+
+        taken.clear();
+        std::unique_ptr<QMimeData> name(column.model()->mimeData({column.model()->index(0, 0)}));
+        QVERIFY(HarmovoTest::duringDragFrom(&column, [&] { dropOnThird(name.get()); }));
+        QCOMPARE(taken, (QList<bool>{false, false, false}));
+
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(shown(column), (QStringList{"A", "B", "C", "D", "E"}));
+        QCOMPARE(m_rig->be.ListNameList(), (QStringList{"A", "B", "C", "D", "E"}));
     }
 
     void theMenuOffersWhatTheClickFits()

@@ -15,14 +15,18 @@
 #include "app/menus/ThreeButtonMenu.h"
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/ListRightMenu.h"
+#include "app/views/CPlayListDelegateUi.h"
 #include "app/views/CPlayListTableView.h"
 #include "app/views/ExpandBtn.h"
 #include "app/views/MyFavorList.h"
+#include "app/views/PlayListDelegate.h"
 #include "app/views/PlayList.h"
 #include "tests/addmove/AddMoveTestSupport.h"
 #include "tests/common/TestSupport.h"
 #include "tests/views/SignalLog.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -71,6 +75,16 @@ struct Window
 };
 
 } // namespace
+
+// Takes the addresses the program hands to the desktop.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
 
 class PlayListPanelTest : public QObject
 {
@@ -204,6 +218,45 @@ private slots:
         QCOMPARE(notice->text(), QStringLiteral("对不起，网络不正常，请检查..."));
         w.panel.respNetWorkState(7);
         QVERIFY(!notice->isVisible());
+
+        // The updating notice outlives the timer of a notice before it.
+        w.panel.respNetWorkState(400);
+        w.panel.respShowUpdate();
+        g_now = g_now.addSecs(5);
+        QTest::qWait(1100);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("正在更新，请稍后..."));
+    }
+
+    // The notice is drawn over the bottom edge of the free-listen table, in
+    // every frame it shows in, and is hidden when it has nothing to say.
+    void theNoticeLiesOverTheTable()
+    {
+        Window w;
+        PlayList::setNoticeClockForTesting(testClock);
+        g_now = QTime(10, 0, 0);
+        QLabel *notice = w.panel.noticeLabel();
+        QVERIFY(!notice->isVisible());
+        const auto onTop = [&] {
+            const QRect shown = notice->geometry();
+            QWidget *atCentre = w.panel.childAt(shown.center());
+            QWidget *atBottom = w.panel.childAt(QPoint(shown.center().x(), shown.bottom()));
+            return notice->isVisible() && atCentre == notice && atBottom == notice;
+        };
+        w.panel.respNetWorkState(401);
+        QVERIFY(onTop());
+        w.panel.tabButton(22)->click();
+        Window::settle();
+        w.panel.respShowUpdate();
+        QVERIFY(onTop());
+        QCOMPARE(notice->geometry().bottom(), w.panel.freeTable()->geometry().bottom());
+        w.panel.resize(340, 400);
+        QVERIFY(onTop());
+        w.panel.tabButton(20)->click();
+        Window::settle();
+        QVERIFY(onTop());
+        w.panel.respNetWorkState(7);
+        QVERIFY(!notice->isVisible());
     }
 
     // Layout.
@@ -253,6 +306,136 @@ private slots:
         w.panel.localTable()->setSelectedRows({});
         emit w.panel.localTable()->sendCurrentRow(4);
         QCOMPARE(w.panel.currentRow(), 4);
+    }
+
+    // A right-click on a row reports it once the selection is settled: the
+    // menu's commands act on the smallest selected row of the shown table.
+    void aRightClickedRowIsWhatTheCommandsActOn_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("sent");
+        const QList<int> none;
+        QTest::newRow("ring tone") << none << 2 << "main" << "rmorderring" << "sendOrderRing(2)";
+        QTest::newRow("folder") << none << 2 << "main" << "rmopendirectory" << "sendOpenFileDir(2)";
+        QTest::newRow("by song") << none << 2 << "search" << "rmsearchsong" << "sendSearch(2,30)";
+        QTest::newRow("by singer") << none << 2 << "search" << "rmsearchsinger" << "sendSearch(2,31)";
+        QTest::newRow("by album") << none << 2 << "search" << "rmsearchalbum" << "sendSearch(2,32)";
+        // Another row selected before: the clicked one replaces it.
+        QTest::newRow("folder, another selected") << QList<int>{4} << 1 << "main" << "rmopendirectory"
+                                                  << "sendOpenFileDir(1)";
+        QTest::newRow("ring tone, another selected") << QList<int>{4} << 3 << "main" << "rmorderring"
+                                                     << "sendOrderRing(3)";
+        // Clicked among several selected rows: the smallest of them.
+        QTest::newRow("by singer, among selected") << QList<int>{1, 3} << 3 << "search" << "rmsearchsinger"
+                                                   << "sendSearch(1,31)";
+        // Clicked outside them: that row alone.
+        QTest::newRow("by album, outside selected") << QList<int>{0, 1} << 4 << "search" << "rmsearchalbum"
+                                                    << "sendSearch(4,32)";
+    }
+
+    void aRightClickedRowIsWhatTheCommandsActOn()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, clicked);
+        QFETCH(QString, panel);
+        QFETCH(QString, item);
+        QFETCH(QString, sent);
+        Window w;
+        CPlayListTableView *local = w.panel.localTable();
+        // A search button pressed on another row before does not count.
+        local->playListDelegate()->sendSearch(0);
+        local->rowMenu()->hideAllMenu();
+        local->setSelectedRows(selected);
+        SignalLog log;
+        log.watch(&w.panel);
+        const QRect row = local->visualRect(local->model()->index(clicked, 1));
+        QTest::mouseClick(local->viewport(), Qt::RightButton, Qt::NoModifier, row.center());
+        QVERIFY(local->rowMenu()->mainPanel()->isVisible());
+        if (panel == QLatin1String("main"))
+            local->rowMenu()->respClickedMainMenu(item);
+        else
+            local->rowMenu()->respClickedSearch(item);
+        QCOMPARE(log.take().filter(QRegularExpression("^send(OrderRing|Search|OpenFileDir)")), QStringList{sent});
+        QVERIFY(!local->rowMenu()->mainPanel()->isVisible());
+    }
+
+    // Two songs in different folders: a right-click on one, then the folder
+    // command, opens that song's folder.
+    void theFolderOfTheClickedSongOpens()
+    {
+        const QString home = QDir::homePath();
+        QList<MB::MusicInfor> songs;
+        for (const QString &folder : {QStringLiteral("first"), QStringLiteral("second")}) {
+            QVERIFY(QDir().mkpath(home + QLatin1Char('/') + folder));
+            MB::MusicInfor song = localSong(folder);
+            song.src = home + QLatin1Char('/') + folder + QStringLiteral("/song.mp3");
+            songs << song;
+        }
+        ctl()->DelNode(QStringLiteral("def"), 4, -1);
+        ctl()->InsertList(QStringLiteral("def"), songs, -1);
+        UrlRecorder opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+        Window w;
+        CPlayListTableView *local = w.panel.localTable();
+        for (int row : {0, 1, 0}) {
+            const QRect cell = local->visualRect(local->model()->index(row, 1));
+            QTest::mouseClick(local->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+            local->rowMenu()->respClickedMainMenu(QStringLiteral("rmopendirectory"));
+        }
+        // Below the rows no row is reported: the command keeps the last one.
+        QTest::mouseClick(local->viewport(), Qt::RightButton, Qt::NoModifier,
+                          QPoint(40, local->viewport()->height() - 5));
+        QCOMPARE(w.panel.currentRow(), 0);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(home + QStringLiteral("/first")),
+                                           QUrl::fromLocalFile(home + QStringLiteral("/second")),
+                                           QUrl::fromLocalFile(home + QStringLiteral("/first"))}));
+    }
+
+    // Songs added through the local bar's file chooser while a song plays:
+    // the rows are built anew and the playing row gets its widget back.
+    void thePlayingRowKeepsItsWidgetWhenFilesAreAdded()
+    {
+        const QString folder = QDir::homePath() + QStringLiteral("/added");
+        QVERIFY(QDir().mkpath(folder));
+        QStringList files;
+        for (const QString &name : {QStringLiteral("Added one"), QStringLiteral("Added two")}) {
+            QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".mp3"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(512, '\0'));
+            files << file.fileName();
+        }
+        struct Prompts : PromptProvider
+        {
+            QStringList files;
+            QStringList openFiles(QWidget *, const QString &, const QString &, const QString &) override
+            {
+                return files;
+            }
+        } prompts;
+        prompts.files = files;
+
+        Window w;
+        CPlayListTableView *local = w.panel.localTable();
+        emit local->sendPlayPause(2, 1);
+        w.be.SlotBEPlay(2, 1);  // the queue's report
+        QCoreApplication::processEvents();
+        QCOMPARE(local->playingRow(), 2);
+
+        PromptProvider::setCurrent(&prompts);
+        w.panel.respMenuCommand(QStringLiteral("添加本地歌曲..."));
+        PromptProvider::setCurrent(nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(local->rowCount(), 7);
+        QCOMPARE(local->playingRow(), 2);
+        QCOMPARE(local->rowHeight(2), CPlayListTableView::PlayingRowHeight);
+        auto *widget = qobject_cast<CPlayListDelegateUi *>(local->indexWidget(local->model()->index(2, 0)));
+        QVERIFY(widget);
+        QVERIFY(!widget->isCompact());
+        QCOMPARE(widget->getSongName(), QStringLiteral("S2"));
     }
 
     void sortCodesDependOnTheFrame()

@@ -1,9 +1,11 @@
 // The song tables: the model's display strings and marks, the playing row,
-// selection, and drags and drops fed with synthetic events.
+// selection, and drags and drops fed with synthetic events, within real
+// drags where the drag's source matters (so under Xvfb).
 
 #include "app/core/BundlePaths.h"
 #include "app/views/CPlayListDelegateUi.h"
 #include "app/views/CPlayListTableView.h"
+#include "app/views/MyFavorList.h"
 #include "app/views/PlayListModel.h"
 #include "tests/common/TestSupport.h"
 #include "tests/views/DragEvents.h"
@@ -288,6 +290,25 @@ private slots:
         QCOMPARE(log.take().filter(QStringLiteral("sigInfoState")), QStringList{"sigInfoState(3,true)"});
     }
 
+    // A new row list forgets the playing row; the back-end's next play state
+    // gives it its widget again, also when the row kept its number.
+    void newRowsThenThePlayStateRebuildThePlayingRow()
+    {
+        ShownTable shown(5);
+        CPlayListTableView &table = shown.table;
+        table.setPlayState(3, 1);
+        table.initModel(songs(6), CPlayListTableView::LocalList);
+        QCOMPARE(table.playingRow(), -1);
+        for (int row = 0; row < 6; ++row)
+            QCOMPARE(table.rowHeight(row), 25);
+        QVERIFY(!rowWidget(table, 3));
+        table.setPlayState(3, 1);
+        QCOMPARE(table.rowHeight(3), 44);
+        QVERIFY(rowWidget(table, 3));
+        QVERIFY(!rowWidget(table, 3)->isCompact());
+        QCOMPARE(rowWidget(table, 3)->getSongName(), QStringLiteral("Song 3"));
+    }
+
     // Selection and columns.
 
     void selectedRowsAreExactlyThoseGiven()
@@ -329,7 +350,9 @@ private slots:
                                                         << (urlsTaken ? local : none);
             QTest::addRow("type %d remote only", type) << type << "remote" << false << none;
             QTest::addRow("type %d mixed", type) << type << "mixed" << urlsTaken << (urlsTaken ? local : none);
-            QTest::addRow("type %d internal rows", type) << type << "rows" << true << none;
+            QTest::addRow("type %d own rows", type) << type << "own rows" << true << none;
+            // Rows of another view carry the same format: no move here.
+            QTest::addRow("type %d rows from elsewhere", type) << type << "rows" << false << none;
             QTest::addRow("type %d plain text", type) << type << "text" << false << none;
         }
     }
@@ -351,20 +374,32 @@ private slots:
             mime.reset(fileManagerData({remote}));
         else if (data == "mixed")
             mime.reset(fileManagerData({remote, file}));
-        else if (data == "rows")
+        else if (data == "rows" || data == "own rows")
             mime.reset(internalRows(table, 1));
         else {
             mime.reset(new QMimeData);
             mime->setText(QStringLiteral("words"));
         }
         QSignalSpy fromOther(&table, &CPlayListTableView::dropFromOther);
-        QCOMPARE(drag(table, QEvent::DragEnter, rowPoint(table, 2), mime.data()), accepted);
-        QCOMPARE(table.dropLine()->isVisible(), accepted);
-        if (!accepted)
-            return;
-        QVERIFY(drag(table, QEvent::DragMove, rowPoint(table, 2), mime.data()));
-        drag(table, QEvent::Drop, rowPoint(table, 2), mime.data());
+        QSignalSpy moved(&table, &CPlayListTableView::sendDropFromTo);
+        // Every step is sent, whatever the answers: a drop ends what an
+        // enter began.
+        QList<bool> taken;
+        bool lineShown = false;
+        const auto dragOver = [&] {
+            taken << drag(table, QEvent::DragEnter, rowPoint(table, 2), mime.data());
+            lineShown = table.dropLine()->isVisible();
+            taken << drag(table, QEvent::DragMove, rowPoint(table, 2), mime.data());
+            taken << drag(table, QEvent::Drop, rowPoint(table, 2), mime.data());
+        };
+        if (data == "own rows")
+            QVERIFY(HarmovoTest::duringViewDrag(&table, rowPoint(table, 1), dragOver));
+        else
+            dragOver();
+        QCOMPARE(taken, (QList<bool>{accepted, accepted, accepted}));
+        QCOMPARE(lineShown, accepted);
         QVERIFY(!table.dropLine()->isVisible());
+        QCOMPARE(moved.count(), data == "own rows" ? 1 : 0);
         if (dropped.isEmpty()) {
             QCOMPARE(fromOther.count(), 0);
             return;
@@ -386,9 +421,11 @@ private slots:
         table.setSelectedRows({0});
 
         const auto dropAt = [&](QPoint enter, QPoint at) {
-            drag(table, QEvent::DragEnter, enter, rows.data());
-            drag(table, QEvent::DragMove, at, rows.data());
-            drag(table, QEvent::Drop, at, rows.data());
+            QVERIFY(HarmovoTest::duringViewDrag(&table, rowPoint(table, 0), [&] {
+                drag(table, QEvent::DragEnter, enter, rows.data());
+                drag(table, QEvent::DragMove, at, rows.data());
+                drag(table, QEvent::Drop, at, rows.data());
+            }));
         };
         dropAt(rowPoint(table, 0), rowPoint(table, 3));
         dropAt(rowPoint(table, 0), QPoint(40, table.viewport()->height() - 20));  // below the rows
@@ -411,10 +448,12 @@ private slots:
         QSignalSpy moved(&table, &CPlayListTableView::sendDropFromTo);
         const QPoint nearBottom(40, table.height() - table.viewport()->y() - 5);
         QCOMPARE(table.rowAt(nearBottom.y()), 4);
-        drag(table, QEvent::DragEnter, rowPoint(table, 1), rows.data());
-        drag(table, QEvent::Drop, nearBottom, rows.data());
-        drag(table, QEvent::DragEnter, rowPoint(table, 1), rows.data());
-        drag(table, QEvent::Drop, QPoint(40, table.rowViewportPosition(4) + 2), rows.data());
+        for (const QPoint &at : {nearBottom, QPoint(40, table.rowViewportPosition(4) + 2)}) {
+            QVERIFY(HarmovoTest::duringViewDrag(&table, rowPoint(table, 1), [&] {
+                drag(table, QEvent::DragEnter, rowPoint(table, 1), rows.data());
+                drag(table, QEvent::Drop, at, rows.data());
+            }));
+        }
         QCOMPARE(moved.count(), 2);
         QCOMPARE(moved.at(0).at(1).toInt(), 5);
         QCOMPARE(moved.at(1).at(1).toInt(), 4);
@@ -426,16 +465,58 @@ private slots:
         CPlayListTableView &table = shown.table;
         QScopedPointer<QMimeData> rows(internalRows(table, 0));
         const QPoint bottom(40, table.height() - table.viewport()->y() - 2);
-        drag(table, QEvent::DragEnter, rowPoint(table, 1), rows.data());
-        drag(table, QEvent::DragMove, bottom, rows.data());
-        QCOMPARE(table.verticalScrollBar()->value(), 0);
-        drag(table, QEvent::DragLeave, bottom, rows.data());
-
-        QTest::mousePress(table.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(table, 1));
-        drag(table, QEvent::DragEnter, rowPoint(table, 1), rows.data());
-        drag(table, QEvent::DragMove, bottom, rows.data());
-        drag(table, QEvent::DragMove, bottom, rows.data());
+        const auto dragToTheBottom = [&] {
+            drag(table, QEvent::DragEnter, rowPoint(table, 1), rows.data());
+            drag(table, QEvent::DragMove, bottom, rows.data());
+            drag(table, QEvent::DragMove, bottom, rows.data());
+            drag(table, QEvent::DragLeave, bottom, rows.data());
+        };
+        QVERIFY(HarmovoTest::duringViewDrag(&table, rowPoint(table, 1), dragToTheBottom));
         QCOMPARE(table.verticalScrollBar()->value(), 2);
+
+        // That drag ended outside: a later one that no press here began
+        // does not scroll, even with rows of this table.
+        table.verticalScrollBar()->setValue(0);
+        QVERIFY(HarmovoTest::duringDragFrom(&table, dragToTheBottom));
+        QCOMPARE(table.verticalScrollBar()->value(), 0);
+    }
+
+    // Rows dragged from another table, or a list name dragged a little too
+    // far, are refused: they move none of this table's songs.
+    void itemDragsFromOtherViewsMoveNothing_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("another table") << "table";
+        QTest::newRow("the favourite list names") << "names";
+    }
+
+    void itemDragsFromOtherViewsMoveNothing()
+    {
+        QFETCH(QString, source);
+        ShownTable target(5, CPlayListTableView::FavouriteLists);
+        target.table.move(0, 0);
+        target.table.setSelectedRows({0, 1});
+        ShownTable other(5);
+        other.table.move(0, 320);
+        MyFavorList names(nullptr, nullptr, {QStringLiteral("A"), QStringLiteral("B")});
+        names.setGeometry(320, 0, 85, 200);
+        names.show();
+        QAbstractItemView *from = source == QLatin1String("table") ? static_cast<QAbstractItemView *>(&other.table)
+                                                                   : static_cast<QAbstractItemView *>(&names);
+        const QPoint pressed = from->visualRect(from->model()->index(1, 0)).center();
+        QScopedPointer<QMimeData> data(from->model()->mimeData({from->model()->index(1, 0)}));
+        QSignalSpy moved(&target.table, &CPlayListTableView::sendDropFromTo);
+        QSignalSpy movedThere(&other.table, &CPlayListTableView::sendDropFromTo);
+        QList<bool> taken;
+        QVERIFY(HarmovoTest::duringViewDrag(from, pressed, [&] {
+            for (QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove, QEvent::Drop})
+                taken << drag(target.table, type, rowPoint(target.table, 3), data.data());
+        }));
+        QCOMPARE(taken, (QList<bool>{false, false, false}));
+        QVERIFY(!target.table.dropLine()->isVisible());
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(movedThere.count(), 0);
+        QCOMPARE(target.table.getSelectedRows(), (QList<int>{0, 1}));
     }
 
     // A hover queued for the old model arrives after that model is gone: the

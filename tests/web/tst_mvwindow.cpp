@@ -136,6 +136,10 @@ private slots:
         const QByteArray broken("<history>\n <mvData>a</mvData>\n <mvDa");
         QVERIFY(writeFile(MVDataControl::historyPath(), broken));
         QCOMPARE(history()->MvCount(), 0);
+        QVERIFY(history()->MvData(0).isEmpty());
+        // Reading leaves it where it is; the write that replaces it moves it.
+        QCOMPARE(fileBytes(), broken);
+        QVERIFY(!QFile::exists(MVDataControl::historyPath() + ".broken"));
         QVERIFY(history()->addMvData("new"));
         QCOMPARE(entries(), QStringList{"new"});
         QFile aside(MVDataControl::historyPath() + ".broken");

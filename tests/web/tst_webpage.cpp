@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWebElement>
 #include <QWebView>
 
 using WebTest::js;
@@ -75,6 +76,7 @@ class TestWebPage : public QObject
     Q_OBJECT
 
     WebTest::PageService m_service;
+    HarmovoService::TestService m_foreign; // another host: its pages are foreign
     WebTest::Browser m_browser;
     QString m_clip;
 
@@ -86,6 +88,7 @@ private slots:
         QVERIFY(AppPaths::ensureFolders());
         BundlePaths::setContentsDirForTesting(qEnvironmentVariable("HARMOVO_STAGE_DIR"));
         QVERIFY(m_service.startWithSongs(2));
+        QVERIFY(m_foreign.start());
         WebHosts::setPortalHostForTesting(QString::fromStdString(m_service.server.baseUrl()));
         AudioFixtures::Tone tone;
         tone.seconds = 3;
@@ -197,44 +200,112 @@ private slots:
 
     // ---- new windows --------------------------------------------------------
 
-    void aBlankLinkOpensInTheBrowser()
+    // What reaches the browser: only what a user's click in a frame of the
+    // service's hosts started. The page holds a blank link, a button that
+    // calls window.open, a child frame of the service and a foreign
+    // advert frame with the same two.
+    void newWindows_data()
     {
-        OpenPage page;
-        QVERIFY(WebTest::waitForLoad(page.mainFrame()));
-        const QUrl start = page.mainFrame()->url();
-        js(page.mainFrame(), "document.getElementById('blank').click()");
-        QTRY_COMPARE(m_browser.opened.size(), 1);
-        QCOMPARE(m_browser.opened.first(), url("/miniportal2/default/more.html"));
-        QCOMPARE(page.mainFrame()->url(), start);
-
-        // A second request for a window, with no navigation asked: nothing.
-        QWebPage *window = page.createWindow(QWebPage::WebBrowserWindow);
-        QTest::qWait(100);
-        QCOMPARE(m_browser.opened.size(), 1);
-        delete window;
+        QTest::addColumn<QString>("frame");  // "" the top frame, else a child frame's name
+        QTest::addColumn<QString>("action"); // "click #id", "script <code>"
+        QTest::addColumn<QString>("opened"); // the path opened, or ""
+        QTest::newRow("a click on a blank link") << "" << "click #blank" << "/more.html";
+        QTest::newRow("a click that calls window.open") << "" << "click #open" << "/popup.html";
+        QTest::newRow("a click in the service's frame") << "own" << "click #blank" << "/more.html";
+        QTest::newRow("a click on a foreign frame's link") << "advert" << "click #blank" << "";
+        QTest::newRow("a click on a foreign frame's window.open") << "advert" << "click #open" << "";
+        QTest::newRow("a script's click on the link") << "" << "script document.getElementById('blank').click()"
+                                                      << "";
+        QTest::newRow("a script's window.open") << "" << "script window.open('/popup.html')" << "";
+        QTest::newRow("a foreign frame's script") << "advert" << "script window.open('/popup.html')" << "";
     }
 
-    void windowOpenOpensItsOwnAddress()
+    void newWindows()
     {
+        QFETCH(QString, frame);
+        QFETCH(QString, action);
+        QFETCH(QString, opened);
+        const std::string base = m_service.server.baseUrl();
+        const auto links = [](const std::string &host) {
+            return "<script>var clicks=0;document.addEventListener('click',function(){++clicks;},true);</script>"
+                   "<p><a id='blank' target='_blank' href='" + host + "/more.html'>more</a></p>"
+                   "<p><button id='open' onclick=\"window.open('" + host + "/popup.html')\">open</button></p>";
+        };
+        m_foreign.serveBytes("/advert.html", "<html><body>" + links(m_foreign.baseUrl()) + "</body></html>",
+                             "text/html");
+        m_service.page("/own.html", "<html><body>" + links(base) + "</body></html>");
+        m_service.page("/windows.html", "<html><body style='margin:0'>" + links(base)
+                                            + "<iframe name='own' src='/own.html' width='300' height='120'></iframe>"
+                                              "<iframe name='advert' src='" + m_foreign.baseUrl()
+                                            + "/advert.html' width='300' height='120'></iframe></body></html>");
+        QWebView view;
+        OpenPage page;
+        view.setPage(&page);
+        view.resize(700, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(WebTest::load(&page, url("/windows.html")));
+        QWebFrame *target = frame.isEmpty() ? page.mainFrame() : WebTest::childFrame(page.mainFrame(), frame);
+        QVERIFY(target);
+        m_browser.opened.clear();
+        if (action.startsWith(QLatin1String("click "))) {
+            const QRect element = target->findFirstElement(action.mid(6)).geometry();
+            QVERIFY(!element.isEmpty());
+            QPoint at = element.center();
+            for (QWebFrame *f = target; f->parentFrame(); f = f->parentFrame())
+                at += f->geometry().topLeft();
+            QTest::mouseClick(&view, Qt::LeftButton, {}, at);
+            // The click reached the element's frame, as a user's does.
+            QCOMPARE(js(target, QStringLiteral("clicks")).toInt(), 1);
+        } else {
+            js(target, action.mid(7));
+        }
+        if (opened.isEmpty())
+            QTest::qWait(300);
+        else
+            QTRY_VERIFY(!m_browser.opened.isEmpty());
+        const QString host = frame == QLatin1String("advert") ? QString::fromStdString(m_foreign.baseUrl())
+                                                               : QString::fromStdString(base);
+        QCOMPARE(m_browser.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(host + opened)});
+        QCOMPARE(page.mainFrame()->url(), url("/windows.html"));
+
+        // A request for a window with nothing asked for and no click: nothing.
+        std::unique_ptr<QWebPage> window(page.createWindow(QWebPage::WebBrowserWindow));
+        QVERIFY(!window);
+        QTest::qWait(100);
+        QCOMPARE(m_browser.opened.size(), opened.isEmpty() ? 0 : 1);
+    }
+
+    void aPageThatOpensWindowsAsItLoadsOpensNothing()
+    {
+        m_service.page("/opener.html", "<html><head><script>for(var i=0;i<3;++i){window.open('/popup.html?'+i);}"
+                                       "</script></head><body onload=\"window.open('/more.html')\">x</body></html>");
+        QWebView view;
         CWebPage page;
-        QVERIFY(WebTest::waitForLoad(page.mainFrame()));
-        js(page.mainFrame(), "openWindow()");
-        QTRY_COMPARE(m_browser.opened.size(), 1);
-        QCOMPARE(m_browser.opened.first(), url("/miniportal2/default/popup.html"));
-        QCOMPARE(page.mainFrame()->url(), QUrl(CWebPage::s_defaultUrlAddress()));
+        view.setPage(&page);
+        view.show();
+        QVERIFY(WebTest::load(&page, url("/opener.html")));
+        QTest::qWait(300);
+        QCOMPARE(m_browser.opened, QList<QUrl>());
     }
 
     void onlyWebAddressesGoToTheBrowser()
     {
-        m_service.page("/links.html", "<html><body>"
-                                      "<a id='file' target='_blank' href='file:///etc/passwd'>f</a>"
-                                      "<a id='script' target='_blank' href='javascript:void(0)'>s</a>"
-                                      "<a id='here' href='file:///etc/passwd'>h</a></body></html>");
+        m_service.page("/links.html", "<html><body style='margin:0'>"
+                                      "<p><a id='file' target='_blank' href='file:///etc/passwd'>f</a></p>"
+                                      "<p><a id='script' target='_blank' href='javascript:void(0)'>s</a></p>"
+                                      "<p><a id='here' href='file:///etc/passwd'>h</a></p>"
+                                      "<p><button id='open' onclick=\"window.open('file:///etc/passwd')\">o</button></p>"
+                                      "</body></html>");
+        QWebView view;
         CWebPage page;
+        view.setPage(&page);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(WebTest::load(&page, url("/links.html")));
-        for (const char *id : {"file", "script", "here"})
-            js(page.mainFrame(), QStringLiteral("document.getElementById('%1').click()").arg(id));
-        js(page.mainFrame(), "window.open('file:///etc/passwd')");
+        for (const char *id : {"#file", "#script", "#here", "#open"})
+            QTest::mouseClick(&view, Qt::LeftButton, {}, page.mainFrame()->findFirstElement(id).geometry().center());
         QTest::qWait(300);
         QCOMPARE(m_browser.opened, QList<QUrl>());
         QCOMPARE(page.mainFrame()->url(), url("/links.html"));

@@ -2,7 +2,7 @@
 
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/SecondLevel.h"
-#include "platform/desktop/DesktopGeometry.h"
+#include "platform/desktop/Placement.h"
 
 #include <QHash>
 
@@ -25,6 +25,14 @@ MenuItemNode node(const QString &name, const QString &caption, const QString &ne
 MenuItemNode separator(const QString &name)
 {
     return node(name, QString(), kLine);
+}
+
+// A row of the panel itself. SecondLevel::getItem also searches the
+// play-list panel, a child of the main one, whose rows are named after
+// the user's lists: a list called "pauseTask" is not the pause row.
+GlobalMenuItem *ownRow(SecondLevel *panel, const QString &name)
+{
+    return panel ? panel->findChild<GlobalMenuItem *>(name, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 // Every main row by its object name.
@@ -164,7 +172,7 @@ void CDownloadPopMenu::repeatMainMenu(const QList<THEDownloadState> &states, con
     m_secondMenu->setMenuPreIconNull();
     m_secondMenu->hide();
 
-    if (GlobalMenuItem *open = m_mainMenu->getItem(QStringLiteral("openFolder")))
+    if (GlobalMenuItem *open = ownRow(m_mainMenu, QStringLiteral("openFolder")))
         open->setItemEnable(states.size() == 1);
     setMainMenuClick();
     setSecondMenuClick();
@@ -174,7 +182,7 @@ void CDownloadPopMenu::setMainMenuClick()
 {
     for (const char *name : {"playMusic", "repeatDownLoad", "checkAll", "addToList", "deleteTask", "openFolder",
                              "pauseTask", "startTask"}) {
-        GlobalMenuItem *row = m_mainMenu->getItem(QLatin1String(name));
+        GlobalMenuItem *row = ownRow(m_mainMenu, QLatin1String(name));
         if (!row)
             continue;
         connect(row, &GlobalMenuItem::sendClicked, this, &CDownloadPopMenu::receiveClickedMainMenu);
@@ -208,9 +216,9 @@ void CDownloadPopMenu::setPosAndStatusAndList(const QPoint &pos, const QList<THE
 
 void CDownloadPopMenu::showPopMainMenu(const QPoint &pos)
 {
-    // Not moved back onto the screen. A panel without rows (a new or a
-    // stopped task alone) would be an empty box: nothing is shown.
-    m_mainMenu->move(pos);
+    // A panel without rows (a new or a stopped task alone) would be an
+    // empty box: nothing is shown.
+    m_mainMenu->move(Placement::atPoint(pos, m_mainMenu->size()));
     if (!m_mainNodeList.isEmpty())
         m_mainMenu->show();
 }
@@ -233,13 +241,12 @@ void CDownloadPopMenu::receiveMouseMoveAddListPos(QString)
 {
     if (!m_secondMenu || !m_mainMenu)
         return;
-    const QRect desktop(QPoint(0, 0), DesktopGeometry::primaryVirtual().size());
-    QPoint at(m_mainMenu->x() + m_mainMenu->width(), m_mainMenu->y() + 48);
-    if (!desktop.contains(QPoint(at.x(), at.y() + m_secondMenu->height())))
-        at.setY(desktop.height() - m_secondMenu->height() - 110);
-    if (!desktop.contains(QPoint(at.x() + m_secondMenu->width(), at.y())))
-        at.setX(desktop.width() - m_secondMenu->width());
-    m_secondMenu->move(at);
+    // Beside the main panel, lifted to end 110 px above the desktop's bottom
+    // when it would reach below it; on the main panel's left side when the
+    // right one has no room.
+    const QRect main(m_mainMenu->pos(), m_mainMenu->size());
+    const QPoint at = Placement::lifted(QPoint(main.x() + main.width(), main.y() + 48), m_secondMenu->height(), 110);
+    m_secondMenu->move(Placement::beside(main, at, m_secondMenu->size()));
     m_secondMenu->show();
 }
 
@@ -247,7 +254,7 @@ void CDownloadPopMenu::receiveClickedMainMenu(QString name)
 {
     if (name == QLatin1String("addToList") || !m_mainMenu)
         return;
-    GlobalMenuItem *row = m_mainMenu->getItem(name);
+    GlobalMenuItem *row = ownRow(m_mainMenu, name);
     if (!row || !row->getItemEnable())
         return;
     hideRightPopMenu();

@@ -68,7 +68,7 @@ void MiniPortFrame::setVebView(QWidget *view)
     view->setAcceptDrops(false);
     view->setGeometry(kPageArea);
     view->raise();
-    view->setVisible(m_ui->musicLib_btn->isChecked());
+    applyNetworkState();
 }
 
 void MiniPortFrame::setLocalPage(QWidget *page)
@@ -121,22 +121,32 @@ void MiniPortFrame::respRefresh()
 
 void MiniPortFrame::SLOT_NetwkErr()
 {
-    if (m_webView) {
-        m_webView->hide();
-        m_webView->lower();
-    }
-    m_refreshPage->show();
-    m_refreshPage->raise();
+    m_networkDown = true;
+    applyNetworkState();
 }
 
 void MiniPortFrame::SLOT_NetwkOK()
 {
-    m_refreshPage->hide();
-    m_refreshPage->lower();
+    m_networkDown = false;
+    applyNetworkState();
+}
+
+void MiniPortFrame::applyNetworkState()
+{
+    const bool pages = m_ui->musicLib_btn->isChecked();
+    const bool errorShown = pages && m_networkDown;
     if (m_webView) {
-        m_webView->show();
-        m_webView->raise();
+        m_webView->setVisible(pages && !m_networkDown);
+        if (pages && !m_networkDown)
+            m_webView->raise();
+        else
+            m_webView->lower();
     }
+    m_refreshPage->setVisible(errorShown);
+    if (errorShown)
+        m_refreshPage->raise();
+    else
+        m_refreshPage->lower();
 }
 
 void MiniPortFrame::SLOT_loadProgress(int percent)
@@ -151,11 +161,7 @@ void MiniPortFrame::SLOT_loadProgress(int percent)
 
 void MiniPortFrame::on_musicLib_btn_toggled(bool checked)
 {
-    if (m_webView) {
-        m_webView->setVisible(checked);
-        if (checked)
-            m_webView->raise();
-    }
+    applyNetworkState();
     m_ui->back_btn->setVisible(checked);
     m_ui->refresh_btn->setVisible(checked);
     m_ui->go_btn->setVisible(checked);
@@ -165,8 +171,11 @@ void MiniPortFrame::on_musicLib_btn_toggled(bool checked)
 
 void MiniPortFrame::on_downLownd_btn_toggled(bool checked)
 {
-    if (m_downloadPage)
+    if (m_downloadPage) {
         m_downloadPage->setVisible(checked);
+        if (checked)
+            m_downloadPage->raise();
+    }
     if (checked)
         emit currentPageChange(MiniPort::DownloadPage);
 }

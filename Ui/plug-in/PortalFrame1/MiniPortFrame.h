@@ -4,7 +4,9 @@
 // downloads and local music, back, forward and refresh for the web pages, a
 // close button, a page-load progress bar, the network-error page over the
 // web pages while the service cannot be reached, and the "do not open next
-// time" box.
+// time" box. The network state is kept: the error page or the web view
+// shows only while the music-library tab is checked, so the download list
+// stays in front on its own tab whatever the network does.
 
 #include "interfaces/MiniPortBaseClass.h"
 
@@ -50,10 +52,14 @@ private slots:
 private:
     void init();
     void signalSlots();
+    // The error page or the web view, as the network state says, on the
+    // music-library tab; neither on the other tabs.
+    void applyNetworkState();
 
     std::unique_ptr<Ui::MiniPortFrame> m_ui;
     QWidget *m_webView = nullptr;
     QWidget *m_localPage = nullptr;
     QWidget *m_downloadPage = nullptr;
     CRefreshPage *m_refreshPage = nullptr;
+    bool m_networkDown = false;
 };

@@ -2,10 +2,13 @@
 
 #include "Ui/plug-in/PrefsPane1/PageParts.h"
 #include "Ui/plug-in/PrefsPane1/SettingsPictures.h"
+#include "app/core/CloseChoice.h"
+#include "app/dialogs/PromptProvider.h"
 #include "platform/autostart/Autostart.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -15,8 +18,6 @@ namespace {
 const QColor kText(17, 17, 17);
 
 const QString kStart = QStringLiteral("CloseWindow/start");
-const QString kQuit = QStringLiteral("CloseWindow/quite");
-const QString kNoReminder = QStringLiteral("CloseWindow/ShowMessage");
 const QString kAutoChange = QStringLiteral("BE_UICTR/IsAutoChange");
 const QString kAutoSwap = QStringLiteral("BE_UICTR/IsAutoSwapList");
 
@@ -75,34 +76,41 @@ void ConventionPage::setSettingsForUi()
 {
     const QSettings settings = settingsStore();
     m_startAtLogin->setChecked(settings.value(kStart, false).toBool());
-    if (settings.value(kQuit, false).toBool())
-        m_quit->setChecked(true);
-    else
-        m_minimize->setChecked(true);
-    m_noReminder->setChecked(settings.value(kNoReminder, false).toBool());
+    (CloseChoice::showsQuit(settings) ? m_quit : m_minimize)->setChecked(true);
+    m_noReminder->setChecked(settings.value(CloseChoice::noReminderKey(), false).toBool());
     m_autoChange->setChecked(settings.value(kAutoChange, false).toBool());
     m_autoSwap->setChecked(settings.value(kAutoSwap, false).toBool());
 }
 
 void ConventionPage::saveSettings()
 {
-    {
-        QSettings settings = settingsStore();
-        settings.setValue(kAutoChange, m_autoChange->isChecked());
-        settings.setValue(kAutoSwap, m_autoSwap->isChecked());
-        settings.setValue(kNoReminder, m_noReminder->isChecked());
-        settings.setValue(kQuit, !m_minimize->isChecked());
-        settings.setValue(kStart, m_startAtLogin->isChecked());
+    // One entry however often this is applied; unticking removes it. What
+    // is stored and shown is what the desktop will do at the next login.
+    const bool wanted = m_startAtLogin->isChecked();
+    const bool changed = Autostart::setEnabled(wanted);
+    const bool starts = changed ? wanted : Autostart::isEnabled();
+    m_startAtLogin->setChecked(starts);
+
+    QSettings settings = settingsStore();
+    settings.setValue(kAutoChange, m_autoChange->isChecked());
+    settings.setValue(kAutoSwap, m_autoSwap->isChecked());
+    settings.setValue(CloseChoice::noReminderKey(), m_noReminder->isChecked());
+    settings.setValue(CloseChoice::quitKey(), !m_minimize->isChecked());
+    settings.setValue(kStart, starts);
+    settings.sync();
+
+    if (!changed) {
+        const QString entry = QDir::toNativeSeparators(Autostart::entryPath());
+        PromptProvider::current()->message(
+            this, wanted ? QStringLiteral("无法设置开机自动运行：%1 无法写入。").arg(entry)
+                         : QStringLiteral("无法取消开机自动运行：%1 无法删除。").arg(entry));
     }
-    // One entry however often this is applied; unticking removes it.
-    if (!Autostart::setEnabled(m_startAtLogin->isChecked()))
-        qWarning("ConventionPage: the autostart entry %s could not be changed", qPrintable(Autostart::entryPath()));
 }
 
 void ConventionPage::fetchHome()
 {
     m_startAtLogin->setChecked(false);
-    m_minimize->setChecked(true);
+    (CloseChoice::kQuitByDefault ? m_quit : m_minimize)->setChecked(true);
     m_noReminder->setChecked(false);
     m_autoChange->setChecked(false);
     m_autoSwap->setChecked(false);

@@ -16,7 +16,8 @@ public:
     explicit ConventionPage(QWidget *parent = nullptr);
 
     void setSettingsForUi();
-    // Writes the five keys, then writes or removes the autostart entry.
+    // Writes or removes the autostart entry, then the five keys; start at
+    // login keeps the entry's real state, and a failure is told once.
     void saveSettings();
 
 public slots:

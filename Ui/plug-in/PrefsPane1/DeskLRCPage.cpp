@@ -3,6 +3,7 @@
 #include "Ui/plug-in/PrefsPane1/LyricsSettingWidget.h"
 #include "Ui/plug-in/PrefsPane1/SettingsPictures.h"
 #include "app/dialogs/MacSlider.h"
+#include "app/lyrics/LyricSettings.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -28,13 +29,20 @@ const char kOpaque[] = "UI_DeskLyrics/Opaque";
 const char kBackgroundFlag[] = "UI_DeskLyrics/backGrouandFlag";
 const char kBackgroundColor[] = "UI_DeskLyrics/backgroundColor";
 
-constexpr int kFirstAlignment = 101;   // left
-constexpr int kDefaultAlignment = 102; // centred
-constexpr int kDefaultStyle = 1;
+constexpr int kFirstAlignment = 101; // left
 // The window is this much taller than its lines of lyrics.
 constexpr int kWindowMargin = 90;
-const QSize kDefaultSize(900, 150);
-const QColor kDefaultBackground(225, 225, 225);
+
+// The stored value or the desktop lyrics' own default.
+QVariant valueOf(const QSettings &settings, const char *key)
+{
+    return LyricSettings::value(settings, QLatin1String(key));
+}
+
+QVariant defaultOf(const char *key)
+{
+    return LyricSettings::defaultValue(QLatin1String(key));
+}
 
 // 14 points of the original screen, which are 14 pixels: the fixed layout
 // is made for them.
@@ -90,6 +98,9 @@ DeskLRCPage::DeskLRCPage(QWidget *parent)
     m_textAlpha->setOrientation(Qt::Horizontal);
     m_textAlpha->setRange(0, kMostTransparent);
     m_textAlpha->setValue(0);
+    // The handle reaches 5 pixels above and below the 2-pixel groove (with
+    // its border) so that it is drawn 12 x 12; a margin of 2 would squash it
+    // to 12 x 6.
     m_textAlpha->setStyleSheet(
         QStringLiteral("QSlider::groove:horizontal { border: 1px solid #999999; height: 2px;"
                        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #B1B1B1, stop:1 #c4c4c4);"
@@ -130,6 +141,11 @@ DeskLRCPage::DeskLRCPage(QWidget *parent)
     connect(m_align, qOverload<int>(&QComboBox::currentIndexChanged), m_preview, &LyricsSettingWidget::setAlign);
     connect(m_family, qOverload<const QString &>(&QComboBox::currentIndexChanged), m_preview,
             &LyricsSettingWidget::setFont);
+    connect(m_family, qOverload<int>(&QComboBox::activated), this, [this] {
+        // The user's choice replaces a stored family that no entry names.
+        m_storedFamily.clear();
+        m_preview->setFont(m_family->currentText());
+    });
     connect(m_height, qOverload<int>(&QComboBox::currentIndexChanged), this, &DeskLRCPage::heightBoxIndexChanged);
     connect(m_style, qOverload<int>(&QComboBox::currentIndexChanged), m_preview, &LyricsSettingWidget::setStyle);
     connect(m_backgroundFlag, &QCheckBox::stateChanged, this, &DeskLRCPage::setBackgroundFlag);
@@ -179,50 +195,46 @@ void DeskLRCPage::showEvent(QShowEvent *event)
 
 void DeskLRCPage::setSettingsForUi()
 {
-    QSettings settings = settingsStore();
-    m_backgroundFlag->setChecked(settings.value(QLatin1String(kBackgroundFlag), false).toBool());
-    m_karaoke->setChecked(settings.value(QLatin1String(kKaraoke), true).toBool());
-    m_lines->setCurrentIndex(settings.value(QLatin1String(kShowFlag), true).toBool() ? 0 : 1);
+    // Values outside their ranges are corrected in the controls only: the
+    // store keeps them until Apply writes what the controls show.
+    const QSettings settings = settingsStore();
+    m_backgroundFlag->setChecked(valueOf(settings, kBackgroundFlag).toBool());
+    m_karaoke->setChecked(valueOf(settings, kKaraoke).toBool());
+    m_lines->setCurrentIndex(valueOf(settings, kShowFlag).toBool() ? 0 : 1);
     const bool oneLine = m_lines->currentIndex() == 0;
 
-    // Values above their range are corrected in the store at once; those
-    // below it leave the combo without a choice.
-    int align = settings.value(QLatin1String(kAlignment), kDefaultAlignment).toInt() - kFirstAlignment;
-    const int lastAlign = oneLine ? 2 : 3;
-    if (align > lastAlign) {
-        settings.setValue(QLatin1String(kAlignment), kFirstAlignment + lastAlign);
-        align = lastAlign;
-    }
-    m_align->setCurrentIndex(align < 0 ? -1 : align);
+    // Above the range shows the last entry; below it leaves no choice.
+    const qint64 align = qint64(valueOf(settings, kAlignment).toInt()) - kFirstAlignment;
+    m_align->setCurrentIndex(align < 0 ? -1 : int(qMin<qint64>(align, oneLine ? 2 : 3)));
+    const qint64 style = qint64(valueOf(settings, kColor).toInt()) - 1;
+    m_style->setCurrentIndex(style < 0 ? -1 : int(qMin<qint64>(style, 4)));
 
-    int style = settings.value(QLatin1String(kColor), kDefaultStyle).toInt() - 1;
-    if (style > 4) {
-        settings.setValue(QLatin1String(kColor), 5);
-        style = 4;
-    }
-    m_style->setCurrentIndex(style < 0 ? -1 : style);
-
-    const QSize size = settings.value(QLatin1String(kSize), kDefaultSize).toSize();
-    int fontHeight = size.height() - kWindowMargin;
+    qint64 fontHeight = qint64(valueOf(settings, kSize).toSize().height()) - kWindowMargin;
     if (!oneLine)
-        fontHeight = int(fontHeight * 0.5);
-    if (fontHeight < 0 || fontHeight > kLargestHeight) {
-        settings.setValue(QLatin1String(kSize), QSize(size.width(), kWindowMargin));
-        fontHeight = 0;
-    }
+        fontHeight /= 2;
+    // A height outside the list leaves no choice.
     m_height->setCurrentIndex(m_height->findText(QString::number(fontHeight), Qt::MatchExactly | Qt::MatchCaseSensitive));
 
     m_committed = m_current;
 
     // Written as 1 - v/256: read back by rounding, so a value survives any
     // number of shows and applies unchanged.
-    const double opaque = settings.value(QLatin1String(kOpaque), 1.0).toDouble();
-    m_textAlpha->setValue(qBound(0, int(std::lround((1 - opaque) * 256)), kMostTransparent));
+    const double transparency = (1 - valueOf(settings, kOpaque).toDouble()) * 256;
+    m_textAlpha->setValue(std::isfinite(transparency)
+                              ? int(std::lround(qBound(0.0, transparency, double(kMostTransparent))))
+                              : 0);
 
-    m_family->setCurrentIndex(
-        lyricFontFamilyEntry(settings.value(QLatin1String(kFont), lyricFontFamilies().first()).toString()));
+    // A family that no entry names (the window's own default among them)
+    // is kept, and drawn in the preview, until the user picks another.
+    const QString font = valueOf(settings, kFont).toString();
+    const int entry = lyricFontFamilyEntry(font);
+    m_family->setCurrentIndex(entry);
+    m_storedFamily.clear();
+    if (!font.contains(m_family->itemText(entry), Qt::CaseInsensitive))
+        m_storedFamily = font.section(QLatin1Char(','), 0, 0).trimmed();
+    m_preview->setFont(fontFamily());
 
-    backgroundColorChanged(settings.value(QLatin1String(kBackgroundColor), kDefaultBackground).value<QColor>());
+    backgroundColorChanged(valueOf(settings, kBackgroundColor).value<QColor>());
 }
 
 void DeskLRCPage::saveSettings()
@@ -233,23 +245,29 @@ void DeskLRCPage::saveSettings()
     settings.setValue(QLatin1String(kShowFlag), oneLine);
     // A combo left without a choice by a value below its range writes the
     // default, never a value outside the range.
-    settings.setValue(QLatin1String(kAlignment),
-                      m_align->currentIndex() < 0 ? kDefaultAlignment : m_align->currentIndex() + kFirstAlignment);
-    settings.setValue(QLatin1String(kColor), m_style->currentIndex() < 0 ? kDefaultStyle : m_style->currentIndex() + 1);
-    settings.setValue(QLatin1String(kFont), QFont(m_family->currentText(), -1));
+    settings.setValue(QLatin1String(kAlignment), m_align->currentIndex() < 0 ? defaultOf(kAlignment).toInt()
+                                                                             : m_align->currentIndex() + kFirstAlignment);
+    settings.setValue(QLatin1String(kColor),
+                      m_style->currentIndex() < 0 ? defaultOf(kColor).toInt() : m_style->currentIndex() + 1);
+    settings.setValue(QLatin1String(kFont), QFont(fontFamily(), -1));
 
-    QSize size = settings.value(QLatin1String(kSize), kDefaultSize).toSize();
+    QSize size = valueOf(settings, kSize).toSize();
     bool isNumber = false;
     const int fontHeight = m_height->currentText().toInt(&isNumber);
     if (isNumber && fontHeight >= kSmallestHeight && fontHeight <= kLargestHeight)
         size.setHeight((oneLine ? fontHeight : 2 * fontHeight) + kWindowMargin);
     else
-        size.setHeight(kDefaultSize.height());
+        size.setHeight(defaultOf(kSize).toSize().height());
     settings.setValue(QLatin1String(kSize), size);
 
     settings.setValue(QLatin1String(kOpaque), 1 - m_textAlpha->value() / 256.0);
     settings.setValue(QLatin1String(kBackgroundFlag), m_backgroundFlag->isChecked());
     settings.setValue(QLatin1String(kBackgroundColor), m_current);
+}
+
+QString DeskLRCPage::fontFamily() const
+{
+    return m_storedFamily.isEmpty() ? m_family->currentText() : m_storedFamily;
 }
 
 void DeskLRCPage::lineBoxIndexChanged(int index)
@@ -329,6 +347,8 @@ void DeskLRCPage::fetchHome()
     m_height->setCurrentIndex(28);
     m_committed = m_current;
     m_family->setCurrentIndex(0);
+    m_storedFamily.clear();
+    m_preview->setFont(m_family->currentText());
     m_backgroundFlag->setChecked(false);
     backgroundColorChanged(Qt::white);
     m_textAlpha->setValue(0);

@@ -3,8 +3,9 @@
 // The settings page for the desktop lyrics' look: one or two lines, the
 // alignment, font family and height, colour style, karaoke mode, an
 // optional background and the text transparency, with a preview. It reads
-// its keys every time it is shown (correcting values above their range in
-// the store at once) and writes them when the settings window applies it.
+// its keys, with the desktop lyrics' own defaults, every time it is shown
+// and writes them only when the settings window applies it: values outside
+// their ranges are corrected in the controls, not in the store.
 
 #include <QColor>
 #include <QWidget>
@@ -39,6 +40,8 @@ public:
     QLineEdit *previewFrame() const { return m_frame; }
     LyricsSettingWidget *preview() const { return m_preview; }
     QColor backgroundColor() const { return m_current; }
+    // The family Apply writes.
+    QString fontFamily() const;
 
     static constexpr int kSmallestHeight = 28;
     static constexpr int kLargestHeight = 95;
@@ -84,4 +87,7 @@ private:
     QLabel *m_alphaLabel;
     QColor m_current = Qt::white;
     QColor m_committed = Qt::white;
+    // The stored family while no entry names it and the user has picked
+    // none; Apply writes it back unchanged.
+    QString m_storedFamily;
 };

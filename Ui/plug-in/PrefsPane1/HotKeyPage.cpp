@@ -33,6 +33,7 @@ HotKeyPage::HotKeyPage(QWidget *parent)
         label->setStyleSheet(PageParts::textStyle(12, kText));
         m_edits[i] = new KeyLineEdit;
         m_edits[i]->setObjectName(QLatin1String(kObjectNames[i]));
+        m_edits[i]->setKeySequenceList(&m_chords);
         label->setBuddy(m_edits[i]);
         form->addRow(label, m_edits[i]);
     }
@@ -47,12 +48,11 @@ HotKeyPage::HotKeyPage(QWidget *parent)
 
 void HotKeyPage::setSettingsForUi()
 {
-    QSettings settings = settingsStore();
-    for (int i = 0; i < HotKeys::ShortcutCount; ++i) {
-        const auto which = static_cast<HotKeys::Shortcut>(i);
-        m_edits[i]->setKeySequence(HotKeys::fromStored(settings.value(HotKeys::settingsKey(which),
-                                                                      HotKeys::defaultKeys(which))));
-    }
+    // The chords the program has in effect: of a chord stored twice, the
+    // second shortcut has none.
+    const QVector<QKeySequence> chords = HotKeys::inEffect(settingsStore());
+    for (int i = 0; i < HotKeys::ShortcutCount; ++i)
+        m_edits[i]->setKeySequence(chords.at(i));
 }
 
 void HotKeyPage::saveSettings()

@@ -2,8 +2,11 @@
 
 // The hot-key page: the five application-wide shortcuts, each captured in a
 // KeyLineEdit. It reads the store once; chords captured but not applied
-// stay in the edits.
+// stay in the edits. No two edits hold one chord: an edit given a chord that
+// another already holds shows "None".
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 #include "interfaces/HotKeyTable.h"
@@ -26,4 +29,6 @@ public slots:
 
 private:
     KeyLineEdit *m_edits[HotKeys::ShortcutCount];
+    // The edits' chords, which each edit checks a new chord against.
+    QList<QKeySequence *> m_chords;
 };

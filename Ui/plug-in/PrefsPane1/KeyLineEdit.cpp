@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 KeyLineEdit::KeyLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -25,8 +27,14 @@ QKeySequence KeyLineEdit::getKeySequence()
     for (int code : m_keys)
         chord += specialEventKeytoModierKey(code);
     m_sequence = QKeySequence(chord);
-    if (hasSameKeySequence())
+    if (hasSameKeySequence()) {
+        // Refused: the key is forgotten (the modifiers still held may start
+        // another chord), so the edit keeps the "None" it shows even when
+        // the other edit lets the chord go later.
         m_sequence = QKeySequence();
+        m_keys.erase(std::remove_if(m_keys.begin(), m_keys.end(), [](int code) { return !isModifierKey(code); }),
+                     m_keys.end());
+    }
     return m_sequence;
 }
 

@@ -3,8 +3,8 @@
 #include "Ui/plug-in/PrefsPane1/ColorSelectBt.h"
 #include "Ui/plug-in/PrefsPane1/LyricsViewWidget.h"
 #include "Ui/plug-in/PrefsPane1/SettingsPictures.h"
+#include "app/lyrics/LyricSettings.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIntValidator>
@@ -24,10 +24,21 @@ constexpr int kSmallestSize = 12;
 constexpr int kLargestSize = 24;
 constexpr int kRestoredSizeEntry = 2; // "14"
 
-QColor colourOf(const QSettings &settings, const char *key, const QColor &fallback)
+// The stored value or the lyrics panel's default.
+QVariant valueOf(const QSettings &settings, const char *key)
 {
-    // A stored value that is no colour reads as an invalid colour.
-    return settings.value(QLatin1String(key), fallback).value<QColor>();
+    return LyricSettings::value(settings, QLatin1String(key));
+}
+
+// A stored value that is no colour reads as an invalid colour.
+QColor colourOf(const QSettings &settings, const char *key)
+{
+    return valueOf(settings, key).value<QColor>();
+}
+
+QColor defaultColour(const char *key)
+{
+    return LyricSettings::defaultValue(QLatin1String(key)).value<QColor>();
 }
 
 } // namespace
@@ -110,12 +121,12 @@ void LyricPanePage::setSkin(const QString &prefix)
 
 void LyricPanePage::setSettingsForUi()
 {
-    QSettings settings = settingsStore();
-    QFont font = settings.value(QLatin1String(kFont), QApplication::font()).value<QFont>();
-    if (font.pointSize() < kSmallestSize || font.pointSize() > kLargestSize) {
+    const QSettings settings = settingsStore();
+    // A size the page does not offer is shown, and applied, as its smallest;
+    // the store keeps what it holds until Apply.
+    QFont font = valueOf(settings, kFont).value<QFont>();
+    if (font.pointSize() < kSmallestSize || font.pointSize() > kLargestSize)
         font.setPointSize(kSmallestSize);
-        settings.setValue(QLatin1String(kFont), font);
-    }
     m_preview->setFont(font);
     m_size->setCurrentIndex(font.pointSize() - kSmallestSize);
 
@@ -123,15 +134,15 @@ void LyricPanePage::setSettingsForUi()
     m_font = font;
     m_family->setCurrentIndex(lyricFontFamilyEntry(font.family()));
 
-    const QColor text = colourOf(settings, kTextColor, defaultTextColor());
-    const QColor highlight = colourOf(settings, kHighlightColor, defaultHighlightColor());
-    const QColor background = colourOf(settings, kBackgroundColor, defaultBackgroundColor());
+    const QColor text = colourOf(settings, kTextColor);
+    const QColor highlight = colourOf(settings, kHighlightColor);
+    const QColor background = colourOf(settings, kBackgroundColor);
     m_preview->setColor(highlight, text, background);
     m_text->setColor(text);
     m_highlight->setColor(highlight);
     m_background->setColor(background);
 
-    m_karaoke->setChecked(settings.value(QLatin1String(kKaraoke), true).toBool());
+    m_karaoke->setChecked(valueOf(settings, kKaraoke).toBool());
 }
 
 void LyricPanePage::saveSettings()
@@ -159,9 +170,9 @@ void LyricPanePage::fontChange()
 
 void LyricPanePage::fetchHome()
 {
-    m_text->setColor(defaultTextColor());
-    m_highlight->setColor(defaultHighlightColor());
-    m_background->setColor(defaultBackgroundColor());
+    m_text->setColor(defaultColour(kTextColor));
+    m_highlight->setColor(defaultColour(kHighlightColor));
+    m_background->setColor(defaultColour(kBackgroundColor));
     m_family->setCurrentIndex(0);
     m_size->setCurrentIndex(kRestoredSizeEntry);
     colorChange();

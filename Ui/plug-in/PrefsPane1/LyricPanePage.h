@@ -2,8 +2,8 @@
 
 // The settings page for the lyrics panel's look: font family and size, the
 // text, highlight and background colours and karaoke mode, with a preview.
-// It reads its keys once, when built, and writes them when the settings
-// window applies it.
+// It reads its keys once, when built, with the lyrics panel's own defaults,
+// and writes them only when the settings window applies it.
 
 #include <QFont>
 #include <QWidget>
@@ -32,10 +32,6 @@ public:
     ColorSelectBt *highlightSwatch() const { return m_highlight; }
     LyricsViewWidget *preview() const { return m_preview; }
     QFont heldFont() const { return m_font; }
-
-    static QColor defaultTextColor() { return QColor(50, 150, 255); }
-    static QColor defaultHighlightColor() { return QColor(36, 100, 175); }
-    static QColor defaultBackgroundColor() { return Qt::white; }
 
 public slots:
     void colorChange();

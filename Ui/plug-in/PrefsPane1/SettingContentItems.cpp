@@ -28,13 +28,15 @@ void SettingContentItem::saveSettings()
         m_savers[shown]();
 }
 
-QPushButton *SettingContentItem::addTab(const TabSpec &tab)
+QPushButton *SettingContentItem::addTab(int id, const TabSpec &tab)
 {
     auto *button = new QPushButton(this);
     button->setObjectName(QLatin1String(tab.objectName));
     button->setGeometry(tab.geometry);
     button->setFocusPolicy(Qt::NoFocus);
-    m_tabs.append({button, tab.pictures});
+    if (m_tabs.size() <= id)
+        m_tabs.resize(id + 1);
+    m_tabs[id] = {button, tab.pictures};
     return button;
 }
 
@@ -76,7 +78,7 @@ void SettingContentItem::mouseReleaseEvent(QMouseEvent *event)
 CBaseSettingContentItem::CBaseSettingContentItem(QWidget *window)
     : SettingContentItem(window)
 {
-    // Tab ids follow the page order, not the order on screen.
+    // By tab id, which follows the page order.
     static const TabSpec tabs[TabCount] = {
         {{"setting_menu_1_nor.png", "setting_menu_1_over.png", "setting_menu_1_click.png", "setting_menu_1_after.png"},
          {CONVENTIONPOSX, CONVENTIONPOSY, CONVENTIONWIDTH, CONVENTIONHIGHT}, "generalTab", SLOT(changConventionStatus())},
@@ -87,8 +89,10 @@ CBaseSettingContentItem::CBaseSettingContentItem(QWidget *window)
         {{"setting_menu_4_nor.png", "setting_menu_4_over.png", "setting_menu_4_click.png", "setting_menu_4_after.png"},
          {SYSTEMRELATEPOSX, SYSTEMRELATEPOSY, SYSTEMRELATEWIDTH, SYSTEMRELATEHIGHT}, "systemTab", SLOT(changSystemStatus())},
     };
-    for (const TabSpec &tab : tabs)
-        connect(addTab(tab), SIGNAL(clicked()), this, tab.slot);
+    // Made in the order of the strip: general, hot keys, software update,
+    // system.
+    for (const Tab id : {General, HotKeys, SoftwareUpdate, System})
+        connect(addTab(id, tabs[id]), SIGNAL(clicked()), this, tabs[id].slot);
     tabButton(System)->hide();
 
     auto *updatePage = new SWUpgradePage;
@@ -109,8 +113,8 @@ CLyricsSettingContentItem::CLyricsSettingContentItem(QWidget *window)
         {{"setting_menu_5_nor.png", "setting_menu_5_over.png", "setting_menu_5_click.png", "setting_menu_5_after.png"},
          {PANELLYRICSPOSX, PANELLYRICSPOSY, PANELLYRICSWIDTH, PANELLYRICSHIGTH}, "lyricPanelTab", SLOT(changePanLyricStatus())},
     };
-    for (const TabSpec &tab : tabs)
-        connect(addTab(tab), SIGNAL(released()), this, tab.slot);
+    for (const Tab id : {DeskLyrics, LyricPanel})
+        connect(addTab(id, tabs[id]), SIGNAL(released()), this, tabs[id].slot);
     addPage(new DeskLRCPage);
     addPage(new LyricPanePage);
     setPageShow(DeskLyrics);

@@ -45,8 +45,9 @@ protected:
         const char *slot; // its selection slot
     };
 
-    // The next tab of the strip (ids count from 0).
-    QPushButton *addTab(const TabSpec &tab);
+    // The tab with the id (ids count from 0, in page order), made as the
+    // strip's next child.
+    QPushButton *addTab(int id, const TabSpec &tab);
     QPushButton *tabButton(int id) const { return m_tabs[id].button; }
 
     template <class Page>
@@ -68,8 +69,8 @@ protected:
 private:
     struct TabButton
     {
-        QPushButton *button;
-        TabPictures pictures;
+        QPushButton *button = nullptr;
+        TabPictures pictures{};
     };
     QVector<TabButton> m_tabs;
     QVector<std::function<void()>> m_savers;

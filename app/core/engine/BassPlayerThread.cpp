@@ -120,6 +120,12 @@ quint64 BassPlayerThread::currentStream()
     return m_generation;
 }
 
+bool BassPlayerThread::hasStream()
+{
+    QMutexLocker lock(&m_lock);
+    return m_handle != 0;
+}
+
 void BassPlayerThread::setSeek(int ms)
 {
     BASS_ChannelSetPosition(m_handle, BASS_ChannelSeconds2Bytes(m_handle, ms / 1000.0), BASS_POS_BYTE);

@@ -2,9 +2,11 @@
 
 // The state of one audio engine: the layer's stream, the last URL source,
 // the reported length, the volume, the download of a URL stream and the
-// memory block behind a cached song. Its thread runs an empty event loop;
-// every operation runs in the thread that calls it (the GUI thread), and the
-// layer's callbacks arrive in its download and update threads.
+// memory block behind a cached song. Every operation runs in the thread
+// that calls it (the GUI thread), and the layer's callbacks arrive in its
+// download and update threads. The engine's own thread runs an event loop
+// in which only CBassPlayer::openSource sets a source, while the caller
+// makes no other call.
 //
 // Each stream set as the source gets a new number; the signals about a
 // stream carry it, so that a receiver in another thread can tell a report
@@ -42,6 +44,8 @@ public:
 
     // The number of the present stream.
     quint64 currentStream();
+    // Whether a stream is loaded.
+    bool hasStream();
 
     // Writes data to path atomically; true when the whole file was written.
     bool SaveData(const QString &path, const QByteArray &data);

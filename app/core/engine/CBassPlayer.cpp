@@ -7,6 +7,7 @@
 CBassPlayer::CBassPlayer(QObject *parent)
     : PlayEngineBaseClass(parent)
     , m_thread(new BassPlayerThread)
+    , m_threadContext(new QObject)
 {
     // State and volume change only in the calling thread: relayed directly.
     connect(m_thread, &BassPlayerThread::stateChanged, this, &PlayEngineBaseClass::stateChanged, Qt::DirectConnection);
@@ -27,6 +28,7 @@ CBassPlayer::CBassPlayer(QObject *parent)
         if (isCurrent(stream))
             emit bufferStatus(percent);
     });
+    m_threadContext->moveToThread(m_thread);
     m_thread->start();
 }
 
@@ -34,6 +36,7 @@ CBassPlayer::~CBassPlayer()
 {
     m_thread->quit();
     m_thread->wait();
+    delete m_threadContext;
     m_thread->deleteLater();
 }
 
@@ -108,6 +111,16 @@ qint64 CBassPlayer::totalTime()
 void CBassPlayer::setSource(QString source)
 {
     emit m_thread->signalSetSource(source);
+}
+
+void CBassPlayer::openSource(const QString &source)
+{
+    QMetaObject::invokeMethod(m_threadContext, [this, source] {
+        m_thread->slotSetSource(source);
+        const bool opened = m_thread->hasStream();
+        QMetaObject::invokeMethod(this, [this, source, opened] { emit sourceOpened(source, opened); },
+                                  Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
 }
 
 void CBassPlayer::setSeek(int ms)

@@ -35,13 +35,25 @@ public:
     qreal volume() override;
     qint64 totalTime() override;
 
+    // Loads source as setSource does, but in the engine's thread, so that a
+    // stream whose host is slow to answer (up to the network time-out)
+    // never holds up the caller; sourceOpened follows in this object's
+    // thread. Until it has, the caller leaves the engine alone, and it
+    // deletes the engine only after it.
+    void openSource(const QString &source);
+
 public slots:
     void setSource(QString source) override;
     void setSeek(int ms) override;
     void seek(int ms) override;
 
+signals:
+    // The end of openSource(source): opened tells whether a stream is loaded.
+    void sourceOpened(QString source, bool opened);
+
 private:
     bool isCurrent(quint64 stream) const;
 
     BassPlayerThread *m_thread;
+    QObject *m_threadContext;  // lives in the engine's thread
 };

@@ -1,0 +1,48 @@
+# Sourced by the scripts that drive the staged program through its test
+# hooks: the program writes its report to "$work/report" and runs as
+# "$player".
+
+# Waits for a report line containing $1 after line $2 (default 0).
+wait_for() {
+    for _ in $(seq 200); do
+        tail -n +"$((${2:-0} + 1))" "$work/report" | grep -q "$1" && return 0
+        kill -0 "$player" 2>/dev/null || { cat "$work/report" >&2; exit 1; }
+        sleep 0.1
+    done
+    echo "$(basename "$0"): no \"$1\" from the program" >&2
+    cat "$work/report" >&2
+    exit 1
+}
+
+lines() { wc -l <"$work/report"; }
+
+# The point of a report line "… <key> … at x,y" after line $2.
+point_of() {
+    tail -n +"$(($2 + 1))" "$work/report" | grep -- "$1" | tail -1 | sed -E 's/.* at (-?[0-9]+),(-?[0-9]+).*/\1 \2/'
+}
+
+# Right-clicks the song at $1,$2 and prints the point of each song-menu row
+# named after them, one line each.
+song_menu_rows() {
+    local from x="$1" y="$2" id
+    shift 2
+    from="$(lines)"
+    xdotool mousemove "$x" "$y"; sleep 0.3; xdotool click 3
+    wait_for 'shown SecondLevel "listMainMenu"' "$from"
+    from="$(lines)"
+    echo menu >&3
+    wait_for "done menu" "$from"
+    for id in "$@"; do point_of "menu-row listMainMenu $id " "$from"; done
+}
+
+# Starts the staged program with the sample songs ("$sample") in the private
+# home $1, its report in "$work/report", its commands from "$work/commands"
+# written on descriptor 3.
+start_player() {
+    HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_DATA_HOME="$1/.local/share" \
+    XDG_CACHE_HOME="$1/.cache" XDG_RUNTIME_DIR="$1/runtime" \
+    HARMOVO_AUDIO_OUTPUT=null HARMOVO_TEST_REPORT=1 HARMOVO_TEST_COMMANDS=1 \
+        "$build/stage/Contents/bin/harmovo" "$sample"/*.mp3 <"$work/commands" 2>"$work/report" &
+    player=$!
+    exec 3>"$work/commands"
+}
