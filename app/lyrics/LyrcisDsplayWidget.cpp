@@ -76,19 +76,32 @@ const LyrcisDsplayWidget::LaidOut &LyrcisDsplayWidget::laidOut(int row, bool big
         QTextLine text = line.layout->createLine();
         line.layout->endLayout();
         line.ascent = text.isValid() ? text.ascent() : 0;
+        line.descent = text.isValid() ? text.descent() : 0;
     }
     return line;
+}
+
+int LyrcisDsplayWidget::baseline(int row, bool big) const
+{
+    return row * linePitch(font()) + QFontMetrics(big ? bigFont(font()) : font()).ascent() + kTopMargin;
+}
+
+bool LyrcisDsplayWidget::reaches(int row, bool big, const QRect &area)
+{
+    // The fonts' ascent and descent, with a margin for glyphs that pass them.
+    const int margin = 2;
+    const LaidOut &line = laidOut(row, big);
+    const int y = baseline(row, big);
+    return y + line.descent + margin >= area.top() && y - line.ascent - margin <= area.bottom();
 }
 
 void LyrcisDsplayWidget::drawLine(QPainter &painter, int row, bool big)
 {
     const LaidOut &line = laidOut(row, big);
-    const int pitch = linePitch(font());
     const int x = (width() - line.width) / 2;
     // The layout stands on its top, the line's baseline below it by the
     // ascent of the fonts its glyphs come from.
-    const int baseline = row * pitch + QFontMetrics(big ? bigFont(font()) : font()).ascent() + kTopMargin;
-    line.layout->draw(&painter, QPointF(x, baseline - line.ascent));
+    line.layout->draw(&painter, QPointF(x, baseline(row, big) - line.ascent));
 }
 
 void LyrcisDsplayWidget::setCurrentRow(int row)
@@ -112,6 +125,10 @@ void LyrcisDsplayWidget::paintEvent(QPaintEvent *event)
             const int first = qMax(0, (area.top() - kTopMargin) / pitch - 1);
             const int last = qMin(int(lines.size()) - 1, (area.bottom() - kTopMargin) / pitch + 1);
             for (int i = first; i <= last; ++i) {
+                // A line is drawn when its glyphs may reach the repaint: a
+                // wipe step's strip lies on the current line alone.
+                if (!reaches(i, i == currentRow, area))
+                    continue;
                 if (i == currentRow) {
                     drawCurrentLyrics(painter);
                     painter.setFont(font());

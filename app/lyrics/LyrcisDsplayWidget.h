@@ -45,9 +45,12 @@ private:
         std::unique_ptr<QTextLayout> layout;
         int width = 0;
         qreal ascent = 0;
+        qreal descent = 0;
     };
     void forgetLayouts();
     const LaidOut &laidOut(int row, bool big);
+    int baseline(int row, bool big) const;
+    bool reaches(int row, bool big, const QRect &area);
     void drawLine(QPainter &painter, int row, bool big);
     void drawCurrentLyrics(QPainter &painter);
 

@@ -154,10 +154,21 @@ void LyricsShowWidet::SetCurrentTime(int ms)
         return;
     if (timeLine->state() == QTimeLine::Running)
         timeLine->stop();
+    const int before = int(sweep);
+    const RenderKey drawn = backKey;
     timeLine->setCurrentTime(ms);
     timeLine->resume();
     ResetTextPath();
-    update();
+    // The pushes of the play position land within a few columns of the
+    // sweep: with the pictures unchanged only the columns between the old
+    // and the new sweep point change.
+    if (backKey == drawn && frontKey == drawn) {
+        const int from = qMin(before, int(sweep));
+        const int to = qMax(before, int(sweep));
+        update(textX + from - 2, 0, to - from + 3, lineHeight());
+    } else {
+        update();
+    }
 }
 
 void LyricsShowWidet::SetColor(int code)
@@ -277,7 +288,7 @@ void LyricsShowWidet::LyricX()
     textX = qMax(0, textX);
 }
 
-QImage LyricsShowWidet::renderText(const QLinearGradient &brush) const
+QImage LyricsShowWidet::renderText(const QLinearGradient &brush)
 {
     QImage image(MiniWidth() + textX, qMax(0, height() + 128), QImage::Format_ARGB32);
     image.fill(QColor(255, 255, 255, 0));
@@ -292,9 +303,15 @@ QImage LyricsShowWidet::renderText(const QLinearGradient &brush) const
     int baseline = metrics.ascent();
     if (0.8 * h > metrics.ascent() + 2)
         baseline = int(0.5 * h);
-    QPainterPath path;
-    path.addText(textX, baseline, font(), sentence.text);
-    painter.fillPath(path, brush);
+    // Both pictures fill the same outline: it is made once for them.
+    RenderKey outline = renderKey();
+    outline.colours = 0;
+    if (!(outline == pathKey)) {
+        textPath = QPainterPath();
+        textPath.addText(textX, baseline, font(), sentence.text);
+        pathKey = outline;
+    }
+    painter.fillPath(textPath, brush);
     return image;
 }
 

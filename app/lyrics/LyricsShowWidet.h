@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QLinearGradient>
+#include <QPainterPath>
 #include <QWidget>
 
 class QTimeLine;
@@ -97,7 +98,7 @@ private:
     int lineHeight() const;
     void measure() const;
     void LyricX();
-    QImage renderText(const QLinearGradient &gradient) const;
+    QImage renderText(const QLinearGradient &gradient);
     void DrawBackImage();
     void DrawFrontImage();
     void AutoSetPos();
@@ -120,4 +121,7 @@ private:
     mutable int fontHeight = 0;
     RenderKey backKey;
     RenderKey frontKey;
+    // The text's outline, shared by the two pictures.
+    QPainterPath textPath;
+    RenderKey pathKey;
 };

@@ -8,7 +8,8 @@
 //
 // HARMOVO_BENCH_ROUNDS (3) and HARMOVO_BENCH_SECONDS (40) set the rounds
 // and the measured stretch of each case; HARMOVO_BENCH_PROGRAM names another
-// staged program (an earlier build, for figures before a change).
+// staged program, and HARMOVO_BENCH_BEFORE an earlier build whose three
+// cases then take their turns in the same rounds (figures before a change).
 
 #include "bench/common/ProgramRun.h"
 #include "bench/lyrics/LyricsDrift.h"
@@ -103,7 +104,7 @@ double cpuSeconds(pid_t pid)
 enum Window { NoWindow, Panel, Desk };
 
 // One case: CPU seconds per minute of playing, or a negative value.
-double playOnce(const QString &path, Window window, int seconds)
+double playOnce(const QByteArray &program, const QString &path, Window window, int seconds)
 {
     ProgramRun::Home home;
     const QString lrcFolder = home.path() + QStringLiteral("/.local/share/Harmovo/LRC");
@@ -113,9 +114,6 @@ double playOnce(const QString &path, Window window, int seconds)
         return -1;
     lrc.close();
     std::vector<std::string> env = home.environment("xcb", HARMOVO_BENCH_INSTALLATION);
-    const QByteArray program = qEnvironmentVariableIsEmpty("HARMOVO_BENCH_PROGRAM")
-                                   ? QByteArray(HARMOVO_BENCH_PROGRAM)
-                                   : qgetenv("HARMOVO_BENCH_PROGRAM");
     Launch launch = ProgramRun::spawn(program.constData(), {path.toStdString()}, env, true);
     if (launch.pid <= 0)
         return -1;
@@ -166,30 +164,49 @@ void BM_LyricWindowsCpu(benchmark::State &state)
     }
     const int rounds = envInt("HARMOVO_BENCH_ROUNDS", 3);
     const int seconds = envInt("HARMOVO_BENCH_SECONDS", 40);
-    std::vector<double> costs[3];
+    struct Build
+    {
+        std::string name;
+        QByteArray program;
+        std::vector<double> costs[3];
+    };
+    std::vector<Build> builds;
+    if (!qEnvironmentVariableIsEmpty("HARMOVO_BENCH_BEFORE"))
+        builds.push_back({"before_", qgetenv("HARMOVO_BENCH_BEFORE"), {}});
+    builds.push_back({"", qEnvironmentVariableIsEmpty("HARMOVO_BENCH_PROGRAM") ? QByteArray(HARMOVO_BENCH_PROGRAM)
+                                                                                 : qgetenv("HARMOVO_BENCH_PROGRAM"),
+                      {}});
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
-            for (Window window : {NoWindow, Panel, Desk}) {
-                const double cost = playOnce(path, window, seconds);
-                if (cost < 0) {
-                    state.SkipWithError("the program did not play the song");
-                    return;
+            for (Build &build : builds) {
+                for (Window window : {NoWindow, Panel, Desk}) {
+                    const double cost = playOnce(build.program, path, window, seconds);
+                    if (cost < 0) {
+                        state.SkipWithError("the program did not play the song");
+                        return;
+                    }
+                    build.costs[window].push_back(cost);
                 }
-                costs[window].push_back(cost);
             }
         }
     }
-    const double none = median(costs[NoWindow]);
-    state.counters["none_s_per_min"] = none;
-    state.counters["panel_s_per_min"] = median(costs[Panel]);
-    state.counters["desk_s_per_min"] = median(costs[Desk]);
-    state.counters["panel_ratio"] = median(costs[Panel]) / none;
-    state.counters["desk_ratio"] = median(costs[Desk]) / none;
-    for (int round = 0; round < int(costs[NoWindow].size()); ++round) {
-        const std::string suffix = std::to_string(round + 1);
-        state.counters["none_" + suffix] = costs[NoWindow][round];
-        state.counters["panel_" + suffix] = costs[Panel][round];
-        state.counters["desk_" + suffix] = costs[Desk][round];
+    for (const Build &build : builds) {
+        const double none = median(build.costs[NoWindow]);
+        const double panel = median(build.costs[Panel]);
+        const double desk = median(build.costs[Desk]);
+        state.counters[build.name + "none_s_per_min"] = none;
+        state.counters[build.name + "panel_s_per_min"] = panel;
+        state.counters[build.name + "desk_s_per_min"] = desk;
+        state.counters[build.name + "panel_ratio"] = panel / none;
+        state.counters[build.name + "desk_ratio"] = desk / none;
+        // Each round's own ratios: the cases of one round ran side by side.
+        for (int round = 0; round < int(build.costs[NoWindow].size()); ++round) {
+            const std::string suffix = std::to_string(round + 1);
+            state.counters[build.name + "panel_ratio_" + suffix] =
+                build.costs[Panel][round] / build.costs[NoWindow][round];
+            state.counters[build.name + "desk_ratio_" + suffix] =
+                build.costs[Desk][round] / build.costs[NoWindow][round];
+        }
     }
 }
 

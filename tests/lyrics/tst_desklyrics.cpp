@@ -343,6 +343,22 @@ private slots:
         if (int(rig.line->sweptWidth() + 1) == column)
             QVERIFY(spy.rects.isEmpty());
 
+        // A seek near the sweep point repaints the columns between the old
+        // and the new point.
+        rig.line->SetCurrentTime(2000);
+        QTRY_VERIFY(!spy.rects.isEmpty());
+        spy.rects.clear();
+        const int from = int(rig.line->sweptWidth() + 1);
+        rig.line->SetCurrentTime(2100);
+        rig.line->setPaused(true);
+        const int to = int(rig.line->sweptWidth() + 1);
+        QVERIFY(to > from);
+        QTRY_VERIFY(!spy.rects.isEmpty());
+        QRect seekArea;
+        for (const QRect &rect : spy.rects)
+            seekArea |= rect;
+        QVERIFY(seekArea.left() >= from - 2 && seekArea.right() <= to + 1);
+
         // The resets: the next paint draws the whole unsung picture again.
         const QList<std::function<void()>> resets = {
             [&] { rig.line->ResetTextPath(); }, [&] { rig.line->SetKaraOKFlag(true); },

@@ -306,6 +306,23 @@ private slots:
 
     // --- the scroller ---
 
+    // The groups' lengths follow each song's lines (they are summed once
+    // per change of the lines, not at every step).
+    void theGroupsLastAsLongAsTheLines()
+    {
+        panel();
+        for (int count : {3, 5, 2}) {
+            load(lines(count));
+            QCOMPARE(scroller()->linesGroup().duration(), 1000 * count);
+            QCOMPARE(scroller()->wipeGroup().duration(), 1000 * count);
+            scroller()->SetTimeChange(1000 * count - 500);
+            QCOMPARE(scroller()->currentLine(), count - 1);
+        }
+        scroller()->Clean();
+        QCOMPARE(scroller()->linesGroup().duration(), 0);
+        QCOMPARE(scroller()->wipeGroup().duration(), 0);
+    }
+
     void aSeekPastTheSpanRestsOnTheLastLine()
     {
         panel();
