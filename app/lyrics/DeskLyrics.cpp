@@ -436,6 +436,7 @@ void DeskLyrics::resizeEvent(QResizeEvent *event)
         toolBar->move((w - toolBar->width()) / 2, y() < 0 ? lyricsBottom() : 0);
     ui->DragLabel->move(w - kGripFromRight, ui->backGrouand->y() + ui->backGrouand->height() - kGripFromBottom);
     settings->setValue(key("size"), size());
+    resetLines();
     // The lines were laid out against the container's previous width; they
     // take the new one at their next layout.
     lyricsContainer.resize(w - 2 * kSideMargin, h);
@@ -458,6 +459,7 @@ void DeskLyrics::mousePressEvent(QMouseEvent *event)
         pressWidth = width();
         pressHeight = height();
     }
+    resetLines();
 }
 
 void DeskLyrics::mouseMoveEvent(QMouseEvent *event)
@@ -483,6 +485,7 @@ void DeskLyrics::mouseMoveEvent(QMouseEvent *event)
     // Above the desktop's top the toolbar moves under the lyrics.
     if (toolBar)
         toolBar->move(toolBar->x(), y() < 0 ? lyricsBottom() : 0);
+    resetLines();
 }
 
 void DeskLyrics::mouseReleaseEvent(QMouseEvent *event)
@@ -492,6 +495,7 @@ void DeskLyrics::mouseReleaseEvent(QMouseEvent *event)
     setCursor(Qt::OpenHandCursor);
     moving = false;
     resizing = false;
+    resetLines();
 }
 
 void DeskLyrics::wheelEvent(QWheelEvent *event)
@@ -514,6 +518,7 @@ void DeskLyrics::enterEvent(QEvent *event)
         toolBar->show();
         toolBar->raise();
     }
+    resetLines();
 }
 
 void DeskLyrics::hideHoverParts()
@@ -524,6 +529,7 @@ void DeskLyrics::hideHoverParts()
     if (!backgroundAlways)
         ui->backGrouand->hide();
     update();
+    resetLines();
 }
 
 void DeskLyrics::leaveEvent(QEvent *event)
@@ -543,8 +549,19 @@ void DeskLyrics::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         ui->DragLabel->clear();
+    } else if (event->type() == QEvent::ActivationChange) {
+        resetLines();
     }
     QWidget::changeEvent(event);
+}
+
+// The whole window repaints after these events: a line paints its whole
+// unsung picture again, not only the strip its sweep adds.
+void DeskLyrics::resetLines()
+{
+    firstLine->ResetTextPath();
+    if (secondLine)
+        secondLine->ResetTextPath();
 }
 
 LyricsShowWidet *DeskLyrics::lineOf(int index) const

@@ -143,6 +143,7 @@ private:
     int sentenceAt(int t) const;
     LyricsShowWidet *lineOf(int index) const;
     LyricsShowWidet *otherLine(int index) const;
+    void resetLines();
     // The bottom of the lower line in two-line mode, else of the upper one.
     int lyricsBottom() const;
     void hideHoverParts();

@@ -3,6 +3,7 @@
 #include "app/lyrics/HighLightWidget.h"
 #include "app/lyrics/LyrcisDsplayWidget.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -26,6 +27,22 @@ void pauseGroup(QAbstractAnimation &group)
 }
 
 } // namespace
+
+int LyricsAnimationGroup::duration() const
+{
+    // The lines' durations are set before they join the group and never
+    // change in it.
+    if (length == -2)
+        length = QSequentialAnimationGroup::duration();
+    return length;
+}
+
+bool LyricsAnimationGroup::event(QEvent *event)
+{
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)
+        length = -2;
+    return QSequentialAnimationGroup::event(event);
+}
 
 LyricsPanelSpeedControl::LyricsPanelSpeedControl(QWidget *parent)
     : QWidget(parent)

@@ -19,6 +19,21 @@ class QAbstractAnimation;
 class QFrame;
 class QLabel;
 
+// A sequential group whose length is summed once per change of its
+// animations: the toolkit sums every animation's length at each step of the
+// group, 60 times a second for every line of the song.
+class LyricsAnimationGroup : public QSequentialAnimationGroup
+{
+public:
+    int duration() const override;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    mutable int length = -2; // -2: not summed since the last change
+};
+
 class LyricsPanelSpeedControl : public QWidget
 {
     Q_OBJECT
@@ -67,8 +82,8 @@ private:
 
     QList<LRCSentenceNode> sentences;
     QList<QAbstractAnimation *> posAnimations;
-    QSequentialAnimationGroup karaokeGroup;
-    QSequentialAnimationGroup lineGroup;
+    LyricsAnimationGroup karaokeGroup;
+    LyricsAnimationGroup lineGroup;
     int currentRow = 0;
     bool karaOK = false;
     LyrcisDsplayWidget *displayWidget = nullptr;

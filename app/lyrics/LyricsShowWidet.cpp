@@ -90,12 +90,32 @@ int LyricsShowWidet::containerWidth() const
 
 int LyricsShowWidet::MiniWidth() const
 {
-    return fontMetrics().horizontalAdvance(sentence.text);
+    measure();
+    return textWidth;
+}
+
+int LyricsShowWidet::lineHeight() const
+{
+    measure();
+    return fontHeight;
+}
+
+void LyricsShowWidet::measure() const
+{
+    // Every sweep step needs both: measuring the text anew each time shaped
+    // the whole line 25 times a second.
+    if (textWidth >= 0)
+        return;
+    const QFontMetrics metrics = fontMetrics();
+    textWidth = metrics.horizontalAdvance(sentence.text);
+    fontHeight = metrics.height();
 }
 
 void LyricsShowWidet::SetTheCurrentLyrics(const LRCSentenceNode &next)
 {
     sweep = 1.0;
+    if (next.text != sentence.text)
+        textWidth = -1;
     sentence = next;
     timeLine->stop();
     // The new sentence's time starts at 0 too: left at the old time, a seek
@@ -108,14 +128,14 @@ void LyricsShowWidet::SetTheCurrentLyrics(const LRCSentenceNode &next)
     if (sentence.durationMs > 0)
         timeLine->setDuration(sentence.durationMs);
     LyricX();
-    DrawFrontImage();
-    DrawBackImage();
+    ResetTextPath();
     move(0, y());
     update();
 }
 
 void LyricsShowWidet::Start()
 {
+    backPaintCount = 0;
     timeLine->stop();
     timeLine->start();
 }
@@ -134,25 +154,86 @@ void LyricsShowWidet::SetCurrentTime(int ms)
         return;
     if (timeLine->state() == QTimeLine::Running)
         timeLine->stop();
+    const int before = int(sweep);
+    const RenderKey drawn = backKey;
     timeLine->setCurrentTime(ms);
     timeLine->resume();
-    DrawBackImage();
-    DrawFrontImage();
-    update();
+    ResetTextPath();
+    // The pushes of the play position land within a few columns of the
+    // sweep: with the pictures unchanged only the columns between the old
+    // and the new sweep point change.
+    if (backKey == drawn && frontKey == drawn) {
+        const int from = qMin(before, int(sweep));
+        const int to = qMax(before, int(sweep));
+        update(textX + from - 2, 0, to - from + 3, lineHeight());
+    } else {
+        update();
+    }
 }
 
 void LyricsShowWidet::SetColor(int code)
 {
-    ++colourChanges;
-    if (code < 1 || code > 5) {
+    switch (code) {
+    case 1:
+        SetColor_purple();
+        break;
+    case 2:
+        SetColor_pink();
+        break;
+    case 3:
+        SetColor_yellow();
+        break;
+    case 4:
+        SetColor_white();
+        break;
+    case 5:
+        SetColor_green();
+        break;
+    default:
+        // No stops and the default geometry; nothing redrawn until the next
+        // layout.
+        ++colourChanges;
         backGradient = QLinearGradient();
         frontGradient = QLinearGradient();
-        return;
+        break;
     }
-    const int height = fontMetrics().height();
+}
+
+void LyricsShowWidet::SetColor_purple()
+{
+    applyScheme(1);
+}
+
+void LyricsShowWidet::SetColor_pink()
+{
+    applyScheme(2);
+}
+
+void LyricsShowWidet::SetColor_yellow()
+{
+    applyScheme(3);
+}
+
+void LyricsShowWidet::SetColor_white()
+{
+    applyScheme(4);
+}
+
+void LyricsShowWidet::SetColor_green()
+{
+    applyScheme(5);
+}
+
+void LyricsShowWidet::applyScheme(int code)
+{
+    ++colourChanges;
+    // Sized for the font of this moment: a later font keeps them until the
+    // next colour change.
+    const int height = lineHeight();
     backGradient = gradient(scheme(code).back, height);
     frontGradient = gradient(scheme(code).front, height);
     ResizeInit();
+    backPaintCount = 0;
     update();
 }
 
@@ -164,7 +245,14 @@ void LyricsShowWidet::SetAlignment(Qt::Alignment value)
 void LyricsShowWidet::SetKaraOKFlag(bool on)
 {
     karaokeOn = on;
+    backPaintCount = 0;
     update();
+}
+
+void LyricsShowWidet::ResetTextPath()
+{
+    DrawFrontImage();
+    DrawBackImage();
 }
 
 void LyricsShowWidet::ResizeInit()
@@ -172,8 +260,7 @@ void LyricsShowWidet::ResizeInit()
     const int tw = MiniWidth();
     sweep = timeLine->state() == QTimeLine::Running ? timeLine->currentValue() * tw + 1 : 1.0;
     LyricX();
-    DrawBackImage();
-    DrawFrontImage();
+    ResetTextPath();
     const int wc = containerWidth();
     int x = 0;
     if (wc < tw && sweep > wc / 2)
@@ -189,7 +276,7 @@ void LyricsShowWidet::LyricX()
     const int wc = containerWidth();
     const int tw = MiniWidth();
     const int w = qMax(wc, tw);
-    resize(w, fontMetrics().height());
+    resize(w, lineHeight());
     if (tw >= wc)
         textX = 0;
     else if (horizontal == Qt::AlignLeft)
@@ -201,7 +288,7 @@ void LyricsShowWidet::LyricX()
     textX = qMax(0, textX);
 }
 
-QImage LyricsShowWidet::renderText(const QLinearGradient &brush) const
+QImage LyricsShowWidet::renderText(const QLinearGradient &brush)
 {
     QImage image(MiniWidth() + textX, qMax(0, height() + 128), QImage::Format_ARGB32);
     image.fill(QColor(255, 255, 255, 0));
@@ -216,9 +303,15 @@ QImage LyricsShowWidet::renderText(const QLinearGradient &brush) const
     int baseline = metrics.ascent();
     if (0.8 * h > metrics.ascent() + 2)
         baseline = int(0.5 * h);
-    QPainterPath path;
-    path.addText(textX, baseline, font(), sentence.text);
-    painter.fillPath(path, brush);
+    // Both pictures fill the same outline: it is made once for them.
+    RenderKey outline = renderKey();
+    outline.colours = 0;
+    if (!(outline == pathKey)) {
+        textPath = QPainterPath();
+        textPath.addText(textX, baseline, font(), sentence.text);
+        pathKey = outline;
+    }
+    painter.fillPath(textPath, brush);
     return image;
 }
 
@@ -240,6 +333,7 @@ void LyricsShowWidet::DrawBackImage()
         backImage = renderText(backGradient);
         backKey = key;
     }
+    backPaintCount = 0;
 }
 
 void LyricsShowWidet::DrawFrontImage()
@@ -254,20 +348,27 @@ void LyricsShowWidet::DrawFrontImage()
 void LyricsShowWidet::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    // The unsung text is drawn within every paint's rectangle: a repaint the
-    // owner did not foresee (an expose) would otherwise erase it for good.
-    const QRect area = event->rect();
-    painter.drawImage(area.topLeft(), backImage, area);
-    if (karaokeOn) {
-        const int h = fontMetrics().height();
-        painter.drawImage(QPoint(textX, 0), frontImage, QRect(textX, 0, int(sweep), h));
+    if (backPaintCount < 1) {
+        painter.drawImage(0, 0, backImage);
+        ++backPaintCount;
+    } else {
+        // Later paints copy the unsung picture within their own rectangle
+        // too, a few columns for a sweep step: the sung text lies over it as
+        // after a whole repaint, and a repaint the owner did not foresee (a
+        // sibling hidden over the line) keeps the unsung text.
+        const QRect area = event->rect();
+        painter.drawImage(area.topLeft(), backImage, area);
     }
+    if (karaokeOn)
+        painter.drawImage(QPoint(textX, 0), frontImage, QRect(textX, 0, int(sweep), lineHeight()));
 }
 
 void LyricsShowWidet::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         setWindowTitle(QStringLiteral("Form"));
+    else if (event->type() == QEvent::FontChange)
+        textWidth = -1;
     QWidget::changeEvent(event);
 }
 
@@ -276,14 +377,19 @@ void LyricsShowWidet::TimeAnimation(qreal value)
     AutoSetPos();
     const int tw = MiniWidth();
     const int d = int(tw * value - sweep + 2);
+    const int before = int(sweep);
     sweep = 1 + tw * value;
-    if (karaokeOn)
-        update(int(sweep - 1 - d + textX), 0, d, fontMetrics().height());
+    // A step that adds no whole column changes no pixel (the front picture
+    // is drawn to the truncated sweep): its strip is not repainted.
+    if (karaokeOn && int(sweep) != before)
+        update(int(sweep - 1 - d + textX), 0, d, lineHeight());
 }
 
 void LyricsShowWidet::AutoSetPos()
 {
     const int wc = containerWidth();
-    if (wc - x() < MiniWidth() && sweep > wc / 2)
+    if (wc - x() < MiniWidth() && sweep > wc / 2) {
+        backPaintCount = 0;
         move(int(wc / 2 - sweep), y());
+    }
 }

@@ -7,13 +7,15 @@
 // container's centre until the end of the text reaches the right edge.
 //
 // The text is rendered once per layout into two pictures, the unsung (back)
-// and the sung (front) colouring; a sweep step repaints only the strip it
-// newly swept.
+// and the sung (front) colouring; its width and height are measured once per
+// sentence and font. A sweep step repaints only the strip it newly swept,
+// and only the first paint after a reset copies the whole back picture.
 
 #include "interfaces/LRCSentenceNode.h"
 
 #include <QImage>
 #include <QLinearGradient>
+#include <QPainterPath>
 #include <QWidget>
 
 class QTimeLine;
@@ -37,9 +39,19 @@ public:
     // Colour schemes 1 purple, 2 pink, 3 yellow, 4 white, 5 green; any
     // other code leaves gradients without stops.
     void SetColor(int scheme);
+    void SetColor_purple();
+    void SetColor_pink();
+    void SetColor_yellow();
+    void SetColor_white();
+    void SetColor_green();
     // Left, right or centred; applied at the next layout.
     void SetAlignment(Qt::Alignment alignment);
     void SetKaraOKFlag(bool on);
+    // Brings both pictures up to date (each is made again only when the
+    // text, font, layout or colours it was made with changed) and lets the
+    // next paint draw the whole back picture. The owner calls it after
+    // every event that repaints the whole line.
+    void ResetTextPath();
     // Lays the line out again after a change of size or font.
     void ResizeInit();
     // The width of the sentence's text in the line's font.
@@ -53,6 +65,7 @@ public:
     bool karaOK() const { return karaokeOn; }
     const QLinearGradient &unsungGradient() const { return backGradient; }
     const QLinearGradient &sungGradient() const { return frontGradient; }
+    int paintsSinceReset() const { return backPaintCount; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -80,8 +93,12 @@ private:
     };
     RenderKey renderKey() const;
 
+    void applyScheme(int code);
+    // The font's height, measured with the text's width.
+    int lineHeight() const;
+    void measure() const;
     void LyricX();
-    QImage renderText(const QLinearGradient &gradient) const;
+    QImage renderText(const QLinearGradient &gradient);
     void DrawBackImage();
     void DrawFrontImage();
     void AutoSetPos();
@@ -97,7 +114,14 @@ private:
     QImage backImage;
     QTimeLine *timeLine;
     bool karaokeOn = true;
+    int backPaintCount = 0;
     int colourChanges = 0;
+    // Tw and H, measured when first asked after a change of text or font.
+    mutable int textWidth = -1;
+    mutable int fontHeight = 0;
     RenderKey backKey;
     RenderKey frontKey;
+    // The text's outline, shared by the two pictures.
+    QPainterPath textPath;
+    RenderKey pathKey;
 };

@@ -8,7 +8,9 @@
 #include "ui_LyricsWidget.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -37,6 +39,38 @@ QString stateStyle(const QString &selector, const QString &property, const QStri
         .arg(selector, property, picture(stem));
 }
 
+// The tint behind the lines is a label that fills the scroller; its own
+// paint draws only the form's text, far below the lines (in the middle of
+// its 2000 pixels). A paint that does not reach that text is passed over:
+// the tint is its background, drawn before, and the text was shaped anew on
+// every step of the lines.
+class TextOutOfReach : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *label = static_cast<QLabel *>(watched);
+        if (label->size() != m_size || label->text() != m_text || label->font() != m_font) {
+            m_size = label->size();
+            m_text = label->text();
+            m_font = label->font();
+            m_textRect = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(), label->alignment(),
+                                                      label->isEnabled(), m_text);
+        }
+        return !static_cast<QPaintEvent *>(event)->rect().intersects(m_textRect);
+    }
+
+private:
+    QSize m_size;
+    QString m_text;
+    QFont m_font;
+    QRect m_textRect;
+};
+
 } // namespace
 
 LyricsWidget::LyricsWidget(LyricsBE *backEnd, QWidget *parent)
@@ -58,6 +92,7 @@ LyricsWidget::LyricsWidget(LyricsBE *backEnd, QWidget *parent)
     ui->LyricsControlWidget->init(ui->LrcDsplyLabel, highLight, ui->TimeLine, ui->bottomLabel,
                                   ui->LyricsMessageLabel);
     highLight->hide();
+    ui->label_2->installEventFilter(new TextOutOfReach(ui->label_2));
     settings->setParent(this);
 
     connect(ui->LyricsControlWidget, &LyricsPanelSpeedControl::TimeChange, this, &LyricsWidget::TimeChange);

@@ -5,12 +5,15 @@
 #include "app/core/ProductTexts.h"
 #include "app/lyrics/DeskLyrics.h"
 #include "app/lyrics/LyricsShowWidet.h"
+#include "tests/common/PaintSpy.h"
 #include "tests/common/TestSupport.h"
 
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTimeLine>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -92,6 +95,7 @@ struct LineRig
         line->sweepTimeLine()->setCurrentTime(ms);
     }
 };
+
 
 } // namespace
 
@@ -257,12 +261,138 @@ private slots:
         QCOMPARE(rig.line->sungGradient().stops().last().second, QColor(255, 255, 234));
         QCOMPARE(rig.line->unsungGradient().spread(), QGradient::RepeatSpread);
         QCOMPARE(rig.line->unsungGradient().finalStop().y(), qreal(rig.line->fontMetrics().height()));
+        // The schemes by name are the codes' operations.
+        const QList<QPair<int, void (LyricsShowWidet::*)()>> named = {
+            {1, &LyricsShowWidet::SetColor_purple}, {2, &LyricsShowWidet::SetColor_pink},
+            {3, &LyricsShowWidet::SetColor_yellow}, {4, &LyricsShowWidet::SetColor_white},
+            {5, &LyricsShowWidet::SetColor_green}};
+        for (const auto &scheme : named) {
+            rig.line->SetColor(scheme.first);
+            const QGradientStops back = rig.line->unsungGradient().stops();
+            const QGradientStops front = rig.line->sungGradient().stops();
+            rig.line->SetColor(0);
+            (rig.line->*scheme.second)();
+            QCOMPARE(rig.line->unsungGradient().stops(), back);
+            QCOMPARE(rig.line->sungGradient().stops(), front);
+        }
+        QCOMPARE(rig.line->unsungGradient().stops().first().second, QColor(222, 255, 92));
         for (int code : {0, 6, -1}) {
             rig.line->SetColor(code);
             // No stops of our own: the toolkit's black-to-white default.
             QCOMPARE(rig.line->unsungGradient().stops(), QLinearGradient().stops());
             QCOMPARE(rig.line->sungGradient().stops(), QLinearGradient().stops());
         }
+    }
+
+    // The width and height a sweep step uses are measured once, and again
+    // after a new text or font.
+    void measuresFollowTheTextAndTheFont()
+    {
+        LineRig rig(600);
+        rig.load(QStringLiteral("Short"), 2000);
+        const QString longer = QStringLiteral("A longer sentence 的歌词");
+        rig.load(longer, 2000);
+        QCOMPARE(rig.line->MiniWidth(), QFontMetrics(pinnedFont(40)).horizontalAdvance(longer));
+        rig.line->setFont(pinnedFont(64));
+        QCOMPARE(rig.line->MiniWidth(), QFontMetrics(pinnedFont(64)).horizontalAdvance(longer));
+        rig.line->ResizeInit();
+        QCOMPARE(rig.line->height(), QFontMetrics(pinnedFont(64)).height());
+        QCOMPARE(rig.line->width(), QFontMetrics(pinnedFont(64)).horizontalAdvance(longer));
+        // The font reaching the line from its container counts too.
+        rig.line->setFont(QFont());
+        rig.container.setFont(pinnedFont(20));
+        QCOMPARE(rig.line->MiniWidth(), QFontMetrics(pinnedFont(20)).horizontalAdvance(longer));
+    }
+
+    // A sweep step repaints only the columns it swept, within the sung
+    // part, and a step that adds no whole column repaints nothing; only the
+    // first paint after a reset draws the whole unsung picture.
+    void aSweepStepRepaintsOnlyItsStrip()
+    {
+        LineRig rig(800);
+        rig.line->SetAlignment(Qt::AlignLeft);
+        rig.load(QStringLiteral("HHHHHHHHHHHH"), 4000);
+        rig.container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.container));
+        QTRY_COMPARE(rig.line->paintsSinceReset(), 1);
+        rig.line->Start();
+        rig.line->setPaused(true);
+        QCOMPARE(rig.line->paintsSinceReset(), 0);
+        rig.sweepTo(1500);
+        QTRY_COMPARE(rig.line->paintsSinceReset(), 1);
+
+        PaintSpy spy(rig.line);
+        for (int ms = 1540; ms <= 2500; ms += 40) {
+            const double before = rig.line->sweptWidth();
+            rig.sweepTo(ms);
+            QTRY_COMPARE(spy.rects.size(), 1);
+            const QRect strip = spy.rects.takeFirst();
+            QVERIFY(strip.left() >= int(before) - 2);
+            QVERIFY(strip.right() < rig.line->textOffset() + int(rig.line->sweptWidth() + 1));
+            QVERIFY(strip.width() <= int(rig.line->sweptWidth() - before) + 3);
+            QCOMPARE(rig.line->paintsSinceReset(), 1);
+        }
+        // Near the end the sweep slows to a thousandth of a column per
+        // millisecond: a step within the same column repaints nothing.
+        rig.sweepTo(3990);
+        QTRY_COMPARE(spy.rects.size(), 1);
+        spy.rects.clear();
+        const int column = int(rig.line->sweptWidth() + 1);
+        rig.sweepTo(3991);
+        QTest::qWait(30);
+        if (int(rig.line->sweptWidth() + 1) == column)
+            QVERIFY(spy.rects.isEmpty());
+
+        // A seek near the sweep point repaints the columns between the old
+        // and the new point.
+        rig.line->SetCurrentTime(2000);
+        QTRY_VERIFY(!spy.rects.isEmpty());
+        spy.rects.clear();
+        const int from = int(rig.line->sweptWidth() + 1);
+        rig.line->SetCurrentTime(2100);
+        rig.line->setPaused(true);
+        const int to = int(rig.line->sweptWidth() + 1);
+        QVERIFY(to > from);
+        QTRY_VERIFY(!spy.rects.isEmpty());
+        QRect seekArea;
+        for (const QRect &rect : spy.rects)
+            seekArea |= rect;
+        QVERIFY(seekArea.left() >= from - 2 && seekArea.right() <= to + 1);
+
+        // The resets: the next paint draws the whole unsung picture again.
+        const QList<std::function<void()>> resets = {
+            [&] { rig.line->ResetTextPath(); }, [&] { rig.line->SetKaraOKFlag(true); },
+            [&] { rig.line->SetColor(3); }, [&] { rig.line->SetCurrentTime(3000); }};
+        for (const auto &reset : resets) {
+            reset();
+            QCOMPARE(rig.line->paintsSinceReset(), 0);
+            rig.line->update();
+            QTRY_COMPARE(rig.line->paintsSinceReset(), 1);
+            rig.line->setPaused(true);
+        }
+    }
+
+    // After the events that repaint the whole window the lines paint their
+    // whole unsung picture.
+    void theWindowResetsItsLines()
+    {
+        DeskLyrics &w = window(false);
+        w.SetLyrics(song(3));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(w.upperLine()->paintsSinceReset(), 1);
+        QTRY_COMPARE(w.lowerLine()->paintsSinceReset(), 1);
+        const QList<QEvent::Type> events = {QEvent::Enter, QEvent::Leave, QEvent::ActivationChange};
+        for (QEvent::Type type : events) {
+            QEvent event(type);
+            QApplication::sendEvent(&w, &event);
+            QCOMPARE(w.upperLine()->paintsSinceReset(), 0);
+            QCOMPARE(w.lowerLine()->paintsSinceReset(), 0);
+            w.update();
+            QTRY_COMPARE(w.upperLine()->paintsSinceReset(), 1);
+        }
+        QMouseEvent press(QEvent::MouseButtonPress, QPoint(450, 100), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &press);
+        QCOMPARE(w.upperLine()->paintsSinceReset(), 0);
     }
 
     // --- the window's scheduling ---

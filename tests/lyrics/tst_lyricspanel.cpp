@@ -9,14 +9,18 @@
 #include "app/lyrics/LyricsWidget.h"
 #include "app/online/OnlineFiles.h"
 #include "app/shell/BumpMmanager.h"
+#include "tests/common/PaintSpy.h"
 #include "tests/common/TestSupport.h"
 #include "ui_LyricsWidget.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -72,6 +76,41 @@ QPair<int, int> inkRows(const QImage &image, int fromY, int toY)
     }
     return {first, last};
 }
+
+// The column as drawing every line with drawText gives it: the others at
+// 0.65 opacity, the current one large and opaque, each centred on its band.
+class DrawnByText : public QWidget
+{
+public:
+    QStringList texts;
+    int row = 0;
+    QColor pen;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(pen);
+        const int pitch = LyrcisDsplayWidget::linePitch(font());
+        for (int i = 0; i < texts.size(); ++i) {
+            const QFont lineFont = i == row ? LyrcisDsplayWidget::bigFont(font()) : font();
+            const QFontMetrics metrics(lineFont);
+            painter.setOpacity(i == row ? 1.0 : 0.65);
+            painter.setFont(lineFont);
+            painter.drawText((width() - metrics.horizontalAdvance(texts.at(i))) / 2, i * pitch + metrics.ascent() + 15,
+                             texts.at(i));
+        }
+    }
+};
+
+QImage rendered(QWidget &widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 
 QSettings store()
 {
@@ -176,7 +215,113 @@ private slots:
         QCOMPARE(inkRows(image, 15 + 2 * p, 15 + 3 * p).first - 2 * p, normal.first);
     }
 
+    // The lines are laid out once per text and font and drawn as drawText
+    // draws them, also where a line mixes scripts from fallback fonts of
+    // other heights.
+    void theLinesLookAsDrawnByText()
+    {
+        const QString text = QStringLiteral("第1行 the line 的歌词\nHxg\n\n刮风这天 我试过握着你手\nthe last one\n");
+        const QColor pen(200, 220, 255);
+        LyrcisDsplayWidget display;
+        QPalette palette = display.palette();
+        palette.setColor(QPalette::WindowText, pen);
+        display.setPalette(palette);
+        display.resize(310, 400);
+        DrawnByText reference;
+        reference.resize(display.size());
+        reference.pen = pen;
+        for (int points : {12, 15}) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPointSize(points);
+            display.setFont(font);
+            reference.setFont(font);
+            display.setText(text);
+            reference.texts = text.split(QLatin1Char('\n'));
+            for (int row : {1, 3}) {
+                display.setCurrentRow(row);
+                reference.row = row;
+                QCOMPARE(rendered(display), rendered(reference));
+            }
+            const QString other = QStringLiteral("another song\n的歌词\n");
+            display.setText(other);
+            reference.texts = other.split(QLatin1Char('\n'));
+            QCOMPARE(rendered(display), rendered(reference));
+        }
+    }
+
+    // The overlay's picture of the line follows its text, colour and font:
+    // after each change it looks as a new overlay in that state does.
+    void theOverlayFollowsItsLine()
+    {
+        HighLightWidget overlay;
+        overlay.setFont(pinnedFont());
+        overlay.setColor(QColor(50, 150, 255));
+        overlay.setText(QStringLiteral("第一行 the first"));
+        overlay.resize(300, overlay.getHeight());
+        const QImage first = rendered(overlay);
+        const QList<std::function<void()>> changes = {
+            [&] { overlay.setText(QStringLiteral("the second 第二行")); },
+            [&] { overlay.setColor(QColor(255, 60, 0)); },
+            [&] {
+                QFont font = pinnedFont();
+                font.setPointSize(15);
+                overlay.setFont(font);
+            },
+            [&] { overlay.clear(); }};
+        for (const auto &change : changes) {
+            change();
+            HighLightWidget fresh;
+            fresh.setFont(overlay.font());
+            fresh.setColor(overlay.color());
+            fresh.setText(overlay.text());
+            fresh.resize(overlay.size());
+            QCOMPARE(rendered(overlay), rendered(fresh));
+        }
+        QVERIFY(rendered(overlay) != first);
+    }
+
+    // A wider overlay repaints only the columns it adds; after a new line
+    // the next change of size repaints it whole.
+    void theWipeRepaintsOnlyWhatItAdds()
+    {
+        QWidget column;
+        column.resize(320, 120);
+        auto *overlay = new HighLightWidget(&column);
+        overlay->setFont(pinnedFont());
+        overlay->setColor(QColor(50, 150, 255));
+        overlay->setText(QStringLiteral("第一行 the first"));
+        overlay->setGeometry(10, 20, 40, overlay->getHeight());
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        PaintSpy spy(overlay);
+        overlay->resize(46, overlay->height());
+        QTRY_COMPARE(spy.rects.size(), 1);
+        QCOMPARE(spy.rects.takeFirst(), QRect(40, 0, 6, overlay->height()));
+
+        overlay->setText(QStringLiteral("the second 第二行"));
+        overlay->resize(50, overlay->height());
+        QTRY_COMPARE(spy.rects.size(), 1);
+        QCOMPARE(spy.rects.takeFirst(), overlay->rect());
+    }
+
     // --- the scroller ---
+
+    // The groups' lengths follow each song's lines (they are summed once
+    // per change of the lines, not at every step).
+    void theGroupsLastAsLongAsTheLines()
+    {
+        panel();
+        for (int count : {3, 5, 2}) {
+            load(lines(count));
+            QCOMPARE(scroller()->linesGroup().duration(), 1000 * count);
+            QCOMPARE(scroller()->wipeGroup().duration(), 1000 * count);
+            scroller()->SetTimeChange(1000 * count - 500);
+            QCOMPARE(scroller()->currentLine(), count - 1);
+        }
+        scroller()->Clean();
+        QCOMPARE(scroller()->linesGroup().duration(), 0);
+        QCOMPARE(scroller()->wipeGroup().duration(), 0);
+    }
 
     void aSeekPastTheSpanRestsOnTheLastLine()
     {
