@@ -129,6 +129,10 @@ private slots:
 
     void init()
     {
+        // A test that changes an interval and fails before it puts the
+        // interval back leaves the others their own.
+        DownloadMusicControl::reportIntervalMs = 100;
+        DownloadMusicControl::storeIntervalMs = 2000;
         DownloadMusicControl::ReleaseAllResource();
         QFile::remove(DownloadMusicXmlManager::taskFilePath());
         m_control = DownloadMusicControl::GetDownLoadMusicControlPtr();
