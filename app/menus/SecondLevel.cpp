@@ -201,6 +201,11 @@ QLabel *SecondLevel::getLine(QString name)
     return findChild<QLabel *>(name);
 }
 
+GlobalMenuItem *SecondLevel::ownItem(const QString &id) const
+{
+    return named(m_rows, id);
+}
+
 void SecondLevel::respSetItemEnable(QString id, bool on)
 {
     if (GlobalMenuItem *row = getItem(id)) {
@@ -301,7 +306,7 @@ void SecondLevel::restoreLayout()
     }
     for (const MenuItemNode &node : qAsConst(m_allNodes)) {
         if (!node.m_command.isEmpty()) {
-            if (GlobalMenuItem *row = named(m_rows, node.m_objectName)) {
+            if (GlobalMenuItem *row = ownItem(node.m_objectName)) {
                 row->move(0, y);
                 row->show();
                 row->setItemEnable(true);

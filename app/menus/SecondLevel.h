@@ -27,6 +27,9 @@ public:
     // Rows and lines anywhere below the panel, sub-panels included.
     GlobalMenuItem *getItem(QString id);
     QLabel *getLine(QString name);
+    // A row of this panel itself: a sub-panel's rows may be named after the
+    // user's lists, and a list may carry a row's name.
+    GlobalMenuItem *ownItem(const QString &id) const;
 
     void setShortCut(QString id, QString text);
     bool itemIsVisible(int index);

@@ -4,6 +4,7 @@
 #include "app/shell/MiniportUiLoader.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/CloseChoice.h"
 #include "app/core/InstallationConfig.h"
 #include "app/core/PlayerWindowArea.h"
 #include "app/core/SettingsStore.h"
@@ -667,8 +668,10 @@ void XeluPlayerMainWindow::SlotCloseApplication()
     m_pSettings->setValue(QStringLiteral("IsMinimode"), m_bMiniMode);
 
     QSettings store = SettingsStore::open();
-    if (store.value(QStringLiteral("CloseWindow/ShowMessage"), false).toBool()) {
-        if (store.value(QStringLiteral("CloseWindow/quite"), false).toBool()) {
+    if (store.value(CloseChoice::noReminderKey(), false).toBool()) {
+        // Every path that sets the reminder off also stores the choice; a
+        // missing one minimises.
+        if (store.value(CloseChoice::quitKey(), false).toBool()) {
             m_pLogManager->OptionClose();
             QCoreApplication::quit();
         } else {

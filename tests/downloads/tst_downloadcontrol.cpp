@@ -129,6 +129,10 @@ private slots:
 
     void init()
     {
+        // A test that changes an interval and fails before it puts the
+        // interval back leaves the others their own.
+        DownloadMusicControl::reportIntervalMs = 100;
+        DownloadMusicControl::storeIntervalMs = 2000;
         DownloadMusicControl::ReleaseAllResource();
         QFile::remove(DownloadMusicXmlManager::taskFilePath());
         m_control = DownloadMusicControl::GetDownLoadMusicControlPtr();
@@ -533,8 +537,10 @@ private slots:
         QThread::msleep(400);
         QSignalSpy updates(m_control, &DownloadMusicControl::SignalTaskStatusData);
         m_control->RestartTask({0});
+        // Long enough for stale reports to show; the new thread's first
+        // report may come later on a busy machine.
         QTest::qWait(600);
-        QVERIFY(!updates.isEmpty());
+        QTRY_VERIFY(!updates.isEmpty());
         for (const QList<QVariant> &update : updates) {
             const DownloadMusicTask shown = update.at(1).value<DownloadMusicTask>();
             QCOMPARE(shown.downloaded, qint64(0));

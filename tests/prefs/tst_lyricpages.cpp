@@ -177,6 +177,35 @@ private slots:
         QCOMPARE(page.heldFont().pointSize(), 16);
     }
 
+    // A size picked alone keeps the held family: one that no entry names
+    // (the panel's own default among them) is not swapped for the entry
+    // the family box happens to show.
+    void panelNewSizeKeepsTheFamily_data()
+    {
+        QTest::addColumn<QVariant>("before");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("nothing stored") << QVariant() << QStringLiteral("Lucida Fax");
+        QTest::newRow("a family without entry") << QVariant(QFont(QStringLiteral("Lucida Grande"), 14))
+                                                << QStringLiteral("Lucida Grande");
+        QTest::newRow("a family with an entry") << QVariant(QFont(QStringLiteral("华文仿宋"), 14))
+                                                << QStringLiteral("华文仿宋");
+    }
+    void panelNewSizeKeepsTheFamily()
+    {
+        QFETCH(QVariant, before);
+        QFETCH(QString, family);
+        if (before.isValid())
+            put("LyricsWidget/font", before);
+        LyricPanePage page;
+        page.sizeBox()->setCurrentIndex(6);
+        emit page.sizeBox()->activated(page.sizeBox()->currentText());
+        QCOMPARE(page.heldFont().pointSize(), 18);
+        QCOMPARE(page.heldFont().family(), family);
+        page.saveSettings();
+        QCOMPARE(stored("LyricsWidget/font").value<QFont>().family(), family);
+        QCOMPARE(stored("LyricsWidget/font").value<QFont>().pointSize(), 18);
+    }
+
     void panelRestoreShowsTheDefaultsAndStoresNothing()
     {
         put("LyricsWidget/TextColor", QColor(Qt::black));

@@ -79,6 +79,21 @@ QList<int> storedStates(const ProgramHome &home, bool *parsed = nullptr)
     return states;
 }
 
+// The file names of the tasks stored finished.
+QSet<QString> storedFinished(const ProgramHome &home)
+{
+    QFile file(taskFile(home));
+    QList<DownloadMusicTask> tasks;
+    QSet<QString> names;
+    if (file.open(QIODevice::ReadOnly) && DownloadMusicXmlManager::parseTasks(file.readAll(), &tasks)) {
+        for (const DownloadMusicTask &task : qAsConst(tasks)) {
+            if (task.state == DownloadMusicTask::Finished)
+                names.insert(task.filename);
+        }
+    }
+    return names;
+}
+
 // Each row as "download <row> <state> <progress> <name>".
 QStringList rows(ProgramProcess &program)
 {
@@ -250,7 +265,8 @@ private slots:
                 if (row.split(QLatin1Char(' ')).at(2) == QLatin1String("4"))
                     shownFinished.insert(row.split(QLatin1Char(' ')).at(4));
             }
-            QTest::qWait(300); // the last change of state reaches the file
+            // The last change of state reaches the file before the kill.
+            QTRY_VERIFY(storedFinished(home).contains(shownFinished));
             program.kill();
             QVERIFY(program.waitForExit());
             QFile file(taskFile(home));

@@ -27,14 +27,6 @@ MenuItemNode separator(const QString &name)
     return node(name, QString(), kLine);
 }
 
-// A row of the panel itself. SecondLevel::getItem also searches the
-// play-list panel, a child of the main one, whose rows are named after
-// the user's lists: a list called "pauseTask" is not the pause row.
-GlobalMenuItem *ownRow(SecondLevel *panel, const QString &name)
-{
-    return panel ? panel->findChild<GlobalMenuItem *>(name, Qt::FindDirectChildrenOnly) : nullptr;
-}
-
 // Every main row by its object name.
 MenuItemNode mainRow(const QString &name)
 {
@@ -172,7 +164,7 @@ void CDownloadPopMenu::repeatMainMenu(const QList<THEDownloadState> &states, con
     m_secondMenu->setMenuPreIconNull();
     m_secondMenu->hide();
 
-    if (GlobalMenuItem *open = ownRow(m_mainMenu, QStringLiteral("openFolder")))
+    if (GlobalMenuItem *open = m_mainMenu->ownItem(QStringLiteral("openFolder")))
         open->setItemEnable(states.size() == 1);
     setMainMenuClick();
     setSecondMenuClick();
@@ -182,7 +174,7 @@ void CDownloadPopMenu::setMainMenuClick()
 {
     for (const char *name : {"playMusic", "repeatDownLoad", "checkAll", "addToList", "deleteTask", "openFolder",
                              "pauseTask", "startTask"}) {
-        GlobalMenuItem *row = ownRow(m_mainMenu, QLatin1String(name));
+        GlobalMenuItem *row = m_mainMenu->ownItem(QLatin1String(name));
         if (!row)
             continue;
         connect(row, &GlobalMenuItem::sendClicked, this, &CDownloadPopMenu::receiveClickedMainMenu);
@@ -254,7 +246,7 @@ void CDownloadPopMenu::receiveClickedMainMenu(QString name)
 {
     if (name == QLatin1String("addToList") || !m_mainMenu)
         return;
-    GlobalMenuItem *row = ownRow(m_mainMenu, name);
+    GlobalMenuItem *row = m_mainMenu->ownItem(name);
     if (!row || !row->getItemEnable())
         return;
     hideRightPopMenu();

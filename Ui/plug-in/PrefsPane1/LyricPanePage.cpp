@@ -162,7 +162,10 @@ void LyricPanePage::colorChange()
 
 void LyricPanePage::fontChange()
 {
-    m_font.setFamily(m_family->currentText());
+    // A size picked alone keeps the held family: the family box shows its
+    // first entry also for a family that none names, the panel's default.
+    if (sender() != m_size)
+        m_font.setFamily(m_family->currentText());
     m_font.setPointSize(m_size->currentText().toInt());
     m_preview->setFont(m_font);
     m_preview->repaint();
