@@ -77,7 +77,7 @@ private:
     QString picture(const QString &file) const;
     static QString buttonStyle(const QString &folder, const QString &set);
     int knobTime() const;
-    // The Part's play step, on a source that has been opened.
+    // Plays a source that has been opened, from the knob's place, with its length on the slider.
     void startPlaying();
     void openClip();
     void applyVolume(double volume);
