@@ -7,6 +7,8 @@
 
 #include <QCursor>
 
+#include <utility>
+
 namespace {
 
 const QString kLine = QStringLiteral("/Playlist/menu/menu_line.png");
@@ -86,14 +88,23 @@ bool underCursor(QWidget *widget)
 
 ListRightMenu::ListRightMenu(QWidget *parent)
     : QMenu(parent)
+    , m_owner(parent)
 {
     m_mainNodes = mainNodes();
     m_searchNodes = searchNodes();
     m_addToNodes = listNodes({}, m_picFolder);
     m_moveToNodes = listNodes({}, m_picFolder);
     m_addNodes = addNodes(m_picFolder);
+}
 
-    m_mainMenu = makePanel(m_mainNodes, QStringLiteral("listMainMenu"), parent);
+// Every table has this menu and few are ever opened: the panels, a few
+// milliseconds a table, are made when first needed, not with the window.
+void ListRightMenu::ensurePanels()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    m_mainMenu = makePanel(m_mainNodes, QStringLiteral("listMainMenu"), m_owner);
     m_searchMenu = makePanel(m_searchNodes, QStringLiteral("listSearchMenu"), nullptr);
     m_addToMenu = makePanel(m_addToNodes, QStringLiteral("listAddToMenu"), m_mainMenu);
     m_moveToMenu = makePanel(m_moveToNodes, QStringLiteral("listMoveToMenu"), m_mainMenu);
@@ -121,6 +132,26 @@ ListRightMenu::ListRightMenu(QWidget *parent)
     connect(m_searchMenu, &SecondLevel::sendClickMouse, this, &ListRightMenu::respMouseClick);
     connectClicks(m_addMenu, m_addNodes, &ListRightMenu::respClickedAddMenu);
     buildListPanels();
+    // What the owner set before, in its order, as it would have been done.
+    const QList<std::function<void()>> pending = m_pending + m_pendingLists;
+    m_pending.clear();
+    m_pendingLists.clear();
+    for (const std::function<void()> &change : pending)
+        change();
+}
+
+void ListRightMenu::whenBuilt(std::function<void()> change, bool listPanels)
+{
+    if (m_built)
+        change();
+    else
+        (listPanels ? m_pendingLists : m_pending).append(std::move(change));
+}
+
+SecondLevel *ListRightMenu::panel(const QPointer<SecondLevel> &which) const
+{
+    const_cast<ListRightMenu *>(this)->ensurePanels();
+    return which;
 }
 
 ListRightMenu::~ListRightMenu()
@@ -170,18 +201,26 @@ void ListRightMenu::updateMoveToAddToMenu(QList<QString> names)
     // The tables ask at every right-click; with the same lists the panels
     // stay and only come back as new ones would be: hidden, every row
     // enabled. Rebuilding them costs close to a millisecond a list.
-    if (m_addToMenu && m_moveToMenu && names == m_listNames) {
-        for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()}) {
-            panel->hide();
-            for (GlobalMenuItem *item : panel->findChildren<GlobalMenuItem *>())
-                if (!item->getItemEnable())
-                    item->setItemEnable(true);
-        }
+    if (names == m_listNames && (!m_built || (m_addToMenu && m_moveToMenu))) {
+        whenBuilt([this]() {
+            for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()}) {
+                panel->hide();
+                for (GlobalMenuItem *item : panel->findChildren<GlobalMenuItem *>())
+                    if (!item->getItemEnable())
+                        item->setItemEnable(true);
+            }
+        }, true);
         return;
     }
     m_listNames = names;
     m_addToNodes = listNodes(names, m_picFolder);
     m_moveToNodes = listNodes(names, m_picFolder);
+    if (!m_built) {
+        // New panels will be made from these nodes: what was set on the old
+        // ones' rows is gone, as it would be with them.
+        m_pendingLists.clear();
+        return;
+    }
     // A click on one of their rows may have led here: the old panels go
     // once that signal has returned.
     for (SecondLevel *old : {m_addToMenu.data(), m_moveToMenu.data()}) {
@@ -201,6 +240,8 @@ void ListRightMenu::updateMoveToAddToMenu(QList<QString> names)
 void ListRightMenu::setBGPic(QString folder)
 {
     m_picFolder = folder;
+    if (!m_built)
+        return;
     // A panel's own pictures include the arrows of its rows that open
     // further panels.
     for (SecondLevel *panel : panels())
@@ -211,6 +252,7 @@ void ListRightMenu::setBGPic(QString folder)
 
 void ListRightMenu::setMenuShow(QPoint pos)
 {
+    ensurePanels();
     if (m_addMenu->isVisible())
         m_addMenu->hide();
     m_mainMenu->move(Placement::atPoint(pos, m_mainMenu->size()));
@@ -220,6 +262,7 @@ void ListRightMenu::setMenuShow(QPoint pos)
 
 void ListRightMenu::setAddMenuShow(QPoint pos)
 {
+    ensurePanels();
     if (m_mainMenu->isVisible())
         m_mainMenu->hide();
     hideOtherMenu();
@@ -249,6 +292,7 @@ void ListRightMenu::respEnteredMainMenuOther()
 
 void ListRightMenu::respEnteredSearch()
 {
+    ensurePanels();
     hideOtherMenu();
     placeSubPanel(m_searchMenu, QCursor::pos());
     m_searchMenu->show();
@@ -278,11 +322,13 @@ void ListRightMenu::placeListPanel(SecondLevel *panel)
 
 void ListRightMenu::respEnteredAddTo()
 {
+    ensurePanels();
     placeListPanel(m_addToMenu);
 }
 
 void ListRightMenu::respEnteredMoveTo()
 {
+    ensurePanels();
     placeListPanel(m_moveToMenu);
 }
 
@@ -290,6 +336,7 @@ void ListRightMenu::respEnteredMoveTo()
 
 void ListRightMenu::respClickedMainMenu(QString objname)
 {
+    ensurePanels();
     if (objname == QLatin1String("rmsearch") || objname == QLatin1String("rmaddto") ||
         objname == QLatin1String("rmmoveto"))
         return;
@@ -302,6 +349,7 @@ void ListRightMenu::respClickedMainMenu(QString objname)
 
 void ListRightMenu::respClickedSearch(QString objname)
 {
+    ensurePanels();
     if (!objname.startsWith(QLatin1String("rmsearch")) || objname == QLatin1String("rmsearch"))
         return;
     if (!isEnabledRow(m_searchMenu, objname))
@@ -313,6 +361,7 @@ void ListRightMenu::respClickedSearch(QString objname)
 
 void ListRightMenu::respClickedAddMenu(QString objname)
 {
+    ensurePanels();
     bool known = false;
     for (const MenuItemNode &node : qAsConst(m_addNodes))
         known = known || (!node.m_command.isEmpty() && node.m_objectName == objname);
@@ -337,11 +386,13 @@ void ListRightMenu::clickedListRow(SecondLevel *panel, const QString &id, bool a
 
 void ListRightMenu::respClickedAddTo(QString objname)
 {
+    ensurePanels();
     clickedListRow(m_addToMenu, objname, true);
 }
 
 void ListRightMenu::respClickedMoveTo(QString objname)
 {
+    ensurePanels();
     clickedListRow(m_moveToMenu, objname, false);
 }
 
@@ -359,18 +410,21 @@ void ListRightMenu::respMouseClick()
 
 void ListRightMenu::respLeaveSearch()
 {
+    ensurePanels();
     if (!underCursor(m_searchMenu))
         m_searchMenu->hide();
 }
 
 void ListRightMenu::respLeaveAddTo()
 {
+    ensurePanels();
     if (!underCursor(m_addToMenu))
         m_addToMenu->hide();
 }
 
 void ListRightMenu::respLeaveMoveTo()
 {
+    ensurePanels();
     if (!underCursor(m_moveToMenu))
         m_moveToMenu->hide();
 }
@@ -379,16 +433,18 @@ void ListRightMenu::respLeaveMoveTo()
 
 void ListRightMenu::setMainItemEnable(int index, bool on)
 {
-    // Indexes count the captioned rows only.
-    QStringList rows;
-    for (const MenuItemNode &node : qAsConst(m_mainNodes))
-        if (!node.m_command.isEmpty())
-            rows << node.m_objectName;
-    if (index < 0 || index >= rows.size())
-        return;
-    m_mainMenu->setItemHideShow(index, on);
-    if (GlobalMenuItem *item = m_mainMenu->getItem(rows.at(index)))
-        item->setItemEnable(on);
+    whenBuilt([=]() {
+        // Indexes count the captioned rows only.
+        QStringList rows;
+        for (const MenuItemNode &node : qAsConst(m_mainNodes))
+            if (!node.m_command.isEmpty())
+                rows << node.m_objectName;
+        if (index < 0 || index >= rows.size())
+            return;
+        m_mainMenu->setItemHideShow(index, on);
+        if (GlobalMenuItem *item = m_mainMenu->getItem(rows.at(index)))
+            item->setItemEnable(on);
+    });
 }
 
 void ListRightMenu::setMainItemShown(const QString &id, bool shown)
@@ -409,53 +465,69 @@ void ListRightMenu::setMainItemShown(const QString &id, bool shown)
 
 void ListRightMenu::setMainItemEnable(QString id, bool on)
 {
-    if (GlobalMenuItem *item = m_mainMenu->getItem(id))
-        item->setItemEnable(on);
+    whenBuilt([=]() {
+        if (GlobalMenuItem *item = m_mainMenu->getItem(id))
+            item->setItemEnable(on);
+    });
 }
 
 void ListRightMenu::setMoveAddItemEnable(int index, bool on)
 {
-    for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()})
-        if (panel)
-            panel->respSetItemEnable(index, on);
+    whenBuilt([=]() {
+        for (SecondLevel *panel : {m_addToMenu.data(), m_moveToMenu.data()})
+            if (panel)
+                panel->respSetItemEnable(index, on);
+    }, true);
 }
 
 void ListRightMenu::setSearchItemEnable(int index, bool on)
 {
-    if (m_searchMenu)
-        m_searchMenu->respSetItemEnable(index, on);
+    whenBuilt([=]() {
+        if (m_searchMenu)
+            m_searchMenu->respSetItemEnable(index, on);
+    });
 }
 
 void ListRightMenu::setSearchItemsAllEnabled(bool on)
 {
-    if (!m_searchMenu)
-        return;
-    for (int i = 0; i < m_searchNodes.size(); ++i)
-        m_searchMenu->respSetItemEnable(i, on);
+    whenBuilt([=]() {
+        if (!m_searchMenu)
+            return;
+        for (int i = 0; i < m_searchNodes.size(); ++i)
+            m_searchMenu->respSetItemEnable(i, on);
+    });
 }
 
 void ListRightMenu::setUpDownLoadItemEnabled(bool on)
 {
-    m_addMenu->setItemHideShow(4, on);
-    m_addMenu->setItemHideShow(5, on);
+    whenBuilt([=]() {
+        m_addMenu->setItemHideShow(4, on);
+        m_addMenu->setItemHideShow(5, on);
+    });
 }
 
 void ListRightMenu::setHideShowMoveTo(bool)
 {
-    m_mainMenu->setItemHideShow(5, false);
+    whenBuilt([=]() {
+        m_mainMenu->setItemHideShow(5, false);
+    });
 }
 
 bool ListRightMenu::getItemVisible(int index)
 {
+    ensurePanels();
     return m_mainMenu->itemIsVisible(index);
 }
 
 bool ListRightMenu::getItemVisible(QString id)
 {
+    ensurePanels();
     return m_mainMenu->itemIsVisible(id);
 }
 
 void ListRightMenu::restoreLayout()
 {
-    m_mainMenu->restoreLayout();
+    whenBuilt([=]() {
+        m_mainMenu->restoreLayout();
+    });
 }

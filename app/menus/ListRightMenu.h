@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class ListRightMenu : public QMenu
 {
     Q_OBJECT
@@ -47,12 +49,13 @@ public:
     QList<MenuItemNode> getAddToMenulist() const { return m_addToNodes; }
     QList<MenuItemNode> getMoveToMenulist() const { return m_moveToNodes; }
 
-    // The panels, for tests and tools: main, search, add to, move to, add.
-    SecondLevel *mainPanel() const { return m_mainMenu; }
-    SecondLevel *searchPanel() const { return m_searchMenu; }
-    SecondLevel *addToPanel() const { return m_addToMenu; }
-    SecondLevel *moveToPanel() const { return m_moveToMenu; }
-    SecondLevel *addPanel() const { return m_addMenu; }
+    // The panels, for tests and tools: main, search, add to, move to, add
+    // (made when first asked for).
+    SecondLevel *mainPanel() const { return panel(m_mainMenu); }
+    SecondLevel *searchPanel() const { return panel(m_searchMenu); }
+    SecondLevel *addToPanel() const { return panel(m_addToMenu); }
+    SecondLevel *moveToPanel() const { return panel(m_moveToMenu); }
+    SecondLevel *addPanel() const { return panel(m_addMenu); }
 
 public slots:
     void respEnteredMainMenuOther();
@@ -81,6 +84,11 @@ private slots:
     void respMouseClick();
 
 private:
+    void ensurePanels();
+    // Runs `change` now, or once the panels are made; `listPanels` for
+    // changes to the add-to and move-to panels' rows.
+    void whenBuilt(std::function<void()> change, bool listPanels = false);
+    SecondLevel *panel(const QPointer<SecondLevel> &which) const;
     SecondLevel *makePanel(QList<MenuItemNode> &nodes, const QString &name, QWidget *parent);
     // Connects the clicks of the rows of `nodes` on `panel` to `clicked`.
     void connectClicks(SecondLevel *panel, const QList<MenuItemNode> &nodes, void (ListRightMenu::*clicked)(QString));
@@ -91,6 +99,10 @@ private:
 
     QList<SecondLevel *> panels() const;
 
+    QPointer<QWidget> m_owner;
+    bool m_built = false;
+    QList<std::function<void()>> m_pending;
+    QList<std::function<void()>> m_pendingLists;
     QPointer<SecondLevel> m_mainMenu;
     QPointer<SecondLevel> m_searchMenu;
     QPointer<SecondLevel> m_addToMenu;

@@ -59,6 +59,23 @@ struct Table
     ListRightMenu menu;
 };
 
+// What a table's owner can see of the menu's panels: sizes, rows shown and
+// enabled, pictures.
+QStringList stateOf(ListRightMenu &menu)
+{
+    QStringList state;
+    for (SecondLevel *panel : {menu.mainPanel(), menu.searchPanel(), menu.addToPanel(), menu.moveToPanel(),
+                               menu.addPanel()}) {
+        state << QStringLiteral("%1 %2x%3").arg(panel->objectName()).arg(panel->width()).arg(panel->height());
+        for (GlobalMenuItem *item : panel->findChildren<GlobalMenuItem *>())
+            state << QStringLiteral("%1 %2 %3 %4,%5").arg(item->objectName()).arg(item->isVisibleTo(panel))
+                         .arg(item->getItemEnable()).arg(item->x()).arg(item->y());
+        for (QLabel *label : panel->findChildren<QLabel *>())
+            state << label->styleSheet();
+    }
+    return state;
+}
+
 } // namespace
 
 class RowMenuTest : public QObject
@@ -182,6 +199,39 @@ private slots:
             QVERIFY2(sheets.join(QLatin1Char('\n')).contains(QStringLiteral("/skin/two/")),
                      qPrintable(sheets.join(QLatin1Char('\n'))));
         }
+    }
+
+    void whatIsSetBeforeTheFirstUseHoldsOnceThePanelsAreMade()
+    {
+        // The panels are made when first needed; the owner's settings and
+        // the skin's pictures from before must be on them as on panels made
+        // at once, a list update undoing the list rows' settings alike.
+        auto settle = [](ListRightMenu &menu) {
+            menu.setBGPic(QStringLiteral("/skin/two"));
+            menu.restoreLayout();
+            menu.setMainItemShown(QStringLiteral("rmaddto"), false);
+            menu.setMainItemEnable(QStringLiteral("rmorderring"), false);
+            menu.setUpDownLoadItemEnabled(false);
+            menu.setSearchItemEnable(1, false);
+            menu.setMoveAddItemEnable(0, false);
+            menu.updateMoveToAddToMenu({QStringLiteral("Road")});
+            menu.setMoveAddItemEnable(1, false);
+            menu.updateMoveToAddToMenu({QStringLiteral("Road")});
+            menu.setMoveAddItemEnable(2, false);
+        };
+        Table made;
+        made.menu.mainPanel();
+        settle(made.menu);
+        Table later;
+        settle(later.menu);
+        // The made menu's replaced list panels go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList expected = stateOf(made.menu);
+        QCOMPARE(stateOf(later.menu), expected);
+        QVERIFY(expected.join(QLatin1Char('\n')).contains(QStringLiteral("/skin/two/")));
+        QVERIFY(!later.menu.getItemVisible(QStringLiteral("rmaddto")));
+        QVERIFY(!row(later.menu.addToPanel(), QStringLiteral("rmplay1"))->getItemEnable());
+        QVERIFY(row(later.menu.addToPanel(), QStringLiteral("rmplay0"))->getItemEnable());
     }
 
     void visibilityOperations()
