@@ -440,14 +440,17 @@ private slots:
         QCOMPARE(group.state(), QAbstractAnimation::Running);
         strip->hide();
         QCOMPARE(group.state(), QAbstractAnimation::Paused);
-        // Seeks still place the line; a resume waits for the show.
+        // Seeks still place the line; a resume waits for the show, which
+        // runs on by the time since the seek.
         strip->respTimeDot(2500);
         QCOMPARE(group.currentTime(), 2500);
         strip->respPausePlay(false);
         QCOMPARE(group.state(), QAbstractAnimation::Paused);
+        QTest::qWait(200);
+        QCOMPARE(group.currentTime(), 2500);
         strip->show();
         QCOMPARE(group.state(), QAbstractAnimation::Running);
-        QCOMPARE(group.currentTime(), 2500);
+        QVERIFY2(group.currentTime() >= 2700 && group.currentTime() < 3500, qPrintable(QString::number(group.currentTime())));
 
         // Paused while hidden: still paused when shown.
         strip->hide();
@@ -462,7 +465,14 @@ private slots:
         QCOMPARE(group.state(), QAbstractAnimation::Paused);
         strip->show();
         QCOMPARE(group.state(), QAbstractAnimation::Running);
-        QCOMPARE(group.currentTime(), 0);
+        QVERIFY(group.currentTime() < 2000);
+
+        // Hidden past the song's end: stopped at the show, as it would be.
+        strip->hide();
+        strip->respTimeDot(3900);
+        QTest::qWait(200);
+        strip->show();
+        QCOMPARE(group.state(), QAbstractAnimation::Stopped);
     }
 
     void tickerHeldWhileItsWindowIsHidden()

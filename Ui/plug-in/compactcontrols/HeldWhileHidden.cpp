@@ -22,7 +22,9 @@ HeldWhileHidden::HeldWhileHidden(QWidget *strip, const QVector<QAbstractAnimatio
 
 void HeldWhileHidden::hold(QAbstractAnimation *group)
 {
-    m_held.insert(group);
+    // Resumed and held again while hidden: its time counts from the first hold.
+    if (!m_held.contains(group))
+        m_held[group].start();
     group->pause();
 }
 
@@ -31,6 +33,13 @@ void HeldWhileHidden::pause(QAbstractAnimation &group)
     m_held.remove(&group);
     if (group.state() == QAbstractAnimation::Running)
         group.pause();
+}
+
+void HeldWhileHidden::seeked(QAbstractAnimation &group)
+{
+    const auto held = m_held.find(&group);
+    if (held != m_held.end())
+        held->start();
 }
 
 bool HeldWhileHidden::eventFilter(QObject *watched, QEvent *event)
@@ -43,9 +52,14 @@ bool HeldWhileHidden::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::Show && m_hidden) {
         m_hidden = false;
-        const QSet<QAbstractAnimation *> held = m_held;
+        const QHash<QAbstractAnimation *, QElapsedTimer> held = m_held;
         m_held.clear();
-        for (QAbstractAnimation *group : held) {
+        for (auto it = held.begin(); it != held.end(); ++it) {
+            QAbstractAnimation *group = it.key();
+            if (group->state() != QAbstractAnimation::Paused)
+                continue;
+            // Past its end the group stops, as it would have running.
+            group->setCurrentTime(group->currentTime() + int(it.value().elapsed()));
             if (group->state() == QAbstractAnimation::Paused)
                 group->resume();
         }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QVector>
 
 class QAbstractAnimation;
@@ -11,7 +12,8 @@ class QWidget;
 // (its compact window hidden while the full player shows) until it is shown
 // again: a running group steps 60 times a second with nothing to draw. A
 // group that would run meanwhile is held paused and resumes at the show,
-// from where the seeks left it. A strip never shown is not held.
+// advanced by the time since it was held or last seeked, as if it had run.
+// A strip never shown is not held.
 class HeldWhileHidden : public QObject
 {
 public:
@@ -19,6 +21,8 @@ public:
 
     // The strip's own pause: a held group stays paused at the show.
     void pause(QAbstractAnimation &group);
+    // The strip set the group's time: a held group runs on from there.
+    void seeked(QAbstractAnimation &group);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -27,6 +31,7 @@ private:
     void hold(QAbstractAnimation *group);
 
     QVector<QAbstractAnimation *> m_groups;
-    QSet<QAbstractAnimation *> m_held;
+    // Each held group, with the time since it was held or seeked.
+    QHash<QAbstractAnimation *, QElapsedTimer> m_held;
     bool m_hidden = false;
 };

@@ -153,6 +153,7 @@ void LineLyric::respTimeDot(int ms)
 {
     // The animation framework keeps the time within the group's span.
     m_sentenceGroup.setCurrentTime(ms);
+    m_held->seeked(m_sentenceGroup);
 }
 
 void LineLyric::respPausePlay(bool pause)

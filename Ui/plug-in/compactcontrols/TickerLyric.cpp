@@ -213,8 +213,10 @@ void TickerLyric::restoreInitState()
 void TickerLyric::respTimeDot(int ms)
 {
     const int total = m_lyricGroup.totalDuration();
-    if (total >= 1 && ms >= 0 && ms <= total)
+    if (total >= 1 && ms >= 0 && ms <= total) {
         m_lyricGroup.setCurrentTime(ms);
+        m_held->seeked(m_lyricGroup);
+    }
 }
 
 void TickerLyric::respPausePlay(bool pause)
