@@ -71,6 +71,7 @@ void LyricsPanelSpeedControl::SetSpeed(QList<LRCSentenceNode> lines)
 {
     sentences = lines;
     currentRow = 0;
+    runAtShow = false;
     lineGroup.stop();
     karaokeGroup.stop();
     lineGroup.clear();
@@ -117,14 +118,72 @@ void LyricsPanelSpeedControl::SetKaraOK(bool on)
 
 void LyricsPanelSpeedControl::LyricsStartPlay()
 {
-    startGroup(lineGroup);
-    startGroup(karaokeGroup);
+    run();
 }
 
 void LyricsPanelSpeedControl::Pause()
 {
+    halt();
+}
+
+void LyricsPanelSpeedControl::run()
+{
+    if (!hidden) {
+        startGroup(lineGroup);
+        startGroup(karaokeGroup);
+        return;
+    }
+    for (QAbstractAnimation *group : {static_cast<QAbstractAnimation *>(&lineGroup), static_cast<QAbstractAnimation *>(&karaokeGroup)}) {
+        // Started, so a stopped group stands at 0 as it would running.
+        if (group->state() == QAbstractAnimation::Stopped)
+            group->start();
+        pauseGroup(*group);
+    }
+    if (!runAtShow) {
+        runAtShow = true;
+        heldFor.start();
+    }
+}
+
+void LyricsPanelSpeedControl::halt()
+{
+    runAtShow = false;
     pauseGroup(lineGroup);
     pauseGroup(karaokeGroup);
+}
+
+void LyricsPanelSpeedControl::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (hidden)
+        return;
+    hidden = true;
+    if (lineGroup.state() == QAbstractAnimation::Running || karaokeGroup.state() == QAbstractAnimation::Running) {
+        runAtShow = true;
+        heldFor.start();
+    }
+    pauseGroup(lineGroup);
+    pauseGroup(karaokeGroup);
+}
+
+void LyricsPanelSpeedControl::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!hidden)
+        return;
+    hidden = false;
+    if (!runAtShow)
+        return;
+    runAtShow = false;
+    // On by the time held, as if the groups had run; past the end they stop.
+    const int elapsed = int(heldFor.elapsed());
+    for (QAbstractAnimation *group : {static_cast<QAbstractAnimation *>(&lineGroup), static_cast<QAbstractAnimation *>(&karaokeGroup)}) {
+        if (group->state() != QAbstractAnimation::Paused)
+            continue;
+        group->setCurrentTime(group->currentTime() + elapsed);
+        if (group->state() == QAbstractAnimation::Paused)
+            group->resume();
+    }
 }
 
 void LyricsPanelSpeedControl::Clean()
@@ -147,10 +206,16 @@ void LyricsPanelSpeedControl::SetTimeChange(int ms)
 
 void LyricsPanelSpeedControl::playFrom(int ms)
 {
-    startGroup(karaokeGroup);
-    startGroup(lineGroup);
+    if (hidden) {
+        run();
+    } else {
+        startGroup(karaokeGroup);
+        startGroup(lineGroup);
+    }
     lineGroup.setCurrentTime(ms);
     karaokeGroup.setCurrentTime(ms);
+    if (hidden)
+        heldFor.start();
 }
 
 void LyricsPanelSpeedControl::currentSpeedChanged()
@@ -197,8 +262,7 @@ int LyricsPanelSpeedControl::DragTime() const
 void LyricsPanelSpeedControl::mousePressEvent(QMouseEvent *event)
 {
     lastMousePos = event->pos();
-    pauseGroup(karaokeGroup);
-    pauseGroup(lineGroup);
+    halt();
     timeLine->show();
     setCursor(Qt::ClosedHandCursor);
 }

@@ -8,6 +8,7 @@
 
 #include "interfaces/LRCSentenceNode.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPoint>
 #include <QSequentialAnimationGroup>
@@ -68,6 +69,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void currentSpeedChanged();
@@ -76,6 +79,9 @@ private:
     void SetLineLyrc();
     // Both groups running (resumed or started) from ms.
     void playFrom(int ms);
+    // Both groups running, or held paused until the next show while hidden.
+    void run();
+    void halt();
     int DragTime() const;
     int pitch() const;
     void placeOverlay();
@@ -92,4 +98,10 @@ private:
     QFrame *timeLine = nullptr;
     QLabel *messageLabel = nullptr;
     QPoint lastMousePos;
+    // From a hide to the next show the groups are held paused: a closed
+    // panel's lines would step 60 times a second with nothing to draw.
+    bool hidden = false;
+    bool runAtShow = false;
+    // Since the hold or the last seek in it: the time the groups run on by.
+    QElapsedTimer heldFor;
 };

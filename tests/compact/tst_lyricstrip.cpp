@@ -430,6 +430,79 @@ private slots:
         QCOMPARE(strip->findChild<QLabel *>("icon_label")->x(), 135);
         QCOMPARE(strip->lineLabel()->text(), text);
     }
+    // ---- hidden strips ----
+
+    void lineHeldWhileHidden()
+    {
+        auto strip = shownLine(200);
+        const QSequentialAnimationGroup &group = strip->sentenceGroup();
+        strip->setDynamicLyric(sentences(0, {{kOne, 3000}, {kTwo, 3000}}));
+        QCOMPARE(group.state(), QAbstractAnimation::Running);
+        strip->hide();
+        QCOMPARE(group.state(), QAbstractAnimation::Paused);
+        // Seeks still place the line; a resume waits for the show, which
+        // runs on by the time since the seek.
+        strip->respTimeDot(2500);
+        QCOMPARE(group.currentTime(), 2500);
+        strip->respPausePlay(false);
+        QCOMPARE(group.state(), QAbstractAnimation::Paused);
+        QTest::qWait(200);
+        QCOMPARE(group.currentTime(), 2500);
+        strip->show();
+        QCOMPARE(group.state(), QAbstractAnimation::Running);
+        QVERIFY2(group.currentTime() >= 2700 && group.currentTime() < 3500, qPrintable(QString::number(group.currentTime())));
+
+        // Paused while hidden: still paused when shown.
+        strip->hide();
+        strip->respPausePlay(true);
+        strip->show();
+        QCOMPARE(group.state(), QAbstractAnimation::Paused);
+
+        // A new song while hidden starts at the show.
+        strip->respPausePlay(false);
+        strip->hide();
+        strip->setDynamicLyric(sentences(0, {{kTwo, 2000}, {kThree, 2000}}));
+        QCOMPARE(group.state(), QAbstractAnimation::Paused);
+        strip->show();
+        QCOMPARE(group.state(), QAbstractAnimation::Running);
+        QVERIFY(group.currentTime() < 2000);
+
+        // Hidden past the song's end: stopped at the show, as it would be.
+        strip->hide();
+        strip->respTimeDot(3900);
+        QTest::qWait(200);
+        strip->show();
+        QCOMPARE(group.state(), QAbstractAnimation::Stopped);
+    }
+
+    void tickerHeldWhileItsWindowIsHidden()
+    {
+        QWidget window;
+        auto *strip = new TickerLyric(TickerLyric::CompactSkinA, &window);
+        window.show();
+        strip->setDynamicLyric(sentences(0, {{kOne, 4000}, {kTwo, 1000}, {kThree, 1000}}));
+        QCOMPARE(strip->lyricGroup().state(), QAbstractAnimation::Running);
+        QCOMPARE(strip->titleGroup().state(), QAbstractAnimation::Running);
+        window.hide();
+        QCOMPARE(strip->lyricGroup().state(), QAbstractAnimation::Paused);
+        QCOMPARE(strip->titleGroup().state(), QAbstractAnimation::Paused);
+        // The next song's group and a new title are held too.
+        strip->setDynamicLyric(sentences(0, {{kTwo, 2000}, {kThree, 2000}}));
+        strip->setSongName(kOne);
+        QCOMPARE(strip->lyricGroup().state(), QAbstractAnimation::Paused);
+        QCOMPARE(strip->titleGroup().state(), QAbstractAnimation::Paused);
+        window.show();
+        QCOMPARE(strip->lyricGroup().state(), QAbstractAnimation::Running);
+        QCOMPARE(strip->titleGroup().state(), QAbstractAnimation::Running);
+
+        // Paused with the song while hidden: paused when shown.
+        window.hide();
+        strip->respPausePlay(true);
+        window.show();
+        QCOMPARE(strip->lyricGroup().state(), QAbstractAnimation::Paused);
+        strip->respPausePlay(false);
+        QCOMPARE(strip->lyricGroup().state(), QAbstractAnimation::Running);
+    }
 };
 
 HARMOVO_TEST_MAIN(TestLyricStrip)

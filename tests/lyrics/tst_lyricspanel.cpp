@@ -336,6 +336,43 @@ private slots:
         QVERIFY(qAbs(painter()->y() - (h / 2 - 3 * pitch())) <= 1);
     }
 
+    void aHiddenPanelHoldsItsLinesUntilShown()
+    {
+        panel();
+        load(lines(5));
+        scroller()->SetTimeChange(1000);
+        QCOMPARE(scroller()->linesGroup().state(), QAbstractAnimation::Running);
+        m_panel->hide();
+        QCOMPARE(scroller()->linesGroup().state(), QAbstractAnimation::Paused);
+        QCOMPARE(scroller()->wipeGroup().state(), QAbstractAnimation::Paused);
+        // A seek while hidden places the lines; they run on from it at the show.
+        scroller()->SetTimeChange(2000);
+        QCOMPARE(scroller()->linesGroup().state(), QAbstractAnimation::Paused);
+        QCOMPARE(scroller()->currentLine(), 2);
+        QTest::qWait(200);
+        QCOMPARE(scroller()->linesGroup().currentTime(), 2000);
+        m_panel->show();
+        QCOMPARE(scroller()->linesGroup().state(), QAbstractAnimation::Running);
+        QCOMPARE(scroller()->wipeGroup().state(), QAbstractAnimation::Running);
+        const int at = scroller()->linesGroup().currentTime();
+        QVERIFY2(at >= 2200 && at < 3000, qPrintable(QString::number(at)));
+        QVERIFY(qAbs(scroller()->wipeGroup().currentTime() - at) < 50);
+
+        // Paused while hidden: still paused when shown.
+        m_panel->hide();
+        scroller()->Pause();
+        m_panel->show();
+        QCOMPARE(scroller()->linesGroup().state(), QAbstractAnimation::Paused);
+        QCOMPARE(scroller()->wipeGroup().state(), QAbstractAnimation::Paused);
+
+        // Started while hidden: held, then running at the show.
+        m_panel->hide();
+        scroller()->LyricsStartPlay();
+        QCOMPARE(scroller()->linesGroup().state(), QAbstractAnimation::Paused);
+        m_panel->show();
+        QCOMPARE(scroller()->linesGroup().state(), QAbstractAnimation::Running);
+    }
+
     void dragging()
     {
         panel();

@@ -1,5 +1,6 @@
 #include "Ui/plug-in/compactcontrols/LineLyric.h"
 
+#include "Ui/plug-in/compactcontrols/HeldWhileHidden.h"
 #include "ui_LineLyric.h"
 
 #include <QEasingCurve>
@@ -23,6 +24,7 @@ LineLyric::LineLyric(QWidget *parent)
     m_titleTimeLine.setEasingCurve(QEasingCurve::SineCurve);
     m_titleTimeLine.setLoopCount(0);
     connect(&m_titleTimeLine, &QTimeLine::valueChanged, this, &LineLyric::SongNameScroll);
+    m_held = new HeldWhileHidden(this, {&m_sentenceGroup});
 }
 
 LineLyric::~LineLyric()
@@ -151,13 +153,13 @@ void LineLyric::respTimeDot(int ms)
 {
     // The animation framework keeps the time within the group's span.
     m_sentenceGroup.setCurrentTime(ms);
+    m_held->seeked(m_sentenceGroup);
 }
 
 void LineLyric::respPausePlay(bool pause)
 {
     if (pause) {
-        if (m_sentenceGroup.state() == QAbstractAnimation::Running)
-            m_sentenceGroup.pause();
+        m_held->pause(m_sentenceGroup);
     } else {
         // Resumes a paused group and starts a stopped one from time 0.
         m_sentenceGroup.start();

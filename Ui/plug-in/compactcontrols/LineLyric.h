@@ -7,6 +7,7 @@
 #include <QSequentialAnimationGroup>
 #include <QTimeLine>
 
+class HeldWhileHidden;
 class QLabel;
 class QPropertyAnimation;
 
@@ -70,5 +71,6 @@ private:
     QList<QPropertyAnimation *> m_sentenceAnimations;
     QSequentialAnimationGroup m_sentenceGroup;
     QTimeLine m_titleTimeLine;
+    HeldWhileHidden *m_held = nullptr;
     int m_titleWidth = 0;
 };

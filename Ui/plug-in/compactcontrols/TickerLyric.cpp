@@ -1,5 +1,7 @@
 #include "Ui/plug-in/compactcontrols/TickerLyric.h"
 
+#include "Ui/plug-in/compactcontrols/HeldWhileHidden.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -40,6 +42,7 @@ TickerLyric::TickerLyric(Variant variant, QWidget *parent)
 
     // The title slides out to the left again and again.
     connect(&m_titleGroup, &QAbstractAnimation::finished, &m_titleGroup, [this] { m_titleGroup.start(); });
+    m_held = new HeldWhileHidden(this, {&m_lyricGroup, &m_titleGroup});
 
     resize(skinA ? QSize(100, 25) : QSize(110, 25));
     restoreInitState();
@@ -86,12 +89,13 @@ bool TickerLyric::lyricShowsTitle() const
     return m_lyric->text() == m_title->text();
 }
 
+// Only the loop's restart is cut: the hold while hidden watches the group too.
 void TickerLyric::clearLyricGroup()
 {
     if (m_lyricGroup.state() != QAbstractAnimation::Stopped)
         m_lyricGroup.stop();
     m_lyricGroup.clear();
-    m_lyricGroup.disconnect();
+    disconnect(&m_lyricGroup, &QAbstractAnimation::finished, &m_lyricGroup, nullptr);
 }
 
 void TickerLyric::setSongName(const QString &name)
@@ -133,7 +137,7 @@ void TickerLyric::setDynamicLyric(QList<LRCSentenceNode> sentences)
 
     if (m_lyricGroup.state() != QAbstractAnimation::Stopped) {
         m_lyricGroup.stop();
-        m_lyricGroup.disconnect();
+        disconnect(&m_lyricGroup, &QAbstractAnimation::finished, &m_lyricGroup, nullptr);
     }
     m_lyricGroup.clear();
 
@@ -209,8 +213,10 @@ void TickerLyric::restoreInitState()
 void TickerLyric::respTimeDot(int ms)
 {
     const int total = m_lyricGroup.totalDuration();
-    if (total >= 1 && ms >= 0 && ms <= total)
+    if (total >= 1 && ms >= 0 && ms <= total) {
         m_lyricGroup.setCurrentTime(ms);
+        m_held->seeked(m_lyricGroup);
+    }
 }
 
 void TickerLyric::respPausePlay(bool pause)
@@ -219,8 +225,8 @@ void TickerLyric::respPausePlay(bool pause)
         return;
     if (pause) {
         // Without lyrics the title slides in the lyric label and keeps going.
-        if (m_lyricGroup.state() == QAbstractAnimation::Running && !lyricShowsTitle())
-            m_lyricGroup.pause();
+        if (!lyricShowsTitle())
+            m_held->pause(m_lyricGroup);
     } else if (m_lyricGroup.state() == QAbstractAnimation::Paused) {
         m_lyricGroup.resume();
     }

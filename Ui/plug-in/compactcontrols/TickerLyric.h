@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QSequentialAnimationGroup>
 
+class HeldWhileHidden;
 class QLabel;
 
 // The ticker strip of CompactSkinA and BaseToolBar: a title label and a
@@ -70,6 +71,7 @@ private:
     bool m_pressed = false;
     QSequentialAnimationGroup m_lyricGroup;
     QSequentialAnimationGroup m_titleGroup;
+    HeldWhileHidden *m_held = nullptr;
     // The BaseToolBar strip lays its lyrics out again when it is resized.
     QList<LRCSentenceNode> m_sentences;
 };
