@@ -2,7 +2,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/AtomicWrite.h"
-#include "app/core/XmlLimits.h"
+#include "app/core/XmlDocument.h"
 #include "app/playlists/MusicXmlParse.h"
 
 #include <QDir>
@@ -204,8 +204,7 @@ DownloadMusicXmlManager::Load DownloadMusicXmlManager::load(QDomDocument *docume
 bool DownloadMusicXmlManager::setDocument(const QByteArray &bytes, QDomDocument *document)
 {
     // The depth is checked first: the tree builder recurses once per level.
-    return XmlLimits::acceptable(bytes) && document->setContent(bytes)
-        && !document->firstChildElement(kRoot).isNull();
+    return XmlLimits::setContent(*document, bytes) && !document->firstChildElement(kRoot).isNull();
 }
 
 bool DownloadMusicXmlManager::isSetAsideTaskFile(const QString &kept)

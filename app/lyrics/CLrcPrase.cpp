@@ -1,6 +1,6 @@
 #include "app/lyrics/CLrcPrase.h"
 
-#include "app/core/XmlLimits.h"
+#include "app/core/XmlDocument.h"
 
 #include <QDomDocument>
 
@@ -8,7 +8,7 @@ CLrcPrase::CLrcPrase(const QByteArray &reply)
 {
     // A reply nested too deeply or too large gives no lyrics, like bad XML.
     QDomDocument doc;
-    if (!XmlLimits::acceptable(reply) || !doc.setContent(reply))
+    if (!XmlLimits::setContent(doc, reply))
         return;
     // Any depth below the root; the root itself does not count.
     const QDomNodeList lyrics = doc.documentElement().elementsByTagName(QStringLiteral("lyric"));

@@ -1,6 +1,6 @@
 #include "app/online/CommLogin.h"
 
-#include "app/core/XmlLimits.h"
+#include "app/core/XmlDocument.h"
 #include "app/online/ServiceRequest.h"
 
 #include <QDomDocument>
@@ -62,7 +62,7 @@ bool CommLogin::IsLoginSucc(const QByteArray &body)
 {
     // A body nested too deeply or too large is no readable login reply.
     QDomDocument doc;
-    if (!XmlLimits::acceptable(body) || !doc.setContent(body))
+    if (!XmlLimits::setContent(doc, body))
         return false;
     const QDomElement root = doc.documentElement();
     const QDomElement login = root.firstChildElement(QStringLiteral("login"));

@@ -1,6 +1,6 @@
 #include "app/online/CommMusicList.h"
 
-#include "app/core/XmlLimits.h"
+#include "app/core/XmlDocument.h"
 #include "app/online/ServiceRequest.h"
 
 #include <QDomDocument>
@@ -45,8 +45,7 @@ void CommMusicList::Download(const QString &userName, const QString &name, const
 bool CommMusicList::IsXmlFile(const QByteArray &body)
 {
     QDomDocument doc;
-    return XmlLimits::acceptable(body) && doc.setContent(body)
-        && doc.documentElement().tagName() == QLatin1String("playlists");
+    return XmlLimits::setContent(doc, body) && doc.documentElement().tagName() == QLatin1String("playlists");
 }
 
 bool CommMusicList::IsRefused(const QByteArray &body)

@@ -2,7 +2,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/AtomicWrite.h"
-#include "app/core/XmlLimits.h"
+#include "app/core/XmlDocument.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -31,7 +31,7 @@ bool MVDataControl::parseHistory(const QByteArray &document, QStringList *entrie
 {
     entries->clear();
     QDomDocument doc;
-    if (!XmlLimits::acceptable(document) || !doc.setContent(document))
+    if (!XmlLimits::setContent(doc, document))
         return false;
     const QDomElement root = doc.documentElement();
     if (root.tagName() != QLatin1String(kRoot))

@@ -2,7 +2,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/SafeFileName.h"
-#include "app/core/XmlLimits.h"
+#include "app/core/XmlDocument.h"
 #include "app/online/OnlineFiles.h"
 
 #include <QDir>
@@ -21,8 +21,7 @@ const QString kUserSuffix = QStringLiteral(".user");
 // file nested too deeply or too large reads as a malformed one.
 QDomElement readRoot(const QString &path, QDomDocument &doc)
 {
-    QByteArray bytes;
-    if (!XmlLimits::readCapped(path, &bytes) || !XmlLimits::acceptable(bytes) || !doc.setContent(bytes))
+    if (!XmlLimits::setContentFromFile(doc, path))
         return QDomElement();
     return doc.documentElement();
 }

@@ -1,6 +1,6 @@
 #include "app/playlists/FavoriteMusicXmlParse.h"
 
-#include "app/core/XmlLimits.h"
+#include "app/core/XmlDocument.h"
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/ListModel.h"
 #include "app/playlists/PlayListPaths.h"
@@ -33,13 +33,6 @@ QList<QDomElement> playlistsOf(const QDomDocument &document)
     for (int i = 0; i < nodes.count(); ++i)
         lists.append(nodes.item(i).toElement());
     return lists;
-}
-
-// A tree is built only from a document nested and sized within XmlLimits;
-// any other does not parse.
-bool parse(QDomDocument &document, const QByteArray &bytes)
-{
-    return XmlLimits::acceptable(bytes) && document.setContent(bytes);
 }
 
 } // namespace
@@ -87,7 +80,7 @@ QByteArray FavoriteMusicXmlParse::GetUserFavData(const QString &loginName)
 void FavoriteMusicXmlParse::GetUploadData(QByteArray &bytes)
 {
     QDomDocument document;
-    if (!parse(document, bytes))
+    if (!XmlLimits::setContent(document, bytes))
         return;
     for (QDomElement list : playlistsOf(document)) {
         QDomNode node = list;
@@ -160,7 +153,7 @@ QList<MB::MusicList> FavoriteMusicXmlParse::collect(const QString &loginName, co
 {
     QList<MB::MusicList> lists;
     QDomDocument document;
-    if (!parse(document, bytes))
+    if (!XmlLimits::setContent(document, bytes))
         return lists;
     MB::MusicList record;
     for (const QDomElement &element : playlistsOf(document)) {
@@ -222,7 +215,7 @@ void FavoriteMusicXmlParse::ParseXmldata(const QDomNode &song, MB::MusicInfor &r
 QString FavoriteMusicXmlParse::GetDateTime(const QString &, const QByteArray &bytes)
 {
     QDomDocument document;
-    if (!parse(document, bytes))
+    if (!XmlLimits::setContent(document, bytes))
         return QString(QLatin1String(""));
     return document.documentElement().attribute(QStringLiteral("uploadtime"));
 }

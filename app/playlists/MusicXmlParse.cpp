@@ -2,7 +2,7 @@
 
 #include "app/core/DesBase64.h"
 #include "app/core/AtomicWrite.h"
-#include "app/core/XmlLimits.h"
+#include "app/core/XmlDocument.h"
 #include "app/core/ParallelFor.h"
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/PlayListPaths.h"
@@ -573,9 +573,8 @@ bool MusicXmlParse::ChangeModelName(const QString &path, const QString &newName,
     ListFileWriter::instance().settle(path);
 
     // A file nested too deeply or too large fails the rename as a broken one does.
-    QByteArray source;
     QDomDocument document;
-    if (!XmlLimits::readCapped(path, &source) || !XmlLimits::acceptable(source) || !document.setContent(source))
+    if (!XmlLimits::setContentFromFile(document, path))
         return false;
     QDomElement list = document.elementsByTagName(QStringLiteral("playlist")).item(0).toElement();
     if (list.isNull())
