@@ -232,8 +232,8 @@ void LyricsShowWidet::applyScheme(int code)
     const int height = lineHeight();
     backGradient = gradient(scheme(code).back, height);
     frontGradient = gradient(scheme(code).front, height);
+    // The layout resets the back picture's paints too.
     ResizeInit();
-    backPaintCount = 0;
     update();
 }
 
