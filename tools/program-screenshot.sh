@@ -38,15 +38,8 @@ skin="${2:-pottery}"
 suffix=""
 [ "$skin" = pottery ] || suffix="-$skin"
 mkdir -p "$out"
-if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
-    echo "program-screenshot.sh: building first (quick when nothing changed)" >&2
-    cmake --build "$build" -j"$(nproc)" >/dev/null
-fi
-
-if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
-    export HARMOVO_SCREENSHOT_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" "$out" "$skin"
-fi
+. tools/program-hooks.sh
+build_then_xvfb "$out" "$skin"
 
 work="$(mktemp -d "$out/.work.XXXXXX")"
 [ -n "${HARMOVO_SCREENSHOT_KEEP:-}" ] && echo "work folder: $work" >&2
@@ -101,7 +94,6 @@ mkdir -p "$home/.local/share/Harmovo/download" "$home/Music/QuzoDownload"
     done
     echo '</downloadmanager>'
 } >"$home/.local/share/Harmovo/download/download.xml"
-. tools/program-hooks.sh
 start_player "$home"
 
 grab() {
