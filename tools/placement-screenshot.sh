@@ -17,15 +17,8 @@ root="$(pwd)"
 build="${HARMOVO_BUILD_DIR:-build}"
 out="$(realpath -m "${1:-$build/screenshots}")"
 mkdir -p "$out"
-if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
-    echo "placement-screenshot.sh: building first (quick when nothing changed)" >&2
-    cmake --build "$build" -j"$(nproc)" >/dev/null
-fi
-
-if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
-    export HARMOVO_SCREENSHOT_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" "$out"
-fi
+. tools/program-hooks.sh
+build_then_xvfb "$out"
 
 work="$(mktemp -d "$out/.work.XXXXXX")"
 sample="$root/$build/run/sample"
@@ -39,7 +32,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-. tools/program-hooks.sh
 screen() {
     ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -draw_mouse 1 -i "$DISPLAY+0,0" -frames:v 1 "$1"
     echo "$1"

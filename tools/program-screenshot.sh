@@ -38,15 +38,8 @@ skin="${2:-pottery}"
 suffix=""
 [ "$skin" = pottery ] || suffix="-$skin"
 mkdir -p "$out"
-if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
-    echo "program-screenshot.sh: building first (quick when nothing changed)" >&2
-    cmake --build "$build" -j"$(nproc)" >/dev/null
-fi
-
-if [ -z "${HARMOVO_SCREENSHOT_INNER:-}" ]; then
-    export HARMOVO_SCREENSHOT_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" "$out" "$skin"
-fi
+. tools/program-hooks.sh
+build_then_xvfb "$out" "$skin"
 
 work="$(mktemp -d "$out/.work.XXXXXX")"
 [ -n "${HARMOVO_SCREENSHOT_KEEP:-}" ] && echo "work folder: $work" >&2
@@ -101,7 +94,6 @@ mkdir -p "$home/.local/share/Harmovo/download" "$home/Music/QuzoDownload"
     done
     echo '</downloadmanager>'
 } >"$home/.local/share/Harmovo/download/download.xml"
-. tools/program-hooks.sh
 start_player "$home"
 
 grab() {
@@ -122,6 +114,21 @@ grab() {
 # The top-left corner of the panel named $1 in the last report from line $2.
 corner_of() {
     tail -n +"$(($2 + 1))" "$work/report" | grep "shown SecondLevel \"$1\"" | tail -1 |
+        sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/'
+}
+
+# Right-clicks the finished row (the stored task 4) of the downloads tab in
+# front and prints the top-left corner of the menu it opens.
+finished_download_menu() {
+    local from rx ry
+    from="$(lines)"
+    echo downloads >&3
+    wait_for "done downloads" "$from"
+    read -r rx ry <<<"$(point_of "harmovo-test: download 4 " "$from")"
+    from="$(lines)"
+    xdotool mousemove "$rx" "$ry" click 3
+    wait_for 'shown SecondLevel' "$from"
+    tail -n +"$((from + 1))" "$work/report" | grep "shown SecondLevel" | tail -1 |
         sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/'
 }
 
@@ -151,17 +158,8 @@ echo "click QuzoPlyer/downLownd_btn" >&3
 wait_for "done click QuzoPlyer/downLownd_btn" "$from"
 sleep 1.5
 grab QuzoPlyer "$out/program-downloads$suffix.png"
-from="$(lines)"
-echo downloads >&3
-wait_for "done downloads" "$from"
-read -r rx ry < <(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: download 4 " |
-    sed -E 's/.* at (-?[0-9]+),(-?[0-9]+)$/\1 \2/')
-read -r wx0 wy0 < <(tail -n +1 "$work/report" | grep "harmovo-test: window QuzoPlyer " | tail -1 |
-    sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/')
-from="$(lines)"
-xdotool mousemove "$rx" "$ry" click 3
-wait_for 'shown SecondLevel' "$from"
-read -r dx dy < <(tail -n +"$((from + 1))" "$work/report" | grep "shown SecondLevel" | tail -1 |
+read -r dx dy < <(finished_download_menu)
+read -r wx0 wy0 < <(grep "harmovo-test: window QuzoPlyer " "$work/report" | tail -1 |
     sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/')
 # "添加到" is the completed set's second row.
 from="$(lines)"
@@ -299,14 +297,7 @@ echo "click QuzoPlyer/downLownd_btn" >&3
 wait_for "done click QuzoPlyer/downLownd_btn" "$from"
 sleep 1
 grab QuzoPlyer "$out/program-downloads-offline$suffix.png"
-from="$(lines)"
-echo downloads >&3
-wait_for "done downloads" "$from"
-read -r rx ry < <(tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: download 4 " |
-    sed -E 's/.* at (-?[0-9]+),(-?[0-9]+)$/\1 \2/')
-from="$(lines)"
-xdotool mousemove "$rx" "$ry" click 3
-wait_for 'shown SecondLevel' "$from"
+finished_download_menu >/dev/null
 sleep 0.3
 read -r wx0 wy0 < <(grep "harmovo-test: window QuzoPlyer " "$work/report" | tail -1 |
     sed -E 's/.* (-?[0-9]+),(-?[0-9]+) [0-9]+x[0-9]+$/\1 \2/')
