@@ -87,8 +87,13 @@ public:
         auto *widget = qobject_cast<QWidget *>(object);
         if (!widget || !widget->isWindow())
             return false;
-        if (event->type() == QEvent::WindowStateChange && m_report && widget->isMinimized())
-            report(QStringLiteral("minimised ") + describe(widget));
+        if (event->type() == QEvent::WindowStateChange && m_report) {
+            const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+            if (widget->isMinimized())
+                report(QStringLiteral("minimised ") + describe(widget));
+            else if (change->oldState() & Qt::WindowMinimized)
+                report(QStringLiteral("restored ") + describe(widget));
+        }
         if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || event->spontaneous())
             return false;
         const bool shown = event->type() == QEvent::Show;
@@ -257,6 +262,10 @@ void reportWidget(const QString &command)
                            .arg(QString::fromLatin1(widget->metaObject()->className()), name)
                            .arg(at.x())
                            .arg(at.y());
+        // A bar's fill is a label as wide as its value; a toggle shows its state.
+        line += QStringLiteral(" size %1x%2").arg(widget->width()).arg(widget->height());
+        if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->isCheckable())
+            line += button->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" unchecked");
         if (auto *edit = qobject_cast<QLineEdit *>(widget))
             line += QStringLiteral(" text \"%1\"").arg(edit->text());
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))
