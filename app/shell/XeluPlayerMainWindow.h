@@ -166,6 +166,7 @@ private:
     GlobalMainMenu *m_pMainMenu = nullptr;
     AboutDialog *m_pAboutDialog = nullptr;
     PlatformMediaControls *m_pMediaControls = nullptr;
-    // The row that the desktop's stop left current, or -1.
+    // The row and song that the desktop's stop left current, or -1.
     int m_nDesktopStopRow = -1;
+    QString m_sDesktopStopSong;
 };

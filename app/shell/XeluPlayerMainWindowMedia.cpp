@@ -64,14 +64,25 @@ void XeluPlayerMainWindow::initMediaControls()
     });
     connect(controls, &Controls::quitRequested, this, [this] { SlotDeskTrayOption(DeskTray::Quit); });
 
-    // Stop keeps the current row: the next play starts that row again.
+    // Stop keeps the current row: the next play starts that song again.
+    // After a stop the queue holds the shown list with no row current, so
+    // the row is found again by its song.
     auto playStoppedRow = [this]() -> bool {
         const int row = m_nDesktopStopRow;
+        const QString song = m_sDesktopStopSong;
         m_nDesktopStopRow = -1;
-        if (row < 0 || m_pMusicPlayBE->playStatus() != MusicPlayBE::Stopped ||
-            row != m_pUIControlShare->currentIndex() || row >= m_pUIControlShare->queueEntries().size())
+        m_sDesktopStopSong.clear();
+        if (row < 0 || m_pMusicPlayBE->playStatus() != MusicPlayBE::Stopped)
             return false;
-        m_pUIControlShare->SlotPlayCur(row);
+        const QList<MusicInfoNode> &queue = m_pUIControlShare->queueEntries();
+        int found = row < queue.size() && queue.at(row).src == song ? row : -1;
+        for (int i = 0; found < 0 && i < queue.size(); ++i) {
+            if (queue.at(i).src == song)
+                found = i;
+        }
+        if (found < 0)
+            return false;
+        m_pUIControlShare->SlotPlayCur(found);
         return true;
     };
     connect(controls, &Controls::playPauseRequested, this, [this, playStoppedRow] {
@@ -92,6 +103,7 @@ void XeluPlayerMainWindow::initMediaControls()
             m_pUIControlShare->playStatus() == UIControlShare::RowStopped)
             return;
         m_nDesktopStopRow = m_pUIControlShare->currentIndex();
+        m_sDesktopStopSong = m_pMusicPlayBE->CurrentMusicInfo().src;
         // The list, the lyrics and the Dock item hear the stop as a status;
         // the skins and the engine get the back-end's stop code.
         m_pMusicPlayBE->SlotPlayStatus(MusicPlayBE::Stopped, engine->currentTime());

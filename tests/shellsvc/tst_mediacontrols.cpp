@@ -6,6 +6,7 @@
 #include "app/shell/DesktopMediaState.h"
 #include "platform/dock/MediaControlsAdaptors.h"
 #include "platform/dock/PlatformMediaControls.h"
+#include "tests/common/MediaControlsClient.h"
 #include "tests/common/PrivateSessionBus.h"
 #include "tests/common/TestSupport.h"
 
@@ -31,29 +32,6 @@ namespace {
 using Controls = PlatformMediaControls;
 using Loop = PlatformMediaControls::Loop;
 using Playback = PlatformMediaControls::Playback;
-
-// Collects the bus's PropertiesChanged signals of the player interface.
-class ChangeListener : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QVariantMap> changes;
-
-public slots:
-    void changed(const QString &interface, const QVariantMap &properties, const QStringList &)
-    {
-        if (interface == Controls::kPlayerInterface)
-            changes << properties;
-    }
-};
-
-// A map inside a variant arrives from the bus still marshalled.
-QVariantMap asMap(const QVariant &value)
-{
-    if (value.userType() == qMetaTypeId<QDBusArgument>())
-        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
-    return value.toMap();
-}
 
 Controls::Track song(const QString &key, qint64 lengthMs = 200000)
 {
@@ -91,15 +69,13 @@ private slots:
     void commandsNeedASong();
 
 private:
-    QVariant property(const QString &interface, const QString &name);
-    QDBusMessage call(const QString &method, const QVariantList &arguments = QVariantList(),
-                      const QString &interface = Controls::kPlayerInterface);
-    bool setProperty(const QString &name, const QVariant &value);
+    // Publishes new controls under the name and connects a client to them.
+    bool publish(const QString &name);
 
     std::unique_ptr<PrivateSessionBus> m_bus;
     std::unique_ptr<QDBusConnection> m_client;
     std::unique_ptr<Controls> m_controls;
-    QString m_service;
+    std::unique_ptr<MediaControlsClient> m_desktop;
 };
 
 void TestMediaControls::initTestCase()
@@ -115,6 +91,7 @@ void TestMediaControls::initTestCase()
 
 void TestMediaControls::cleanup()
 {
+    m_desktop.reset();
     m_controls.reset();
 }
 
@@ -225,32 +202,14 @@ void TestMediaControls::songsBecomeTracks()
 
 // ---- the bus object
 
-QVariant TestMediaControls::property(const QString &interface, const QString &name)
+bool TestMediaControls::publish(const QString &name)
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(m_service, Controls::kObjectPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
-    get << interface << name;
-    const QDBusMessage reply = m_client->call(get, QDBus::BlockWithGui);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return QVariant();
-    return reply.arguments().first().value<QDBusVariant>().variant();
-}
-
-bool TestMediaControls::setProperty(const QString &name, const QVariant &value)
-{
-    QDBusMessage set = QDBusMessage::createMethodCall(m_service, Controls::kObjectPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Set"));
-    set << Controls::kPlayerInterface << name << QVariant::fromValue(QDBusVariant(value));
-    return m_client->call(set, QDBus::BlockWithGui).type() == QDBusMessage::ReplyMessage;
-}
-
-QDBusMessage TestMediaControls::call(const QString &method, const QVariantList &arguments, const QString &interface)
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(m_service, Controls::kObjectPath, interface, method);
-    message.setArguments(arguments);
-    return m_client->call(message, QDBus::BlockWithGui);
+    m_desktop.reset();
+    m_controls = std::make_unique<Controls>();
+    if (!m_controls->publish(name))
+        return false;
+    m_desktop = std::make_unique<MediaControlsClient>(m_bus->address(), m_controls->busName());
+    return m_desktop->isConnected();
 }
 
 void TestMediaControls::takesItsNameOrAnInstanceName()
@@ -273,10 +232,8 @@ void TestMediaControls::takesItsNameOrAnInstanceName()
 
 void TestMediaControls::identityFollowsTheDesktopEntry()
 {
-    m_controls = std::make_unique<Controls>();
-    QVERIFY(m_controls->publish(QStringLiteral("identity")));
-    m_service = m_controls->busName();
-    QCOMPARE(m_service, QStringLiteral("org.mpris.MediaPlayer2.identity"));
+    QVERIFY(publish(QStringLiteral("identity")));
+    QCOMPARE(m_controls->busName(), QStringLiteral("org.mpris.MediaPlayer2.identity"));
 
     QFile entry(qEnvironmentVariable("HARMOVO_SOURCE_DIR") + QStringLiteral("/app/shell/harmovo.desktop"));
     QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -288,10 +245,10 @@ void TestMediaControls::identityFollowsTheDesktopEntry()
         if (line.startsWith(QLatin1String("MimeType=")))
             types = line.mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     }
-    QCOMPARE(property(Controls::kRootInterface, QStringLiteral("Identity")).toString(), name);
-    QCOMPARE(property(Controls::kRootInterface, QStringLiteral("SupportedMimeTypes")).toStringList(), types);
-    QCOMPARE(property(Controls::kRootInterface, QStringLiteral("DesktopEntry")).toString(), QStringLiteral("harmovo"));
-    QCOMPARE(property(Controls::kRootInterface, QStringLiteral("SupportedUriSchemes")).toStringList(),
+    QCOMPARE(m_desktop->property(QStringLiteral("Identity"), MediaControlsClient::kRoot).toString(), name);
+    QCOMPARE(m_desktop->property(QStringLiteral("SupportedMimeTypes"), MediaControlsClient::kRoot).toStringList(), types);
+    QCOMPARE(m_desktop->property(QStringLiteral("DesktopEntry"), MediaControlsClient::kRoot).toString(), QStringLiteral("harmovo"));
+    QCOMPARE(m_desktop->property(QStringLiteral("SupportedUriSchemes"), MediaControlsClient::kRoot).toStringList(),
              QStringList{QStringLiteral("file")});
 }
 
@@ -316,9 +273,7 @@ void TestMediaControls::seekStaysInsideTheSong()
     QFETCH(qint64, lengthMs);
     QFETCH(qint64, offsetMs);
     QFETCH(QString, outcome);
-    m_controls = std::make_unique<Controls>();
-    QVERIFY(m_controls->publish(QStringLiteral("seek")));
-    m_service = m_controls->busName();
+    QVERIFY(publish(QStringLiteral("seek")));
     m_controls->setHasSongs(true);
     m_controls->setTrack(song(QStringLiteral("a"), lengthMs));
     m_controls->setPlayback(playback);
@@ -326,7 +281,7 @@ void TestMediaControls::seekStaysInsideTheSong()
     QSignalSpy seeks(m_controls.get(), &Controls::seekRequested);
     QSignalSpy nexts(m_controls.get(), &Controls::nextRequested);
 
-    QCOMPARE(call(QStringLiteral("Seek"), {qlonglong(offsetMs * 1000)}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(m_desktop->call(QStringLiteral("Seek"), {qlonglong(offsetMs * 1000)}).type(), QDBusMessage::ReplyMessage);
     QString got = QStringLiteral("none");
     if (!seeks.isEmpty())
         got = QStringLiteral("seek %1").arg(seeks.first().first().toLongLong());
@@ -338,15 +293,13 @@ void TestMediaControls::seekStaysInsideTheSong()
 
 void TestMediaControls::setPositionOnlyForTheCurrentSong()
 {
-    m_controls = std::make_unique<Controls>();
-    QVERIFY(m_controls->publish(QStringLiteral("position")));
-    m_service = m_controls->busName();
+    QVERIFY(publish(QStringLiteral("position")));
     m_controls->setHasSongs(true);
     m_controls->setPlayback(Playback::Playing);
     m_controls->setTrack(song(QStringLiteral("first")));
     const QString firstId = m_controls->trackPath();
     QVERIFY(firstId.startsWith(QLatin1String("/org/harmovo/")));
-    QCOMPARE(asMap(property(Controls::kPlayerInterface, QStringLiteral("Metadata"))).value(QStringLiteral("mpris:trackid"))
+    QCOMPARE(m_desktop->metadata().value(QStringLiteral("mpris:trackid"))
                  .value<QDBusObjectPath>()
                  .path(),
              firstId);
@@ -366,7 +319,7 @@ void TestMediaControls::setPositionOnlyForTheCurrentSong()
         {secondId, 7000000},         // the one that counts
     };
     for (const auto &c : calls)
-        QCOMPARE(call(QStringLiteral("SetPosition"), {QVariant::fromValue(QDBusObjectPath(c.id)), c.us}).type(),
+        QCOMPARE(m_desktop->call(QStringLiteral("SetPosition"), {QVariant::fromValue(QDBusObjectPath(c.id)), c.us}).type(),
                  QDBusMessage::ReplyMessage);
     QCOMPARE(seeks.size(), 1);
     QCOMPARE(seeks.first().first().toLongLong(), qint64(7000));
@@ -376,6 +329,7 @@ void TestMediaControls::setPositionOnlyForTheCurrentSong()
     m_controls->announceSeek(7000);
     QCOMPARE(seeked.size(), 1);
     QCOMPARE(seeked.first().first().toLongLong(), qint64(7000000));
+    QTRY_COMPARE(m_desktop->seeks, QList<qlonglong>{7000000});
 }
 
 void TestMediaControls::opensLocalFilesOnly_data()
@@ -397,12 +351,10 @@ void TestMediaControls::opensLocalFilesOnly()
 {
     QFETCH(QString, uri);
     QFETCH(QString, path);
-    m_controls = std::make_unique<Controls>();
-    QVERIFY(m_controls->publish(QStringLiteral("open")));
-    m_service = m_controls->busName();
+    QVERIFY(publish(QStringLiteral("open")));
     QSignalSpy opened(m_controls.get(), &Controls::openFileRequested);
 
-    const QDBusMessage reply = call(QStringLiteral("OpenUri"), {uri});
+    const QDBusMessage reply = m_desktop->call(QStringLiteral("OpenUri"), {uri});
     if (path.isEmpty()) {
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.NotSupported"));
@@ -416,13 +368,8 @@ void TestMediaControls::opensLocalFilesOnly()
 
 void TestMediaControls::changesAreAnnouncedOncePerTurn()
 {
-    m_controls = std::make_unique<Controls>();
-    QVERIFY(m_controls->publish(QStringLiteral("changes")));
-    m_service = m_controls->busName();
-    ChangeListener listener;
-    QVERIFY(m_client->connect(m_service, Controls::kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                              QStringLiteral("PropertiesChanged"), &listener,
-                              SLOT(changed(QString, QVariantMap, QStringList))));
+    QVERIFY(publish(QStringLiteral("changes")));
+    const QList<QVariantMap> &changes = m_desktop->changes;
     qint64 position = 0;
     m_controls->setPositionReader([&position] { return position; });
 
@@ -433,13 +380,13 @@ void TestMediaControls::changesAreAnnouncedOncePerTurn()
     m_controls->setTrack(song(QStringLiteral("a")));
     m_controls->setPlayback(Playback::Playing);
     m_controls->setVolume(0.5);
-    QTRY_COMPARE(listener.changes.size(), 1);
-    const QVariantMap first = listener.changes.first();
+    QTRY_COMPARE(changes.size(), 1);
+    const QVariantMap first = changes.first();
     QCOMPARE(first.value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
     QCOMPARE(first.value(QStringLiteral("Volume")).toDouble(), 0.5);
     QCOMPARE(first.value(QStringLiteral("CanPlay")).toBool(), true);
     QCOMPARE(first.value(QStringLiteral("CanSeek")).toBool(), true);
-    QCOMPARE(asMap(first.value(QStringLiteral("Metadata"))).value(QStringLiteral("xesam:title")).toString(),
+    QCOMPARE(MediaControlsClient::asMap(first.value(QStringLiteral("Metadata"))).value(QStringLiteral("xesam:title")).toString(),
              QStringLiteral("Title a"));
     QVERIFY(!first.contains(QStringLiteral("Position")));
     QVERIFY(!first.contains(QStringLiteral("LoopStatus")));
@@ -450,21 +397,19 @@ void TestMediaControls::changesAreAnnouncedOncePerTurn()
     m_controls->setVolume(0.5);
     position = 30000;
     QTest::qWait(200);
-    QCOMPARE(listener.changes.size(), 1);
-    QCOMPARE(property(Controls::kPlayerInterface, QStringLiteral("Position")).toLongLong(), qlonglong(30000000));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(m_desktop->property(QStringLiteral("Position")).toLongLong(), qlonglong(30000000));
 
     // One change, one announcement naming only it.
     m_controls->setLoop(Loop::Playlist, true);
-    QTRY_COMPARE(listener.changes.size(), 2);
-    QCOMPARE(listener.changes.last().keys(), (QStringList{QStringLiteral("LoopStatus"), QStringLiteral("Shuffle")}));
-    QCOMPARE(listener.changes.last().value(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Playlist"));
+    QTRY_COMPARE(changes.size(), 2);
+    QCOMPARE(changes.last().keys(), (QStringList{QStringLiteral("LoopStatus"), QStringLiteral("Shuffle")}));
+    QCOMPARE(changes.last().value(QStringLiteral("LoopStatus")).toString(), QStringLiteral("Playlist"));
 }
 
 void TestMediaControls::commandsNeedASong()
 {
-    m_controls = std::make_unique<Controls>();
-    QVERIFY(m_controls->publish(QStringLiteral("commands")));
-    m_service = m_controls->busName();
+    QVERIFY(publish(QStringLiteral("commands")));
     QSignalSpy plays(m_controls.get(), &Controls::playPauseRequested);
     QSignalSpy nexts(m_controls.get(), &Controls::nextRequested);
     QSignalSpy volumes(m_controls.get(), &Controls::volumeRequested);
@@ -472,30 +417,30 @@ void TestMediaControls::commandsNeedASong()
     QSignalSpy pauses(m_controls.get(), &Controls::pauseRequested);
 
     // An empty list: the commands do nothing, and the desktop is told so.
-    QCOMPARE(property(Controls::kPlayerInterface, QStringLiteral("CanPlay")).toBool(), false);
-    call(QStringLiteral("PlayPause"));
-    call(QStringLiteral("Next"));
+    QCOMPARE(m_desktop->property(QStringLiteral("CanPlay")).toBool(), false);
+    m_desktop->call(QStringLiteral("PlayPause"));
+    m_desktop->call(QStringLiteral("Next"));
     QVERIFY(plays.isEmpty());
     QVERIFY(nexts.isEmpty());
 
     m_controls->setHasSongs(true);
-    call(QStringLiteral("PlayPause"));
-    call(QStringLiteral("Next"));
+    m_desktop->call(QStringLiteral("PlayPause"));
+    m_desktop->call(QStringLiteral("Next"));
     QCOMPARE(plays.size(), 1);
     QCOMPARE(nexts.size(), 1);
 
     // Writes: the volume is kept to 0..1, unknown loop texts are ignored,
     // a rate of 0 pauses.
-    QVERIFY(setProperty(QStringLiteral("Volume"), 1.5));
-    QVERIFY(setProperty(QStringLiteral("Volume"), -0.2));
+    QVERIFY(m_desktop->setProperty(QStringLiteral("Volume"), 1.5));
+    QVERIFY(m_desktop->setProperty(QStringLiteral("Volume"), -0.2));
     QCOMPARE(volumes.size(), 2);
     QCOMPARE(volumes.at(0).first().toDouble(), 1.0);
     QCOMPARE(volumes.at(1).first().toDouble(), 0.0);
-    setProperty(QStringLiteral("LoopStatus"), QStringLiteral("Forever"));
-    QVERIFY(setProperty(QStringLiteral("LoopStatus"), QStringLiteral("Track")));
+    m_desktop->setProperty(QStringLiteral("LoopStatus"), QStringLiteral("Forever"));
+    QVERIFY(m_desktop->setProperty(QStringLiteral("LoopStatus"), QStringLiteral("Track")));
     QCOMPARE(loops.size(), 1);
     QCOMPARE(loops.first().first().value<Loop>(), Loop::Track);
-    QVERIFY(setProperty(QStringLiteral("Rate"), 0.0));
+    QVERIFY(m_desktop->setProperty(QStringLiteral("Rate"), 0.0));
     QCOMPARE(pauses.size(), 1);
 }
 
