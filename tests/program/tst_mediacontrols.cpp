@@ -11,6 +11,7 @@
 #include <QDBusObjectPath>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -156,6 +157,13 @@ bool TestProgramMediaControls::startWith(const QStringList &songs)
 
 void TestProgramMediaControls::showsThePlayingSong()
 {
+    // The second song's artist picture has been fetched before.
+    const QString picture = m_home->dataDir() + QStringLiteral("/PIC/歌手");
+    QVERIFY(QDir().mkpath(QFileInfo(picture).path()));
+    QImage face(16, 16, QImage::Format_RGB32);
+    face.fill(Qt::darkCyan);
+    QVERIFY(face.save(picture, "PNG"));
+
     // The last file opened from outside plays.
     QVERIFY(startWith({m_first, m_second}));
     QTRY_COMPARE(status(*m_desktop), QStringLiteral("Playing"));
@@ -164,7 +172,9 @@ void TestProgramMediaControls::showsThePlayingSong()
     QCOMPARE(data.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Second Wave"));
     QCOMPARE(data.value(QStringLiteral("xesam:artist")).toStringList(), QStringList{QStringLiteral("歌手")});
     QCOMPARE(data.value(QStringLiteral("xesam:album")).toString(), QStringLiteral("海"));
-    QCOMPARE(data.value(QStringLiteral("xesam:url")).toString(), QUrl::fromLocalFile(m_second).toString());
+    QCOMPARE(data.value(QStringLiteral("xesam:url")).toString(), QUrl::fromLocalFile(m_second).toString(QUrl::FullyEncoded));
+    QTRY_COMPARE(m_desktop->metadata().value(QStringLiteral("mpris:artUrl")).toString(),
+                 QUrl::fromLocalFile(picture).toString(QUrl::FullyEncoded));
     const qlonglong length = data.value(QStringLiteral("mpris:length")).toLongLong();
     QVERIFY2(length > 28000000 && length <= 31000000, qPrintable(QString::number(length)));
     const QString id = data.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path();
