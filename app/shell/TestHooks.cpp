@@ -2,6 +2,7 @@
 
 #include "app/downloads/DownloadMusicControl.h"
 #include "app/housekeeping/LogDataBase.h"
+#include "app/menus/GlobalMenuItem.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -374,7 +375,12 @@ void reportMenuRows()
             if (!row->inherits("GlobalMenuItem") || !row->isVisibleTo(panel))
                 continue;
             const QPoint at = row->mapToGlobal(row->rect().center());
-            report(QStringLiteral("menu-row %1 %2 at %3,%4").arg(panel->objectName(), row->objectName()).arg(at.x()).arg(at.y()));
+            const auto *item = qobject_cast<GlobalMenuItem *>(row);
+            report(QStringLiteral("menu-row %1 %2 at %3,%4%5")
+                       .arg(panel->objectName(), row->objectName())
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(item && item->hasPreIcon() ? QStringLiteral(" marked") : QString()));
         }
     }
     report(QStringLiteral("done menu"));

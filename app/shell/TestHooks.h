@@ -37,7 +37,8 @@
 //                             <row> at <x>,<y> height <h>") and a point of
 //                             its empty area ("songs empty at <x>,<y>"),
 //                             "menu" the rows of the shown menu panels
-//                             ("menu-row <panel> <row> at <x>,<y>"),
+//                             ("menu-row <panel> <row> at <x>,<y>", then
+//                             " marked" when the row shows its check mark),
 //                             "mouse move|left|right <x>,<y>" moves the
 //                             pointer there and clicks that button,
 //                             "click <window class>/<button name>" clicks that

@@ -329,6 +329,20 @@ void TestProgramMediaControls::loopAndShuffleChooseThePlayMode()
         QTRY_COMPARE(m_home->setting(QStringLiteral("BE_UICTR/PlayModel")).toInt(), write.mode);
         QTRY_COMPARE(m_desktop->property(QStringLiteral("LoopStatus")).toString(), QLatin1String(write.loop));
         QCOMPARE(m_desktop->property(QStringLiteral("Shuffle")).toBool(), write.shuffle);
+
+        // The main menu's play-mode panel marks that mode alone.
+        static const QStringList modes{QStringLiteral("singlecycle"), QStringLiteral("listcycle"),
+                                       QStringLiteral("orderplay"), QStringLiteral("randomplay")};
+        QVERIFY(m_program->command(QStringLiteral("SlotOpenMainMenu")));
+        QVERIFY(m_program->command(QStringLiteral("GlobalMainMenu::respEntered:playcontrol")));
+        QVERIFY(m_program->command(QStringLiteral("GlobalMainMenu::respEnterPlayModel:playmodel")));
+        QStringList marked;
+        for (const QString &line : m_program->ask(QStringLiteral("menu"))) {
+            const QString row = line.section(QLatin1Char(' '), 2, 2);
+            if (line.startsWith(QLatin1String("menu-row gPlayModelMenu ")) && line.endsWith(QLatin1String(" marked")))
+                marked << row;
+        }
+        QCOMPARE(marked, QStringList{modes.at(write.mode - 60)});
     }
 }
 
