@@ -29,6 +29,9 @@ void XeluPlayerMainWindow::initMediaControls()
     auto showQueue = [this, controls] { controls->setHasSongs(!m_pUIControlShare->queueEntries().isEmpty()); };
     auto showMode = [controls](int mode) { controls->setLoop(loopOf(mode), shuffleOf(mode)); };
     connect(m_pMusicPlayBE, &MusicPlayBE::SignalPlayState, controls, [=](int status) {
+        // Whatever plays next, the desktop's stop is over.
+        if (status == MusicPlayBE::Playing)
+            m_nDesktopStopRow = -1;
         controls->setPlayback(playbackOf(status));
         showSong();
         showQueue();

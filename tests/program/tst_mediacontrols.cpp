@@ -99,6 +99,7 @@ private slots:
     void raiseBringsBackTheMinimisedPlayer();
     void quitStoresTheStopEvent();
     void opensLocalFilesAndRefusesOthers();
+    void playsWithoutASessionBus_data();
     void playsWithoutASessionBus();
 
 private:
@@ -400,10 +401,23 @@ void TestProgramMediaControls::opensLocalFilesAndRefusesOthers()
     QCOMPARE(m_program->reports().filter(QStringLiteral("http:")).size(), 0);
 }
 
+void TestProgramMediaControls::playsWithoutASessionBus_data()
+{
+    QTest::addColumn<bool>("gone");
+    // No address at all, as on a machine without a desktop session.
+    QTest::newRow("no address") << false;
+    // An address whose bus has gone.
+    QTest::newRow("bus gone") << true;
+}
+
 void TestProgramMediaControls::playsWithoutASessionBus()
 {
-    // No address at all, as on a machine without a desktop session.
-    m_program = std::make_unique<ProgramProcess>(*m_home, QStringList{m_first});
+    QFETCH(bool, gone);
+    QProcessEnvironment env;
+    if (gone)
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + m_home->path() + QStringLiteral("/no-bus-here"));
+    m_program = std::make_unique<ProgramProcess>(*m_home, QStringList{m_first}, env);
     QVERIFY(m_program->startAndWaitReady());
     QTRY_COMPARE(playButton(*m_program), QStringLiteral("checked"));
     QTRY_COMPARE(dockPlayItem(*m_program), QStringLiteral("暂停"));
