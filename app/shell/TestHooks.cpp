@@ -2,6 +2,7 @@
 
 #include "app/downloads/DownloadMusicControl.h"
 #include "app/housekeeping/LogDataBase.h"
+#include "app/menus/GlobalMenuItem.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -87,8 +88,13 @@ public:
         auto *widget = qobject_cast<QWidget *>(object);
         if (!widget || !widget->isWindow())
             return false;
-        if (event->type() == QEvent::WindowStateChange && m_report && widget->isMinimized())
-            report(QStringLiteral("minimised ") + describe(widget));
+        if (event->type() == QEvent::WindowStateChange && m_report) {
+            const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+            if (widget->isMinimized())
+                report(QStringLiteral("minimised ") + describe(widget));
+            else if (change->oldState() & Qt::WindowMinimized)
+                report(QStringLiteral("restored ") + describe(widget));
+        }
         if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || event->spontaneous())
             return false;
         const bool shown = event->type() == QEvent::Show;
@@ -257,6 +263,10 @@ void reportWidget(const QString &command)
                            .arg(QString::fromLatin1(widget->metaObject()->className()), name)
                            .arg(at.x())
                            .arg(at.y());
+        // A bar's fill is a label as wide as its value; a toggle shows its state.
+        line += QStringLiteral(" size %1x%2").arg(widget->width()).arg(widget->height());
+        if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->isCheckable())
+            line += button->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" unchecked");
         if (auto *edit = qobject_cast<QLineEdit *>(widget))
             line += QStringLiteral(" text \"%1\"").arg(edit->text());
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))
@@ -365,7 +375,12 @@ void reportMenuRows()
             if (!row->inherits("GlobalMenuItem") || !row->isVisibleTo(panel))
                 continue;
             const QPoint at = row->mapToGlobal(row->rect().center());
-            report(QStringLiteral("menu-row %1 %2 at %3,%4").arg(panel->objectName(), row->objectName()).arg(at.x()).arg(at.y()));
+            const auto *item = qobject_cast<GlobalMenuItem *>(row);
+            report(QStringLiteral("menu-row %1 %2 at %3,%4%5")
+                       .arg(panel->objectName(), row->objectName())
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(item && item->hasPreIcon() ? QStringLiteral(" marked") : QString()));
         }
     }
     report(QStringLiteral("done menu"));

@@ -4,10 +4,11 @@
 // switched on by an environment variable only; without them the program
 // behaves exactly as without this file.
 //
-//   HARMOVO_TEST_REPORT=1     every top-level window shown or hidden, every
-//                             dialog shown, every file opened from outside
-//                             and every shortcut that fires ("shortcut <name>
-//                             <chord>", "shortcut-ambiguous …" when its chord
+//   HARMOVO_TEST_REPORT=1     every top-level window shown, hidden, minimised
+//                             or restored, every dialog shown, every file
+//                             opened from outside and every shortcut that
+//                             fires ("shortcut <name> <chord>",
+//                             "shortcut-ambiguous …" when its chord
 //                             is not its own alone) is written to standard
 //                             error as a line starting with "harmovo-test: "
 //   HARMOVO_TEST_DISMISS=1    every dialog is closed (rejected) once shown;
@@ -36,14 +37,17 @@
 //                             <row> at <x>,<y> height <h>") and a point of
 //                             its empty area ("songs empty at <x>,<y>"),
 //                             "menu" the rows of the shown menu panels
-//                             ("menu-row <panel> <row> at <x>,<y>"),
+//                             ("menu-row <panel> <row> at <x>,<y>", then
+//                             " marked" when the row shows its check mark),
 //                             "mouse move|left|right <x>,<y>" moves the
 //                             pointer there and clicks that button,
 //                             "click <window class>/<button name>" clicks that
 //                             button of a visible window, "widget <window
 //                             class>/<name>" reports that widget's centre on
-//                             the screen and its text ("widget <class>
-//                             "<name>" at <x>,<y> text "<text>""), "key
+//                             the screen, its size, for a toggle its state and
+//                             its text ("widget <class> "<name>" at <x>,<y>
+//                             size <w>x<h> [checked|unchecked] text
+//                             "<text>""), "key
 //                             <window class> <chord>" makes that window active
 //                             and types the chord ("Ctrl+F5") into it key by
 //                             key, "tray" lists the

@@ -38,6 +38,7 @@
 #include "app/shell/MusicPlayerSettingBe.h"
 #include "app/shell/SkinManager.h"
 #include "app/shell/UIControlShare.h"
+#include "platform/dock/PlatformMediaControls.h"
 #include "app/views/PlayList.h"
 #include "interfaces/MiniPortBaseClass.h"
 #include "interfaces/settinginterface.h"
@@ -138,6 +139,7 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
         window()->show();
         m_bPortalShown = m_bOpenPortalAtStart;
     }
+    initMediaControls();
     // Once the window is up, the lists read at start have been read.
     QTimer::singleShot(0, this, &XeluPlayerMainWindow::ReportSetAsideLists);
 }
@@ -156,6 +158,9 @@ void XeluPlayerMainWindow::ReportSetAsideLists()
 XeluPlayerMainWindow::~XeluPlayerMainWindow()
 {
     PlayerWindowArea::setSource(nullptr);
+    // The desktop loses the player before the back-ends that it reaches go.
+    delete m_pMediaControls;
+    m_pMediaControls = nullptr;
     delete ui;
     ui = nullptr;
     delete m_pDeskTray;

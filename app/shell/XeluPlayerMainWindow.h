@@ -30,6 +30,7 @@ class MiniPortBaseClass;
 class MusicPlayBE;
 class MusicPlayUiControl;
 class MusicPlayerSettingBe;
+class PlatformMediaControls;
 class QSettings;
 class SkinManager;
 class UIControlShare;
@@ -105,6 +106,9 @@ private:
     void initMiniWindowSignalSlots();
     void initSignalSlots();
     void InitLogin();
+    // The desktop's media controls, wired as the Dock menu is; offered on
+    // the session bus once the back-ends exist.
+    void initMediaControls();
 
     void ShowNormalUI();
     void ShowMiniUI();
@@ -161,4 +165,8 @@ private:
     GlobalRightMenu *m_pGlobalRightMenu = nullptr;
     GlobalMainMenu *m_pMainMenu = nullptr;
     AboutDialog *m_pAboutDialog = nullptr;
+    PlatformMediaControls *m_pMediaControls = nullptr;
+    // The row and song that the desktop's stop left current, or -1.
+    int m_nDesktopStopRow = -1;
+    QString m_sDesktopStopSong;
 };

@@ -20,7 +20,10 @@ bool isOffscreenNote(const QString &line)
     return line.contains(QLatin1String("QPlatformNativeInterface::systemTrayWindowChanged"))
         || line == QLatin1String("This plugin does not support propagateSizeHints()")
         || line == QLatin1String("This plugin does not support raise()")
-        || line == QLatin1String("This plugin does not support grabbing the keyboard");
+        || line == QLatin1String("This plugin does not support grabbing the keyboard")
+        // The program runs without the desktop's session bus unless a test
+        // gives it one of its own.
+        || line.startsWith(QLatin1String("Harmovo: no session bus;"));
 }
 
 } // namespace
@@ -64,6 +67,8 @@ QProcessEnvironment ProgramHome::environment() const
     env.insert(QStringLiteral("HARMOVO_TEST_DISMISS"), QStringLiteral("1"));
     env.insert(QStringLiteral("HARMOVO_TEST_COMMANDS"), QStringLiteral("1"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // Never the desktop's bus of whoever runs the tests.
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return env;
 }
 

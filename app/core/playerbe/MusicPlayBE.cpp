@@ -122,6 +122,7 @@ void MusicPlayBE::updateDockMenu()
 {
     if (m_dockMenu)
         m_dockMenu->setPlayStatus(m_status != Playing);
+    emit SignalPlayState(m_status);
 }
 
 void MusicPlayBE::SlotPlayStatus(int status, int ms)

@@ -87,6 +87,8 @@ signals:
     void SignalBEPlayStatus(int status, int ms = 0);
     void SignalBELyricsPlayStatus(int status, int ms = 0);
     void SignalMiniPlayListWidget(QWidget *widget);
+    // The play status changed (Stopped, Playing or Paused), whatever asked.
+    void SignalPlayState(int status);
     // Declared for the skin host's and lyrics back-end's connections; never emitted.
     void SignalBERateMsecs(int ms);
     void SignalBEPlay(int row, int kind);
@@ -122,7 +124,8 @@ public slots:
     void SlotPlay();
 
 private:
-    // The Dock item offers play unless a song plays.
+    // The Dock item offers play unless a song plays; the desktop's media
+    // controls hear the status too.
     void updateDockMenu();
     // A picture answer for a song other than the one playing now comes late.
     bool isStaleAnswer(const QString &id) const;
