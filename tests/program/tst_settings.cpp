@@ -29,7 +29,9 @@ QKeySequence storedChord(const ProgramHome &home, const char *key)
 QString shownText(ProgramProcess &program, const char *name)
 {
     static const QRegularExpression text(QStringLiteral(" text \"(.*)\"$"));
-    const QStringList lines = program.ask(QStringLiteral("widget SettingsWindow/") + QLatin1String(name));
+    // A box shown meanwhile reports itself among the answer's lines.
+    const QStringList lines = program.ask(QStringLiteral("widget SettingsWindow/") + QLatin1String(name))
+                                  .filter(QStringLiteral("\"%1\" at ").arg(QLatin1String(name)));
     return lines.isEmpty() ? QStringLiteral("<no widget>") : text.match(lines.first()).captured(1);
 }
 
