@@ -1,9 +1,11 @@
 #include "app/online/MVDialog.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/PlayerWindowArea.h"
 #include "app/online/MVDataControl.h"
 #include "app/online/MvPage.h"
 #include "app/online/WebHosts.h"
+#include "platform/desktop/Placement.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWebFrame>
 #include <QWebView>
 
@@ -118,8 +121,25 @@ void MVDialog::setSize(const QSize &size)
     const QSize room = screen ? screen->availableSize() : QSize(kFrameWidth, kFrameHeight);
     const QSize page(qBound(0, size.width(), qMax(0, room.width() - kFrameWidth)),
                      qBound(0, size.height(), qMax(0, room.height() - kFrameHeight)));
+    const QPoint centre = frameGeometry().center();
     m_container->resize(page);
     resize(page.width() + kFrameWidth, page.height() + kFrameHeight);
+    // The page sizes its window once it has loaded: an open window grows
+    // or shrinks about its centre and stays on the desktop.
+    if (isVisible()) {
+        QRect frame(QPoint(), frameGeometry().size());
+        frame.moveCenter(centre);
+        move(Placement::inside(frame));
+    }
+}
+
+void MVDialog::showEvent(QShowEvent *event)
+{
+    // It opens over the player, as the settings window does; a window that
+    // comes back from being minimised stays where it was.
+    if (!event->spontaneous())
+        move(Placement::centredOver(PlayerWindowArea::current(), frameGeometry().size()));
+    QWidget::showEvent(event);
 }
 
 void MVDialog::setTitle(const QString &title)

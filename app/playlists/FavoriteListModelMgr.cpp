@@ -319,10 +319,16 @@ bool FavoriteListModelMgr::ListEqu(const UserFavorite &local, const UserFavorite
         for (const MB::MusicList &ours : local.lists) {
             if (ours.name != theirs.name)
                 continue;
-            const QList<MB::MusicInfor> &localSongs = ours.model->GetMusicList();
+            // A list is judged by what its upload would bring back: local
+            // files and page songs never reach the service.
+            QList<MB::MusicInfor> localSongs;
+            for (const MB::MusicInfor &song : ours.model->GetMusicList()) {
+                if (FavoriteMusicXmlParse::ComesBackFromService(song))
+                    localSongs.append(song);
+            }
             if (localSongs.size() != serverSongs.size())
                 return false;
-            for (const MB::MusicInfor &song : localSongs) {
+            for (const MB::MusicInfor &song : qAsConst(localSongs)) {
                 if (!serverSongs.contains(song))
                     return false;
             }

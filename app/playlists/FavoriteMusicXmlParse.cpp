@@ -114,6 +114,12 @@ void FavoriteMusicXmlParse::ProcessUploadList(QDomNode &playlist)
     }
 }
 
+bool FavoriteMusicXmlParse::ComesBackFromService(const MB::MusicInfor &song)
+{
+    const QString type = ListFileType(song);
+    return (type.isEmpty() || type == QLatin1String("LIB")) && StreamSource::IsStreamSource(song.src);
+}
+
 QDomNode FavoriteMusicXmlParse::ReadOneList(const QString &path)
 {
     ListFileWriter::instance().settle(path);

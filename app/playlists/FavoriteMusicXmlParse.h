@@ -26,6 +26,10 @@ public:
     // than "LIB". A document that does not parse stays as it is.
     void GetUploadData(QByteArray &document);
     void ProcessUploadList(QDomNode &playlist);
+    // Whether a song of a list comes back from the service: the upload
+    // carries it (no type in its file, or "LIB") and a reply keeps it (it
+    // streams from the web).
+    static bool ComesBackFromService(const MB::MusicInfor &song);
 
     // The root element of a play-list file; null when it cannot be read.
     // A file nested past XmlLimits or larger is also set aside (MoveAside).

@@ -167,6 +167,21 @@ const TagField kTags[] = {
     {QLatin1String("Year"), &MB::MusicInfor::Year},
 };
 
+// The type a list file gives a song: derived from its source, not taken
+// from the record.
+QString listFileType(const MB::MusicInfor &song, const QString &home)
+{
+    if (song.src.isEmpty())
+        return QString();
+    if (song.type == QLatin1String("WEB"))
+        return QStringLiteral("WEB");
+    if (song.src.startsWith(QLatin1String("http://")))
+        return QStringLiteral("LIB");
+    if (song.src.startsWith(home))
+        return QStringLiteral("LOC");
+    return QString();
+}
+
 // Calls add(name, value) for every attribute of a song element, in the
 // order the files have always listed them.
 template <typename Add>
@@ -196,12 +211,9 @@ void songAttributes(const MB::MusicInfor &song, SongForm form, const QString &ho
         add(QStringLiteral("type"), xmlSafe(song.type));
     } else if (!song.src.isEmpty()) {
         add(QStringLiteral("src"), enciphered(song.src, ok));
-        if (song.type == QLatin1String("WEB"))
-            add(QStringLiteral("type"), QStringLiteral("WEB"));
-        else if (song.src.startsWith(QLatin1String("http://")))
-            add(QStringLiteral("type"), QStringLiteral("LIB"));
-        else if (song.src.startsWith(home))
-            add(QStringLiteral("type"), QStringLiteral("LOC"));
+        const QString type = listFileType(song, home);
+        if (!type.isEmpty())
+            add(QStringLiteral("type"), type);
     }
 }
 
@@ -328,6 +340,11 @@ void writeSong(QXmlStreamWriter &writer, const MB::MusicInfor &song, SongForm fo
 }
 
 } // namespace
+
+QString MusicXmlParse::ListFileType(const MB::MusicInfor &song)
+{
+    return listFileType(song, QDir::homePath());
+}
 
 MusicXmlParse::MusicXmlParse()
     : QObject(nullptr)

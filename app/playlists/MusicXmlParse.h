@@ -36,6 +36,9 @@ public:
     // A whole play-list file with every song attribute and only createtime on
     // the list (web.xml). The result is the real result of the write.
     bool SaveMusicList(const QList<MB::MusicInfor> &songs, const QString &path);
+    // The "type" a list file gives the song: "WEB", "LIB" (an http:// URL),
+    // "LOC" (a file below the home folder), or empty (none written).
+    static QString ListFileType(const MB::MusicInfor &song);
     // The song element that SaveListMode writes for one song.
     QDomElement GetMusicData(const MB::MusicInfor &song);
 

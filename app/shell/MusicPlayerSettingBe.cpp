@@ -7,8 +7,11 @@
 #include "interfaces/settinginterface.h"
 #include "platform/desktop/Placement.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 MusicPlayerSettingBe::MusicPlayerSettingBe(QWidget *parent)
@@ -29,6 +32,7 @@ MusicPlayerSettingBe::MusicPlayerSettingBe(QWidget *parent)
 
 MusicPlayerSettingBe::~MusicPlayerSettingBe()
 {
+    watchOtherWindows(false);
     if (m_settingWindow) {
         disconnect(m_settingWindow, nullptr, this, nullptr);
         delete m_settingWindow;
@@ -59,19 +63,64 @@ void MusicPlayerSettingBe::SetSkin(const QString &)
 
 void MusicPlayerSettingBe::ShowSettingWindow()
 {
+    showSettingWindow(false);
+}
+
+void MusicPlayerSettingBe::showSettingWindow(bool aboveEverything)
+{
     const bool created = !m_settingWindow;
     if (created && !createSettingWindow())
         return;
+    const bool wasOpen = !created && m_settingWindow->isVisible();
+    // Changing the flag hides the window; it comes back where it was.
+    if (m_settingWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != aboveEverything) {
+        const QPoint place = m_settingWindow->pos();
+        m_settingWindow->setWindowFlag(Qt::WindowStaysOnTopHint, aboveEverything);
+        m_settingWindow->move(place);
+    }
     // Over the player each time it opens (a new window shows itself at
     // once); a window the user has open stays where it is.
-    if (created || !m_settingWindow->isVisible())
+    if (!wasOpen)
         m_settingWindow->move(Placement::centredOver(PlayerWindowArea::current(), m_settingWindow->frameGeometry().size()));
     m_settingWindow->setVisible(true);
+    if (aboveEverything) {
+        m_settingWindow->raise();
+        m_settingWindow->activateWindow();
+    }
+    watchOtherWindows(aboveEverything);
+}
+
+void MusicPlayerSettingBe::watchOtherWindows(bool on)
+{
+    if (on == m_watching)
+        return;
+    m_watching = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+// Without a window manager "stays on top" means nothing: a window mapped
+// later lies above. The desktop lyrics are made anew whenever their page is
+// applied, so an always-on-top window shown while the settings window is
+// open above everything goes under it again.
+bool MusicPlayerSettingBe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched == m_settingWindow) {
+        watchOtherWindows(false);
+    } else if (event->type() == QEvent::Show && m_settingWindow && watched != m_settingWindow) {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (window && window->isWindow() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+            && m_settingWindow->isVisible())
+            QTimer::singleShot(0, m_settingWindow, &QWidget::raise);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MusicPlayerSettingBe::SetDeskLyricSettingWindow()
 {
-    ShowSettingWindow();
+    showSettingWindow(true);
     if (m_settingWindow)
         m_settingWindow->showPage(EDeskLyricsPage);
 }
@@ -109,4 +158,5 @@ void MusicPlayerSettingBe::EmitVolume()
 void MusicPlayerSettingBe::DeletSettingWindow()
 {
     m_settingWindow = nullptr;
+    watchOtherWindows(false);
 }

@@ -51,7 +51,10 @@ public:
 
 public slots:
     void ShowSettingWindow();
-    // The preferences window at its desktop-lyrics page.
+    // The preferences window at its desktop-lyrics page. Asked for from the
+    // desktop lyrics, which stay above every window, it stays above them
+    // while it is open, also when they are made anew or shown again, until
+    // it is next opened another way.
     void SetDeskLyricSettingWindow();
 
 signals:
@@ -64,10 +67,17 @@ private slots:
     void EmitVolume();
     void DeletSettingWindow();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool createSettingWindow();
+    void showSettingWindow(bool aboveEverything);
+    // Watches windows being shown while the window is open above everything.
+    void watchOtherWindows(bool on);
 
     QShortcut *m_shortcuts[ShortcutCount];
     QSettings m_settings;
     settinginterface *m_settingWindow = nullptr;
+    bool m_watching = false;
 };

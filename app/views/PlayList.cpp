@@ -229,6 +229,10 @@ void PlayList::connectMainLabelBE(MainLabelBE *be)
     connect(be, &MainLabelBE::SignalMainLabelUpdateOne, this, &PlayList::respModifiedTime);
     connect(m_favorList, &MyFavorList::sendSwitchList, be, &MainLabelBE::SlotClickFavoriteName);
     connect(m_favorList, &MyFavorList::sendSwitchList, this, &PlayList::respFavoriteListSwitch);
+    // A row menu about to open lists the lists as they are now, whatever
+    // created, renamed or deleted one since; then its own list is greyed.
+    for (CPlayListTableView *table : tables)
+        connect(table, &CPlayListTableView::sendUnableItem, this, [this, table]() { giveFavoriteNames({table}); });
     for (CPlayListTableView *table : {m_localTable, m_favoriteTable})
         connect(table, &CPlayListTableView::sendUnableItem, this, &PlayList::respSetMoveAddToItemEnabled);
     connect(m_favorList, &MyFavorList::sendPlayCurrentList, be, &MainLabelBE::SlotPlayFavoriteName);
@@ -695,11 +699,14 @@ void PlayList::respSetLoggedIn(bool on)
     m_myLoveMenus->setLogState(on);
     for (CPlayListTableView *table : {m_localTable, m_favoriteTable, m_freeTable})
         table->setNetworkState(on);
+    const bool wasLoggedIn = m_isLoggedIn;
     m_isLoggedIn = on;
     if (on) {
         ui->loginprompt_widget->hide();
-        if (m_mainLabelBE)
-            m_favorList->respSetModel(m_mainLabelBE->ListNameList());
+        const QStringList names = getMyfavoriteAllListName();
+        m_favorList->respSetModel(names);
+        // The row menus offer the lists from the first right-click on.
+        giveFavoriteNames({m_localTable, m_favoriteTable, m_freeTable}, names);
         m_localTable->restoreLayout();
         m_freeTable->restoreLayout();
         m_localTable->setMainMenuItemEnable(QStringLiteral("rmmoveto"), false);
@@ -715,6 +722,10 @@ void PlayList::respSetLoggedIn(bool on)
     ui->myLoveList->hide();
     m_favoriteTable->clear();
     m_favorList->clear();
+    if (wasLoggedIn) {
+        for (CPlayListTableView *table : {m_localTable, m_favoriteTable, m_freeTable})
+            table->respMyFavoriteList({});
+    }
     if (m_currentFrame == FavouritesFrame)
         ui->loginprompt_widget->show();
     m_localTable->restoreLayout();
@@ -993,6 +1004,8 @@ void PlayList::respSetFavoriteList(const QStringList &names)
 {
     if (!names.isEmpty())
         m_favorList->respSetModel(names);
+    if (m_isLoggedIn)
+        giveFavoriteNames({m_localTable, m_favoriteTable, m_freeTable}, names);
 }
 
 QStringList PlayList::getMyfavoriteAllListName() const
@@ -1004,6 +1017,21 @@ void PlayList::respFavoristListName()
 {
     if (CPlayListTableView *table = shownTable())
         table->respMyFavoriteList(getMyfavoriteAllListName());
+}
+
+void PlayList::giveFavoriteNames(const QList<CPlayListTableView *> &tables, const QStringList &names)
+{
+    // Logged out there are no lists to offer; the menus hide the rows.
+    if (!m_isLoggedIn)
+        return;
+    for (CPlayListTableView *table : tables)
+        table->respMyFavoriteList(names);
+}
+
+void PlayList::giveFavoriteNames(const QList<CPlayListTableView *> &tables)
+{
+    if (m_isLoggedIn)
+        giveFavoriteNames(tables, getMyfavoriteAllListName());
 }
 
 void PlayList::respCheckFavorNull()

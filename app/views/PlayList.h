@@ -137,6 +137,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Gives the tables' row menus the favourite list names (read now, when
+    // not given); nothing while logged out.
+    void giveFavoriteNames(const QList<CPlayListTableView *> &tables, const QStringList &names);
+    void giveFavoriteNames(const QList<CPlayListTableView *> &tables);
+
     void startReverse(int fromFrame, int toFrame);
     QImage getListImage(int frame);
     void setTabStyle(QPushButton *button);

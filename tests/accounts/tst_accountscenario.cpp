@@ -86,10 +86,12 @@ private slots:
         QVERIFY(stored.contains("Rock: R1 R2"));
         QVERIFY(stored.contains("../Jazz: J1"));
 
-        // The service's copy lacks the songs that were not uploaded.
+        // The service's copy lacks only the songs that are never uploaded:
+        // the lists are what the service holds.
         QSignalSpy differs(lists, &CListControler::DiffList), same(lists, &CListControler::DownldSucc);
         lists->DownldList();
-        QVERIFY(differs.wait(5000));
+        QVERIFY(same.wait(5000));
+        QCOMPARE(differs.count(), 0);
 
         // Meanwhile another computer changed the lists.
         service.protocol.setFavourites(

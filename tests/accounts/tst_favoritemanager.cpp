@@ -1,10 +1,12 @@
 #include "app/core/AppPaths.h"
 #include "app/playlists/FavoriteListModelMgr.h"
+#include "app/playlists/FavoriteMusicXmlParse.h"
 #include "app/playlists/ListModel.h"
 #include "tests/accounts/AccountTestSupport.h"
 #include "tests/common/TestSupport.h"
 #include "tests/online/OnlineTestSupport.h"
 
+#include <QDomDocument>
 #include <QSignalSpy>
 
 #include <memory>
@@ -226,6 +228,38 @@ private slots:
         // A download and a comparison write nothing.
         QCOMPARE(storedTitles(PlayListPaths::localListPath()), QString("A B"));
         QCOMPARE(storedTitles(favouriteFile("ann", "x")), QString("X1 X2"));
+    }
+
+    // What the upload sends comes back equal, though local files and page
+    // songs stay at home; a library song more on the service differs.
+    void anUploadComesBackEqual_data()
+    {
+        QTest::addColumn<QString>("addedOnService");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("as uploaded") << "" << "same";
+        QTest::newRow("a library song more") << "X3" << "diff";
+    }
+
+    void anUploadComesBackEqual()
+    {
+        QFETCH(QString, addedOnService);
+        QFETCH(QString, outcome);
+        MB::MusicInfor pageSong = libSong("P");
+        pageSong.type = QStringLiteral("WEB");
+        Fixture f({localSong("L"), libSong("A")}, {{"x", 1, {localSong("XL"), libSong("X1"), pageSong}, ""}});
+        FavoriteMusicXmlParse parser;
+        QByteArray upload = parser.GetUpdateData("ann");
+        parser.GetUploadData(upload);
+        QDomDocument reply;
+        QVERIFY(reply.setContent(upload));
+        reply.documentElement().setAttribute(QStringLiteral("uploadtime"), QStringLiteral("20260101120000000"));
+        if (!addedOnService.isEmpty()) {
+            const QDomElement list = reply.documentElement().lastChildElement(QStringLiteral("playlist"));
+            QCOMPARE(list.attribute(QStringLiteral("name")), QStringLiteral("x"));
+            list.firstChildElement(QStringLiteral("songs"))
+                .appendChild(reply.importNode(parser.GetMusicData(libSong(addedOnService)), true));
+        }
+        QCOMPARE(f.reply(reply.toByteArray()), outcome);
     }
 
     void differenceCarriesTheUploadTime()

@@ -3,6 +3,8 @@
 #include "tests/common/TestSupport.h"
 #include "tests/online/OnlineTestSupport.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <memory>
@@ -173,6 +175,31 @@ private slots:
         const auto rec = m_service->requestsTo(Paths::favouritesDownload).front();
         QCOMPARE(rec.method, std::string("GET"));
         QVERIFY(QString::fromStdString(rec.target).contains(QUrl::toPercentEncoding(m_cipher)));
+    }
+
+    // The service answers with what was uploaded, its root stamped with the
+    // upload's local time; before any upload it has nothing.
+    void downloadAnswersTheUploadWithItsTime()
+    {
+        CommMusicList list;
+        TransferSpies spies(list);
+        download(list);
+        QTRY_COMPARE(spies.noData.count(), 1);
+
+        const QByteArray doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<playlists>\n <playlist name=\"a\"/>\n</playlists>\n";
+        const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+        list.Upload(QStringLiteral("Ali"), QStringLiteral("alice"), m_cipher, doc, QStringLiteral("42"));
+        QTRY_COMPARE(spies.uploaded.count(), 1);
+        const QDateTime after = QDateTime::currentDateTime().addMSecs(1);
+        download(list);
+        QTRY_COMPARE(spies.received.count(), 1);
+        const QByteArray reply = spies.received.at(0).at(0).toByteArray();
+        const QByteArray stamp = QRegularExpression(QStringLiteral("<playlists uploadtime=\"(\\d{17})\">"))
+                                     .match(QString::fromUtf8(reply)).captured(1).toLatin1();
+        const QDateTime uploaded = QDateTime::fromString(QString::fromLatin1(stamp), QStringLiteral("yyyyMMddhhmmsszzz"));
+        QVERIFY2(uploaded >= before && uploaded <= after, reply.constData());
+        QCOMPARE(reply, QByteArray(doc).replace("<playlists>", "<playlists uploadtime=\"" + stamp + "\">"));
+        QCOMPARE(m_service->protocol.favourites("alice"), doc.toStdString());
     }
 
     void latestDownloadWins()

@@ -29,7 +29,9 @@ QKeySequence storedChord(const ProgramHome &home, const char *key)
 QString shownText(ProgramProcess &program, const char *name)
 {
     static const QRegularExpression text(QStringLiteral(" text \"(.*)\"$"));
-    const QStringList lines = program.ask(QStringLiteral("widget SettingsWindow/") + QLatin1String(name));
+    // A box shown meanwhile reports itself among the answer's lines.
+    const QStringList lines = program.ask(QStringLiteral("widget SettingsWindow/") + QLatin1String(name))
+                                  .filter(QStringLiteral("\"%1\" at ").arg(QLatin1String(name)));
     return lines.isEmpty() ? QStringLiteral("<no widget>") : text.match(lines.first()).captured(1);
 }
 
@@ -51,8 +53,9 @@ private slots:
 };
 
 // On the hot-key page "next" is given the chord of play/pause: the edit
-// refuses it, Apply stores it once, and the chord then plays or pauses
-// (two shortcuts on one chord would both stay silent).
+// refuses it and keeps its own, a box says which shortcut holds it, Apply
+// stores each chord once, and both then fire (two shortcuts on one chord
+// would both stay silent).
 void TestProgramSettings::aChordGivenToNextStaysWithPlayPause()
 {
     ProgramHome home;
@@ -70,18 +73,21 @@ void TestProgramSettings::aChordGivenToNextStaysWithPlayPause()
     int from = program.reports().size();
     QVERIFY(program.command(QStringLiteral("key SettingsWindow Ctrl+F5")));
     QCOMPARE(firedSince(program, from), QStringList()); // the edit takes the keys
-    QCOMPARE(shownText(program, "nextEdit"), QStringLiteral("None"));
+    QCOMPARE(shownText(program, "nextEdit"), QStringLiteral("Ctrl+Right"));
     QCOMPARE(shownText(program, "playPauseEdit"), QStringLiteral("Ctrl+F5"));
+    QTRY_COMPARE(ProgramProcess::boxTexts(program.reports().mid(from)).size(), 1);
+    QVERIFY(ProgramProcess::boxTexts(program.reports().mid(from)).first().contains(QStringLiteral("“播放/暂停”")));
 
     QVERIFY(program.command(QStringLiteral("click SettingsWindow/applyButton")));
     QCOMPARE(storedChord(home, "PlayPause"), QKeySequence(QStringLiteral("Ctrl+F5")));
-    QCOMPARE(storedChord(home, "NextMusic"), QKeySequence());
+    QCOMPARE(storedChord(home, "NextMusic"), QKeySequence(QStringLiteral("Ctrl+Right")));
     QVERIFY(program.command(QStringLiteral("click SettingsWindow/closeButton")));
 
     from = program.reports().size();
     QVERIFY(program.command(QStringLiteral("key QuzoPlyer Ctrl+F5")));
     QVERIFY(program.command(QStringLiteral("key QuzoPlyer Ctrl+Right")));
-    QCOMPARE(firedSince(program, from), QStringList{QStringLiteral("shortcut PlayPause Ctrl+F5")});
+    QCOMPARE(firedSince(program, from), (QStringList{QStringLiteral("shortcut PlayPause Ctrl+F5"),
+                                                     QStringLiteral("shortcut NextMusic Ctrl+Right")}));
     QVERIFY(program.quit());
 }
 

@@ -2,7 +2,40 @@
 
 #include "tests/service/ServiceProtocol.h"
 
+#include <QDateTime>
+
+#include <regex>
+
 namespace HarmovoService {
+
+namespace {
+
+// The document with `uploadtime` on its root element when that is a
+// "playlists" element without one; any other document as it stands.
+std::string withUploadTime(const std::string &doc, const std::string &time)
+{
+    // The root's start tag: the first tag that is no declaration, comment
+    // or document type.
+    std::size_t start = doc.find('<');
+    while (start != std::string::npos && start + 1 < doc.size() && (doc[start + 1] == '?' || doc[start + 1] == '!')) {
+        const bool comment = doc.compare(start, 4, "<!--") == 0;
+        const std::size_t end = comment ? doc.find("-->", start) : doc.find('>', start);
+        start = end == std::string::npos ? end : doc.find('<', end);
+    }
+    if (start == std::string::npos)
+        return doc;
+    const std::size_t nameEnd = doc.find_first_of(" \t\r\n/>", start + 1);
+    const std::size_t tagEnd = doc.find('>', start);
+    if (nameEnd == std::string::npos || tagEnd == std::string::npos
+        || doc.compare(start + 1, nameEnd - start - 1, "playlists") != 0)
+        return doc;
+    static const std::regex uploadTime("\\suploadtime\\s*=");
+    if (std::regex_search(doc.begin() + static_cast<long>(nameEnd), doc.begin() + static_cast<long>(tagEnd), uploadTime))
+        return doc;
+    return doc.substr(0, nameEnd) + " uploadtime=\"" + time + "\"" + doc.substr(nameEnd);
+}
+
+} // namespace
 
 std::string ServiceProtocol::loginDocument(bool accepted, const std::string &nickName, const std::string &userId,
                                            const std::string &errorCode)
@@ -36,6 +69,8 @@ Reply ServiceProtocol::answerUpload(const RequestRecord &rec)
     if (!findAccount(rec, "name"))
         return xmlReply("<result><errorcode>2</errorcode></result>\n", 403);
     m_favourites[rec.param("name")] = rec.body;
+    m_uploadTimes[rec.param("name")] =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")).toStdString();
     return xmlReply("<result>ok</result>\n");
 }
 
@@ -45,7 +80,10 @@ Reply ServiceProtocol::answerDownload(const RequestRecord &rec)
     if (!findAccount(rec, "name"))
         return xmlReply("<result><errorcode>2</errorcode></result>\n", 403);
     const auto it = m_favourites.find(rec.param("name"));
-    return xmlReply(it == m_favourites.end() ? std::string() : it->second);
+    if (it == m_favourites.end())
+        return xmlReply(std::string());
+    const auto uploaded = m_uploadTimes.find(it->first);
+    return xmlReply(uploaded == m_uploadTimes.end() ? it->second : withUploadTime(it->second, uploaded->second));
 }
 
 } // namespace HarmovoService

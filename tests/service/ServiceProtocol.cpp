@@ -64,6 +64,7 @@ void ServiceProtocol::setFavourites(const std::string &loginName, const std::str
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_favourites[loginName] = document;
+    m_uploadTimes.erase(loginName);
 }
 
 std::string ServiceProtocol::favourites(const std::string &loginName) const

@@ -63,8 +63,11 @@ public:
 
     void addAccount(const Account &account);
 
-    // Favourites documents by login name: what uploads stored, what
-    // downloads answer (an empty body when none is stored).
+    // Favourites documents by login name: what uploads stored, as received,
+    // and what downloads answer (an empty body when none is stored). A
+    // download of an uploaded document carries the upload's local time on
+    // its root, as uploadtime="yyyyMMddhhmmsszzz"; one set here is answered
+    // as it stands.
     void setFavourites(const std::string &loginName, const std::string &document);
     std::string favourites(const std::string &loginName) const;
 
@@ -146,6 +149,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Account> m_accounts;
     std::map<std::string, std::string> m_favourites;
+    // When each login's stored document was uploaded; none for set ones.
+    std::map<std::string, std::string> m_uploadTimes;
     std::map<std::pair<std::string, std::string>, std::string> m_lyrics;
     std::map<std::string, Picture> m_pictures;
     std::vector<Song> m_songs;

@@ -365,30 +365,50 @@ private slots:
         QCOMPARE(stored, shown == QLatin1String("None") ? QKeySequence() : QKeySequence(shown));
     }
 
-    // No two edits hold one chord: an edit given the chord of another shows
-    // "None" and the other keeps it, so Apply stores it once.
+    // No two edits hold one chord: an edit given the chord of another keeps
+    // its own and the page says once which shortcut holds it, so Apply
+    // stores each chord once and loses none.
     void aChordIsHeldByOneEditOnly_data()
     {
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("next given play/pause's chord") << QByteArray("nextEdit") << "+Ctrl +F5 -F5 -Ctrl" << "None";
+        QTest::addColumn<QString>("heldBy");
+        QTest::newRow("next given play/pause's chord") << QByteArray("nextEdit") << "+Ctrl +F5 -F5 -Ctrl"
+                                                       << "Ctrl+Right" << "播放/暂停";
         QTest::newRow("play/pause given its own chord") << QByteArray("playPauseEdit") << "+Ctrl +F5 -F5 -Ctrl"
-                                                        << "Ctrl+F5";
-        QTest::newRow("next given a free chord") << QByteArray("nextEdit") << "+Ctrl +F6 -F6 -Ctrl" << "Ctrl+F6";
+                                                        << "Ctrl+F5" << "";
+        QTest::newRow("next given a free chord") << QByteArray("nextEdit") << "+Ctrl +F6 -F6 -Ctrl" << "Ctrl+F6" << "";
         QTest::newRow("volume down given previous's chord") << QByteArray("volumeDownEdit") << "+Ctrl +Left -Left -Ctrl"
-                                                            << "None";
+                                                            << "Ctrl+Down" << "上一首";
+        QTest::newRow("a taken key held down") << QByteArray("nextEdit") << "+Ctrl +F5 +F5 +F5 -F5 -Ctrl"
+                                               << "Ctrl+Right" << "播放/暂停";
+        // A chord made, then a taken one: the one made before stays.
+        QTest::newRow("a free chord, then a taken one") << QByteArray("nextEdit") << "+Ctrl +F6 -F6 -Ctrl +Ctrl +F5 -F5 -Ctrl"
+                                                        << "Ctrl+F6" << "播放/暂停";
     }
     void aChordIsHeldByOneEditOnly()
     {
         QFETCH(QByteArray, target);
         QFETCH(QString, keys);
         QFETCH(QString, shown);
+        QFETCH(QString, heldBy);
+        RecordingPrompts prompts;
+        PromptProvider::setCurrent(&prompts);
         open();
         QLineEdit *given = focusedEdit(target.constData());
         QVERIFY(given);
         typeKeys(given, keys);
         QCOMPARE(given->text(), shown);
+        QTest::qWait(20);
+        PromptProvider::setCurrent(nullptr);
+        if (heldBy.isEmpty()) {
+            QVERIFY(prompts.messages.isEmpty());
+        } else {
+            QCOMPARE(prompts.messages.size(), 1);
+            QVERIFY2(prompts.messages.first().contains(QStringLiteral("“") + heldBy + QStringLiteral("”")),
+                     qPrintable(prompts.messages.first()));
+        }
         // The others keep their defaults.
         const QList<QPair<QByteArray, QString>> defaults{{"playPauseEdit", "Ctrl+F5"}, {"previousEdit", "Ctrl+Left"},
                                                          {"nextEdit", "Ctrl+Right"},   {"volumeUpEdit", "Ctrl+Up"},
@@ -402,26 +422,30 @@ private slots:
         for (const char *key : {"PlayPause", "PreMusic", "NextMusic", "VolumPlus", "VolumMinus"})
             chords << storedKeys(qPrintable(QStringLiteral("MusicPlayerSettingBe/") + QLatin1String(key)));
         for (const QKeySequence &chord : chords)
-            QVERIFY2(chord.isEmpty() || chords.count(chord) == 1, qPrintable(chord.toString()));
-        QCOMPARE(chords.contains(QKeySequence()), shown == QLatin1String("None"));
+            QVERIFY2(!chord.isEmpty() && chords.count(chord) == 1, qPrintable(chord.toString()));
     }
 
-    // A refused chord is not kept behind the "None": the edit still stores
-    // none once the other edit has let the chord go.
+    // A refused chord is not kept behind the chord the edit went back to:
+    // the edit still stores its own once the other edit has let it go.
     void aRefusedChordStaysRefused()
     {
+        RecordingPrompts prompts;
+        PromptProvider::setCurrent(&prompts);
         open();
         QLineEdit *next = focusedEdit("nextEdit");
         QVERIFY(next);
         typeKeys(next, QStringLiteral("+Ctrl +F5 -F5 -Ctrl"));
-        QCOMPARE(next->text(), QStringLiteral("None"));
+        QCOMPARE(next->text(), QStringLiteral("Ctrl+Right"));
         QLineEdit *playPause = focusedEdit("playPauseEdit");
         QVERIFY(playPause);
         typeKeys(playPause, QStringLiteral("+Ctrl +F6 -F6 -Ctrl"));
         QCOMPARE(playPause->text(), QStringLiteral("Ctrl+F6"));
         apply(w());
-        QCOMPARE(next->text(), QStringLiteral("None"));
-        QCOMPARE(storedKeys("MusicPlayerSettingBe/NextMusic"), QKeySequence());
+        QTest::qWait(20);
+        PromptProvider::setCurrent(nullptr);
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(next->text(), QStringLiteral("Ctrl+Right"));
+        QCOMPARE(storedKeys("MusicPlayerSettingBe/NextMusic"), QKeySequence(QStringLiteral("Ctrl+Right")));
         QCOMPARE(storedKeys("MusicPlayerSettingBe/PlayPause"), QKeySequence(QStringLiteral("Ctrl+F6")));
     }
 

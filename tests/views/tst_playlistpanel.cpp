@@ -52,6 +52,24 @@ void fillLocal(int count)
         ctl()->InsertList(QStringLiteral("def"), songs, -1);
 }
 
+// The rows of an add-to or move-to panel in order, a greyed one in brackets.
+QStringList listRows(SecondLevel *panel)
+{
+    QStringList rows;
+    for (int i = -1;; ++i) {
+        GlobalMenuItem *item = panel->getItem(QStringLiteral("rmplay%1").arg(i));
+        if (!item)
+            return rows;
+        rows << (item->getItemEnable() ? item->itemText() : QLatin1Char('[') + item->itemText() + QLatin1Char(']'));
+    }
+}
+
+void rightClickRow(CPlayListTableView *table, int row)
+{
+    const QRect rect = table->visualRect(table->model()->index(row, 1));
+    QTest::mouseClick(table->viewport(), Qt::RightButton, Qt::NoModifier, rect.center());
+}
+
 // The back-end and a panel of 321 x 365, wired as the controller window
 // wires them, started on the local list.
 struct Window
@@ -636,6 +654,38 @@ private slots:
         Accounts::logOut(w.be);
         QVERIFY(w.panel.loginPrompt()->isVisible());
         QCOMPARE(w.panel.favorList()->rowCount(), 0);
+    }
+
+    // From the first right-click after logging in, the row menus offer
+    // every favourite list, also one made since, and grey the list shown.
+    void theRowMenusOfferTheListsFromTheFirstRightClick()
+    {
+        Window w;
+        Accounts accounts(m_service);
+        QVERIFY(Accounts::logIn(w.be, accounts.fresh()));
+        QCOMPARE(w.be.ListNameList(), QStringList{QStringLiteral("我最爱听")});
+        w.panel.respInit(20);
+        Window::settle();
+        CPlayListTableView *local = w.panel.localTable();
+        rightClickRow(local, 1);
+        QVERIFY(local->rowMenu()->mainPanel()->isVisible());
+        QCOMPARE(listRows(local->rowMenu()->addToPanel()),
+                 (QStringList{"[播放列表]", "我最爱听", "添加到新列表"}));
+        local->rowMenu()->hideAllMenu();
+
+        // A list made in the list names reaches the menus too.
+        emit w.panel.favorList()->sendAddNewList(QStringLiteral("新建列表1"));
+        ctl()->InsertFavList(QStringLiteral("我最爱听"), {localSong("F1"), localSong("F2")}, -1);
+        w.panel.respInit(21);
+        Window::settle();
+        CPlayListTableView *favourites = w.panel.favoriteTable();
+        QCOMPARE(favourites->rowCount(), 2);
+        rightClickRow(favourites, 0);
+        const QStringList expected{"播放列表", "[我最爱听]", "新建列表1", "添加到新列表"};
+        QCOMPARE(listRows(favourites->rowMenu()->addToPanel()), expected);
+        QCOMPARE(listRows(favourites->rowMenu()->moveToPanel()), expected);
+        favourites->rowMenu()->hideAllMenu();
+        Accounts::logOut(w.be);
     }
 
 private:

@@ -2,6 +2,7 @@
 // search page of the local service as a user would.
 
 #include "app/core/AppPaths.h"
+#include "app/core/PlayerWindowArea.h"
 #include "app/online/CWebPage.h"
 #include "app/online/MVDataControl.h"
 #include "app/online/MVDialog.h"
@@ -47,6 +48,20 @@ QStringList entries()
     for (int i = 0; i < history()->MvCount(); ++i)
         out << history()->MvData(i);
     return out;
+}
+
+// The shared page on a search page of the local service; null when it
+// does not load.
+CWebPage *loadSearchPage()
+{
+    auto *page = new CWebPage;
+    CWebPage::s_webPage = page;
+    SearchMusic().loadSearchPage(QStringLiteral("Song"), QStringLiteral("song"));
+    if (WebTest::waitForLoad(page->mainFrame()))
+        return page;
+    CWebPage::s_webPage = nullptr;
+    delete page;
+    return nullptr;
 }
 
 void sendMouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
@@ -179,10 +194,8 @@ private slots:
 
     void openedFromASearchPage()
     {
-        CWebPage *page = new CWebPage;
-        CWebPage::s_webPage = page;
-        SearchMusic().loadSearchPage(QStringLiteral("Song"), QStringLiteral("song"));
-        QVERIFY(WebTest::waitForLoad(page->mainFrame()));
+        CWebPage *page = loadSearchPage();
+        QVERIFY(page);
 
         js(page->mainFrame(), "openMv(1)");
         MVDialog *window = MVDialog::s_MvDialog;
@@ -233,6 +246,40 @@ private slots:
         js(page->mainFrame(), "openMv(0)");
         QVERIFY(MVDialog::s_MvDialog);
 
+        CWebPage::s_webPage = nullptr;
+        delete page;
+    }
+
+    // It opens centred over the player and on the desktop, also once its
+    // page has given it its size.
+    void opensOverThePlayer_data()
+    {
+        QTest::addColumn<QRect>("player");
+        QTest::addColumn<QPoint>("centre");
+        QTest::newRow("player in the middle") << QRect(500, 200, 320, 545) << QPoint(660, 472);
+        QTest::newRow("player in the bottom right corner") << QRect(1000, 500, 280, 300) << QPoint(950, 596);
+        QTest::newRow("no player") << QRect() << QPoint(640, 400);
+    }
+
+    void opensOverThePlayer()
+    {
+        QFETCH(QRect, player);
+        QFETCH(QPoint, centre);
+        qputenv("HARMOVO_DESKTOP_GEOMETRY", "0,0,1280,800");
+        PlayerWindowArea::setSource([player] { return player; });
+        CWebPage *page = loadSearchPage();
+        QVERIFY(page);
+        js(page->mainFrame(), "openMv(1)");
+        MVDialog *window = MVDialog::s_MvDialog;
+        QVERIFY(window && window->isVisible());
+        QVERIFY(WebTest::waitForLoad(window->page()->mainFrame()));
+        QTRY_COMPARE(window->size(), QSize(658, 406));
+        const QRect frame = window->frameGeometry();
+        QVERIFY2(QRect(0, 0, 1280, 800).contains(frame), qPrintable(QStringLiteral("%1,%2").arg(frame.x()).arg(frame.y())));
+        QVERIFY2((frame.center() - centre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(frame.center().x()).arg(frame.center().y())));
+        PlayerWindowArea::setSource(nullptr);
+        qunsetenv("HARMOVO_DESKTOP_GEOMETRY");
         CWebPage::s_webPage = nullptr;
         delete page;
     }

@@ -1,5 +1,6 @@
 #include "Ui/plug-in/PrefsPane1/HotKeyPage.h"
 
+#include "app/dialogs/PromptProvider.h"
 #include "Ui/plug-in/PrefsPane1/KeyLineEdit.h"
 #include "Ui/plug-in/PrefsPane1/PageParts.h"
 #include "Ui/plug-in/PrefsPane1/SettingsLayout.h"
@@ -7,6 +8,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +36,7 @@ HotKeyPage::HotKeyPage(QWidget *parent)
         m_edits[i] = new KeyLineEdit;
         m_edits[i]->setObjectName(QLatin1String(kObjectNames[i]));
         m_edits[i]->setKeySequenceList(&m_chords);
+        connect(m_edits[i], &KeyLineEdit::chordTaken, this, &HotKeyPage::sayChordIsTaken);
         label->setBuddy(m_edits[i]);
         form->addRow(label, m_edits[i]);
     }
@@ -70,4 +73,18 @@ void HotKeyPage::fetchHome()
         m_edits[i]->setKeySequence(HotKeys::defaultKeys(static_cast<HotKeys::Shortcut>(i)));
         m_edits[i]->clearCapturedKeys();
     }
+}
+
+void HotKeyPage::sayChordIsTaken(const QKeySequence &chord)
+{
+    QString holder;
+    for (int i = 0; i < HotKeys::ShortcutCount; ++i) {
+        if (m_edits[i] != sender() && m_edits[i]->keySequence() == chord)
+            holder = QString::fromUtf8(kLabels[i]);
+    }
+    const QString text = QStringLiteral("%1 已是“%2”的热键，请换一个组合键。")
+                             .arg(chord.toString(QKeySequence::NativeText), holder);
+    // Said once the edit shows its own chord again, not from inside its
+    // key handling.
+    QTimer::singleShot(0, this, [this, text]() { PromptProvider::current()->message(this, text); });
 }

@@ -3,7 +3,8 @@
 // The hot-key page: the five application-wide shortcuts, each captured in a
 // KeyLineEdit. It reads the store once; chords captured but not applied
 // stay in the edits. No two edits hold one chord: an edit given a chord that
-// another already holds shows "None".
+// another already holds keeps its own, and the page says which shortcut has
+// that chord.
 
 #include <QKeySequence>
 #include <QList>
@@ -26,6 +27,9 @@ public:
 
 public slots:
     void fetchHome();
+
+private slots:
+    void sayChordIsTaken(const QKeySequence &chord);
 
 private:
     KeyLineEdit *m_edits[HotKeys::ShortcutCount];

@@ -2,8 +2,6 @@
 
 #include <QKeyEvent>
 
-#include <algorithm>
-
 KeyLineEdit::KeyLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
@@ -21,19 +19,19 @@ void KeyLineEdit::setKeySequence(const QKeySequence &s)
 
 QKeySequence KeyLineEdit::getKeySequence()
 {
-    if (m_keys.isEmpty())
+    if (m_keys.isEmpty() || m_refused)
         return m_sequence;
     int chord = 0;
     for (int code : m_keys)
         chord += specialEventKeytoModierKey(code);
     m_sequence = QKeySequence(chord);
     if (hasSameKeySequence()) {
-        // Refused: the key is forgotten (the modifiers still held may start
-        // another chord), so the edit keeps the "None" it shows even when
-        // the other edit lets the chord go later.
-        m_sequence = QKeySequence();
-        m_keys.erase(std::remove_if(m_keys.begin(), m_keys.end(), [](int code) { return !isModifierKey(code); }),
-                     m_keys.end());
+        // Refused: the shortcut keeps the chord it had, rather than losing
+        // it without a word, and stays so when the other lets it go later.
+        const QKeySequence taken = m_sequence;
+        m_sequence = m_previous;
+        m_refused = true;
+        emit chordTaken(taken);
     }
     return m_sequence;
 }
@@ -83,7 +81,7 @@ bool KeyLineEdit::hasOrdinaryKey() const
 
 void KeyLineEdit::clearChord()
 {
-    m_keys.clear();
+    clearCapturedKeys();
     m_sequence = QKeySequence();
 }
 
@@ -100,13 +98,21 @@ void KeyLineEdit::keyPressEvent(QKeyEvent *event)
         return;
     if (key >= Qt::Key_Escape && key <= Qt::Key_End) {
         clearChord();
-    } else if (isModifierKey(key)) {
-        if (m_keys.isEmpty() || hasOrdinaryKey())
+        showCapturedChord();
+        return;
+    }
+    // A new chord starts: the one it replaces is kept, should it be refused.
+    const bool starts = m_keys.isEmpty() || hasOrdinaryKey();
+    if (starts)
+        m_previous = m_sequence;
+    m_refused = false;
+    if (isModifierKey(key)) {
+        if (starts)
             m_keys = {key};
         else if (!m_keys.contains(key))
             m_keys.append(key);
     } else {
-        if (m_keys.isEmpty() || hasOrdinaryKey())
+        if (starts)
             m_keys = {Qt::Key_Control, Qt::Key_Alt, key};
         else if (!m_keys.contains(key))
             m_keys.append(key);
