@@ -7,6 +7,7 @@
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/PlayListPaths.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -465,7 +466,12 @@ QList<MB::MusicInfor> MusicXmlParse::readDocument(const QByteArray &document, Re
             *wellFormed = false;
         return {};
     }
-    QXmlStreamReader reader(document);
+    // Through a device, read in blocks: given the bytes themselves, the
+    // reader decodes the whole document into one string first.
+    QByteArray bytes = document;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
     return readSongs(reader, how, wellFormed);
 }
 
@@ -648,7 +654,9 @@ bool MusicXmlParse::IsWellFormed(QIODevice *device)
     QByteArray bytes;
     if (!XmlLimits::readCapped(*device, &bytes) || XmlLimits::scan(bytes) != XmlLimits::Verdict::Ok)
         return false;
-    QXmlStreamReader reader(bytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
     reader.setNamespaceProcessing(false);
     while (!reader.atEnd())
         reader.readNext();
