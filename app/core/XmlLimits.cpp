@@ -1,5 +1,6 @@
 #include "XmlLimits.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -143,7 +144,12 @@ Verdict check(const QByteArray &bytes, int maxDepth, qint64 maxBytes)
     const Verdict limits = scan(bytes, maxBytes);
     if (limits != Verdict::Ok)
         return limits;
-    QXmlStreamReader reader(bytes);
+    // Through a device, read in blocks: given the bytes themselves, the
+    // reader decodes the whole document into one string first.
+    QByteArray shared = bytes;
+    QBuffer buffer(&shared);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
     int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
