@@ -9,6 +9,7 @@
 # play. The service stops when the player ends.
 #   HARMOVO_PORT      the service's port (default 18080)
 #   HARMOVO_RUN_HOME  the home folder the player runs in
+#   HARMOVO_SERVICE_ARGS  further arguments of the service (--reply PATH=FILE ...)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -34,7 +35,8 @@ sed -E "s#^(Host|PortalHost|AdvertHost|LogServer)=.*#\1=http://127.0.0.1:$port#;
     "$build/stage/Contents/Resources/installation.ini" >"$config"
 export HARMOVO_INSTALLATION="$config"
 
-"$build/testbundle/Contents/bin/harmovo-service" --port "$port" --root "$sample" &
+# shellcheck disable=SC2086
+"$build/testbundle/Contents/bin/harmovo-service" --port "$port" --root "$sample" ${HARMOVO_SERVICE_ARGS:-} &
 service=$!
 trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

@@ -94,13 +94,14 @@ int LyricsOffSet::GetLyricsOffset(QString songId)
 {
     if (!isStorableId(songId))
         return 0;
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
     // Every wheel notch reads the value back: a streaming pass instead of a
-    // whole document. The file must still be well-formed to count.
+    // whole document. The file must still be well-formed, and within the
+    // byte pass's limits, to count.
+    QByteArray bytes;
+    if (!XmlLimits::readCapped(filePath(), &bytes) || XmlLimits::scan(bytes) != XmlLimits::Verdict::Ok)
+        return 0;
     const QString name = elementName(songId);
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(bytes);
     int depth = 0;
     QString found;
     bool seen = false;

@@ -18,10 +18,12 @@ CThreadMgr::CThreadMgr()
 {
     Harmovo::registerCoreMetaTypes();
 
+    // The free-listen results come from the list's own thread: queued to
+    // this (GUI) thread, in the order they were emitted.
     m_randThread = new RecRandThread;
     connect(m_randThread, &RecRandThread::SendRandMusicLst, this, &CThreadMgr::GetRandMusicLst,
-            Qt::DirectConnection);
-    connect(m_randThread, &RecRandThread::NetwkError, this, &CThreadMgr::NetworkError, Qt::DirectConnection);
+            Qt::QueuedConnection);
+    connect(m_randThread, &RecRandThread::NetwkError, this, &CThreadMgr::NetworkError, Qt::QueuedConnection);
 
     m_picThread = new PicDownloadThread;
     connect(m_picThread, &PicDownloadThread::SendArtPic, this, &CThreadMgr::SendArtPic, Qt::DirectConnection);

@@ -42,16 +42,25 @@ void CommMusicList::Download(const QString &userName, const QString &name, const
     m_download = m_manager.get(m_downloadRequest);
 }
 
-bool CommMusicList::IsXmlFile(const QByteArray &body)
+namespace {
+
+// A body that passed XmlLimits: whether its root is "playlists".
+bool isFavouritesDocument(const QByteArray &checked)
 {
     QDomDocument doc;
-    return XmlLimits::setContent(doc, body) && doc.documentElement().tagName() == QLatin1String("playlists");
+    return doc.setContent(checked) && doc.documentElement().tagName() == QLatin1String("playlists");
+}
+
+} // namespace
+
+bool CommMusicList::IsXmlFile(const QByteArray &body)
+{
+    return XmlLimits::acceptable(body) && isFavouritesDocument(body);
 }
 
 bool CommMusicList::IsRefused(const QByteArray &body)
 {
-    const XmlLimits::Verdict verdict = XmlLimits::check(body);
-    return verdict == XmlLimits::Verdict::TooDeep || verdict == XmlLimits::Verdict::TooLarge;
+    return XmlLimits::refused(XmlLimits::check(body));
 }
 
 void CommMusicList::ReadData(QNetworkReply *reply)
@@ -76,13 +85,17 @@ void CommMusicList::ReadData(QNetworkReply *reply)
     if (body.isEmpty()) {
         if (!m_downloadFailed)
             emit ServNoData(QStringLiteral("服务器没有数据"));
-    } else if (IsRefused(body)) {
-        // No tree is built from it: the download failed, once.
+        return;
+    }
+    // Checked once; the tree is built only from a body that passed.
+    const XmlLimits::Verdict verdict = XmlLimits::check(body);
+    if (XmlLimits::refused(verdict)) {
+        // The download failed, once.
         if (!m_downloadFailed) {
             m_downloadFailed = true;
-            emit DdError(QStringLiteral("Reply refused: nested too deeply or too large"));
+            emit DdError(QStringLiteral("Reply refused: too large, nested too deeply or too wide"));
         }
-    } else if (IsXmlFile(body)) {
+    } else if (verdict == XmlLimits::Verdict::Ok && isFavouritesDocument(body)) {
         // Delivered even after an error: the service may send the document with it.
         emit RecvUserData(body);
     }

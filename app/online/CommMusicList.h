@@ -21,11 +21,10 @@ public:
     void Download(const QString &userName, const QString &name, const QString &passwordCipher,
                   const QString &userId);
 
-    // A document whose root element is exactly "playlists", nested and
-    // sized within XmlLimits.
+    // A document whose root element is exactly "playlists", within XmlLimits.
     bool IsXmlFile(const QByteArray &body);
-    // Nested deeper or larger than XmlLimits allows: a failed download,
-    // where other bodies that are no favourites document say nothing.
+    // Past one of XmlLimits' limits: a failed download, where other bodies
+    // that are no favourites document say nothing.
     static bool IsRefused(const QByteArray &body);
 
     // The transfer time-out of later requests; ServiceRequest::kMemberTimeoutMs by default.

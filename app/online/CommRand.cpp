@@ -1,5 +1,6 @@
 #include "app/online/CommRand.h"
 
+#include "app/core/XmlLimits.h"
 #include "app/online/ServiceRequest.h"
 
 CommRand::CommRand()
@@ -15,20 +16,40 @@ QUrl CommRand::GetMusicUrl(const QString &genre, int count)
                                {{QStringLiteral("color"), genre}, {QStringLiteral("num"), QString::number(count)}});
 }
 
+namespace {
+const char *const kTooLarge = "harmovoTooLarge";
+const QString kRefused = QStringLiteral("Reply refused: too large or too wide");
+} // namespace
+
 void CommRand::DownRandMusicLst(const QString &genre, int count)
 {
-    send(GetMusicUrl(genre, count));
+    QNetworkReply *reply = send(GetMusicUrl(genre, count));
+    // By the announced length, else by what has arrived: the whole body
+    // would wait in the reply's buffer.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if ((received > kMaxReplyBytes || total > kMaxReplyBytes) && !reply->property(kTooLarge).toBool()) {
+            reply->setProperty(kTooLarge, true);
+            reply->abort();
+        }
+    });
 }
 
 void CommRand::readMusicContent(QNetworkReply *reply)
 {
     if (!isLatest(reply))
         return;
+    if (reply->property(kTooLarge).toBool()) {
+        emit NetwkError(kRefused);
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         emit NetwkError(ServiceRequest::errorText(reply));
         return;
     }
-    const QList<MB::MusicInfor> songs = m_parser.GetRandMusicList(reply->readAll());
+    const QByteArray body = reply->readAll();
+    const QList<MB::MusicInfor> songs = m_parser.GetRandMusicList(body);
     if (!songs.isEmpty())
         emit ReadFinish(songs);
+    else if (XmlLimits::refused(XmlLimits::scan(body)))
+        emit NetwkError(kRefused);  // a refused reply is a failed request
 }

@@ -5,18 +5,25 @@
 RecRandThread::RecRandThread()
 {
     moveToThread(this);
-    m_worker = new CommRand;
-    connect(m_worker, &CommRand::ReadFinish, this, &RecRandThread::SendRandMusicLst, Qt::DirectConnection);
-    connect(m_worker, &CommRand::NetwkError, this, &RecRandThread::NetwkError, Qt::DirectConnection);
     start();
-}
-
-RecRandThread::~RecRandThread()
-{
-    delete m_worker;
 }
 
 void RecRandThread::DownLoadList(const QString &genre, int count)
 {
-    m_worker->DownRandMusicLst(genre, count);
+    QMetaObject::invokeMethod(this, [this, genre, count] {
+        if (m_worker)
+            m_worker->DownRandMusicLst(genre, count);
+    }, Qt::QueuedConnection);
+}
+
+void RecRandThread::run()
+{
+    // Made here, so that it and its network manager belong to this thread,
+    // and ended here, before the thread does.
+    CommRand worker;
+    connect(&worker, &CommRand::ReadFinish, this, &RecRandThread::SendRandMusicLst, Qt::DirectConnection);
+    connect(&worker, &CommRand::NetwkError, this, &RecRandThread::NetwkError, Qt::DirectConnection);
+    m_worker = &worker;
+    exec();
+    m_worker = nullptr;
 }

@@ -7,10 +7,11 @@ ServiceClient::ServiceClient(int timeoutMs, QObject *parent)
 {
 }
 
-void ServiceClient::send(const QUrl &url)
+QNetworkReply *ServiceClient::send(const QUrl &url)
 {
     ServiceRequest::prepare(m_request, url, m_timeoutMs);
     m_reply = m_manager.get(m_request);
+    return m_reply;
 }
 
 bool ServiceClient::isLatest(QNetworkReply *reply) const

@@ -20,8 +20,8 @@ public:
 protected:
     ServiceClient(int timeoutMs, QObject *parent = nullptr);
 
-    // Sends a GET for url; its reply becomes the latest.
-    void send(const QUrl &url);
+    // Sends a GET for url; its reply becomes the latest, and is returned.
+    QNetworkReply *send(const QUrl &url);
     // Releases a finished reply (later); true when it is the latest.
     bool isLatest(QNetworkReply *reply) const;
 

@@ -5,6 +5,7 @@
 #include "app/online/ServiceRequest.h"
 
 #include <QWebFrame>
+#include <QWebSecurityOrigin>
 
 namespace {
 
@@ -65,11 +66,24 @@ bool WebHosts::isWebUrl(const QUrl &url)
     return WebLink::isWebAddress(url);
 }
 
+bool WebHosts::isServiceOrigin(const QWebSecurityOrigin &origin)
+{
+    QUrl url;
+    url.setScheme(origin.scheme());
+    url.setHost(origin.host());
+    // 0 (or -1) stands for the scheme's default port.
+    if (origin.port() > 0)
+        url.setPort(origin.port());
+    return isServiceUrl(url);
+}
+
 bool WebHosts::offerBridge(QWebFrame *frame, QObject *bridge)
 {
-    // baseUrl() is the new document's address, after redirects; url() is
+    // The origin of the document now starting in the frame: where it came
+    // from after redirects, inherited by a blank document from its parent.
+    // Not baseUrl(), which a page sets itself with <base href>, nor url(),
     // still empty for a child frame here.
-    if (!frame || !isServiceUrl(frame->baseUrl()))
+    if (!frame || !isServiceOrigin(frame->securityOrigin()))
         return false;
     frame->addToJavaScriptWindowObject(QStringLiteral("Vantor"), bridge);
     return true;

@@ -9,6 +9,7 @@
 
 class QObject;
 class QWebFrame;
+class QWebSecurityOrigin;
 
 class WebHosts
 {
@@ -28,7 +29,10 @@ public:
     // https only.
     static bool isWebUrl(const QUrl &url);
 
+    // Whether a document's origin (scheme, host, port) is a trusted host's.
+    static bool isServiceOrigin(const QWebSecurityOrigin &origin);
+
     // Gives frame the bridge as window object "Vantor" when the document
-    // now starting in it comes from a trusted host; true when it did.
+    // now starting in it has a trusted host's origin; true when it did.
     static bool offerBridge(QWebFrame *frame, QObject *bridge);
 };

@@ -135,12 +135,11 @@ QDomNode FavoriteMusicXmlParse::ReadOneList(const QString &path)
             MoveAside(path);
         return QDomNode();
     }
-    // A list nested past the limit is well-formed to the stream checks
-    // that guard every list write, so it goes aside now, and is reported,
-    // before a write of the same list could replace it. A list that does
-    // not parse is left out; a write sets it aside before replacing it.
+    // A list past a limit goes aside now, and is reported, before a write
+    // of the same list could replace it. A list that does not parse is
+    // left out; a write sets it aside before replacing it.
     const XmlLimits::Verdict verdict = XmlLimits::check(bytes);
-    if (verdict == XmlLimits::Verdict::TooDeep || verdict == XmlLimits::Verdict::TooLarge) {
+    if (XmlLimits::refused(verdict)) {
         MoveAside(path);
         return QDomNode();
     }

@@ -7,6 +7,7 @@
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/PlayListPaths.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -423,16 +424,21 @@ QList<MB::MusicInfor> MusicXmlParse::GetMusicList(const QString &path)
             QFile(path).open(QIODevice::WriteOnly | QIODevice::NewOnly);
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!XmlLimits::readCapped(path, &bytes)) {
+        // Too large to read at start without hanging it: set aside and
+        // reported as a broken list is. An unreadable file stays.
+        if (QFileInfo(path).size() > XmlLimits::kMaxBytes) {
+            m_brokenFile = MoveAside(path);
+            m_vouched.remove(path);
+        }
         return {};
-    QXmlStreamReader reader(&file);
+    }
     bool wellFormed = false;
-    QList<MB::MusicInfor> songs = readSongs(reader, Reading::Deciphered, &wellFormed);
-    const qint64 size = file.size();
-    file.close();
+    QList<MB::MusicInfor> songs = readDocument(bytes, Reading::Deciphered, &wellFormed);
     if (wellFormed) {
         vouchFor(path);
-    } else if (size > 0) {
+    } else if (!bytes.isEmpty()) {
         m_brokenFile = MoveAside(path);
         m_vouched.remove(path);
     }
@@ -460,14 +466,30 @@ QList<MB::MusicInfor> MusicXmlParse::GetMusicListforControl(const QString &listN
 
 QList<MB::MusicInfor> MusicXmlParse::ParseCrytionData(const QByteArray &document)
 {
-    QXmlStreamReader reader(document);
-    return readSongs(reader, Reading::Deciphered, nullptr);
+    return readDocument(document, Reading::Deciphered, nullptr);
 }
 
 QList<MB::MusicInfor> MusicXmlParse::ParseData(const QByteArray &document)
 {
-    QXmlStreamReader reader(document);
-    return readSongs(reader, Reading::Plain, nullptr);
+    return readDocument(document, Reading::Plain, nullptr);
+}
+
+// A document past XmlLimits (one element of thousands of attributes would
+// hold the stream reader for minutes) counts as not well-formed.
+QList<MB::MusicInfor> MusicXmlParse::readDocument(const QByteArray &document, Reading how, bool *wellFormed)
+{
+    if (XmlLimits::scan(document) != XmlLimits::Verdict::Ok) {
+        if (wellFormed)
+            *wellFormed = false;
+        return {};
+    }
+    // Through a device, read in blocks: given the bytes themselves, the
+    // reader decodes the whole document into one string first.
+    QByteArray bytes = document;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
+    return readSongs(reader, how, wellFormed);
 }
 
 // One streaming pass with the rules of the document reader: the songs are
@@ -646,7 +668,12 @@ QStringList MusicXmlParse::TakeSetAsideFiles()
 
 bool MusicXmlParse::IsWellFormed(QIODevice *device)
 {
-    QXmlStreamReader reader(device);
+    QByteArray bytes;
+    if (!XmlLimits::readCapped(*device, &bytes) || XmlLimits::scan(bytes) != XmlLimits::Verdict::Ok)
+        return false;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
     reader.setNamespaceProcessing(false);
     while (!reader.atEnd())
         reader.readNext();

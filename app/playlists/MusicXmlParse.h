@@ -43,8 +43,9 @@ public:
     QDomElement GetMusicData(const MB::MusicInfor &song);
 
     // The songs of a play-list file, deciphered. A missing file is created
-    // empty (when its folder exists); a file that is not well-formed gives
-    // an empty list and is moved aside when it is not empty.
+    // empty (when its folder exists); a file that is not well-formed, is
+    // larger than XmlLimits::kMaxBytes or fails its byte pass gives an empty
+    // list and is moved aside when it is not empty.
     QList<MB::MusicInfor> GetMusicList(const QString &path);
     // The songs of the service's free-listen reply; nothing is deciphered and
     // every song gets the time of reading as its createTime.
@@ -53,7 +54,8 @@ public:
     QList<MB::MusicInfor> GetMusicListforControl(const QString &listName, bool enabled);
 
     // The list readers: every song element below the root's first child
-    // element, in document order; empty when the document is not well-formed.
+    // element, in document order; empty when the document is not well-formed
+    // or fails XmlLimits' byte pass.
     QList<MB::MusicInfor> ParseCrytionData(const QByteArray &document);
     QList<MB::MusicInfor> ParseData(const QByteArray &document);
     // Fill the current song from one song element (deciphering / plain).
@@ -82,12 +84,14 @@ public:
     // Every file that any parser moved aside since the last call, in order:
     // the user must learn where the songs of a damaged list were kept.
     static QStringList TakeSetAsideFiles();
-    // Whether bytes form a well-formed XML document.
+    // Whether the device's bytes form a well-formed XML document within
+    // XmlLimits' size and byte pass (a file past them is no sound list).
     static bool IsWellFormed(QIODevice *device);
 
 private:
     enum class Reading { Deciphered, Plain };
 
+    QList<MB::MusicInfor> readDocument(const QByteArray &document, Reading how, bool *wellFormed);
     QList<MB::MusicInfor> readSongs(QXmlStreamReader &reader, Reading how, bool *wellFormed);
     bool readDomSong(const QDomNode &song, Reading how);
     bool writeList(const QList<MB::MusicInfor> &songs, const QString &path, const QString *name,

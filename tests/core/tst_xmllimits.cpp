@@ -10,6 +10,26 @@ QByteArray nested(int levels)
 {
     return QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels);
 }
+
+// One element with count distinct attributes (closed or not).
+QByteArray attributes(int count, bool closed = true)
+{
+    QByteArray tag = "<r";
+    for (int i = 0; i < count; ++i)
+        tag += " a" + QByteArray::number(i) + "=\"1\"";
+    return closed ? tag + "/>" : tag;
+}
+
+QByteArray within(const QByteArray &inner)
+{
+    return "<r>" + inner + "</r>";
+}
+
+QByteArray utf16(const QByteArray &utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
+    return QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
 } // namespace
 
 class TestXmlLimits : public QObject
@@ -30,6 +50,35 @@ private slots:
         QTest::newRow("unclosed") << QByteArray("<r><a>") << V::Malformed;
         QTest::newRow("empty") << QByteArray() << V::Malformed;
         QTest::newRow("text") << QByteArray("not xml") << V::Malformed;
+
+        // The byte pass, before any reader compares attributes pairwise.
+        QTest::newRow("attributes at the limit") << attributes(XmlLimits::kMaxAttributes) << V::Ok;
+        QTest::newRow("one attribute past") << attributes(XmlLimits::kMaxAttributes + 1) << V::TooWide;
+        QTest::newRow("100,000 attributes") << attributes(100000) << V::TooWide;
+        QTest::newRow("100,000 attributes, tag unclosed") << attributes(100000, false) << V::TooWide;
+        QTest::newRow("100,000 attributes, UTF-16") << utf16(attributes(100000)) << V::TooWide;
+        QTest::newRow("attributes of many elements") << within(attributes(200).repeated(50)) << V::Ok;
+        QTest::newRow("start tag past its limit")
+            << "<r" + QByteArray(int(XmlLimits::kMaxTagBytes), 'n') + "/>" << V::TooWide;
+        const QByteArray value(int(XmlLimits::kMaxValueBytes), 'v');
+        QTest::newRow("value at the limit") << "<r a=\"" + value + "\"/>" << V::Ok;
+        QTest::newRow("value past") << "<r a='" + value + "v'/>" << V::TooWide;
+        QTest::newRow("text at the limit") << within(value) << V::Ok;
+        QTest::newRow("text past") << within(value + "v") << V::TooWide;
+        QTest::newRow("text past, unclosed") << "<r>" + value + "v" << V::TooWide;
+        QTest::newRow("CDATA past") << within("<![CDATA[" + value + "]]>") << V::TooWide;
+        QTest::newRow("comment past") << within("<!--" + value + "-->") << V::TooWide;
+        // A lyrics reply: a whole LRC file in Base64 as one text.
+        QTest::newRow("lyrics of 300 KiB")
+            << within("<lyric>" + QByteArray(300 * 1024, 'l').toBase64() + "</lyric>") << V::Ok;
+        QTest::newRow("texts that add up past the limit") << within(QByteArray("<t>" + value.left(1000) + "</t>").repeated(2000)) << V::Ok;
+        // Markup inside quotes, comments and a document type is not counted.
+        QTest::newRow("'>' and '=' in a value") << QByteArray("<r a='>=>' b=\"=\"/>") << V::Ok;
+        QTest::newRow("attributes in a comment") << within("<!--" + attributes(1000) + "-->") << V::Ok;
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE r SYSTEM 'r[1].dtd'><r/>") << V::Ok;
+        // Declared default attributes would be added to every element.
+        QTest::newRow("document type with declarations")
+            << QByteArray("<!DOCTYPE r [<!ATTLIST r a CDATA '>'>]><r/>") << V::TooWide;
     }
     void documentsAreJudgedBeforeATreeIsBuilt()
     {

@@ -57,6 +57,14 @@ QStringList titles(const QList<DownloadMusicTask> &tasks)
     return out;
 }
 
+// Text in runs of a kilobyte between empty elements: one text past
+// XmlLimits::kMaxValueBytes is refused on its own, whatever the file's size.
+QByteArray padding(qint64 bytes)
+{
+    const QByteArray run = QByteArray(1020, 'x') + "<b/>";
+    return run.repeated(int(bytes / run.size())) + QByteArray(int(bytes % run.size()), 'x');
+}
+
 } // namespace
 
 class TestTaskFile : public QObject
@@ -230,7 +238,7 @@ private slots:
         QByteArray bytes = readFile(path());
         // Inside the title: the record reads, whatever the title holds.
         QByteArray inner = QByteArray("<b>").repeated(depth) + QByteArray("</b>").repeated(depth)
-            + QByteArray(int(padding), 'x');
+            + ::padding(padding);
         const int at = bytes.indexOf("<title>") + 7;
         bytes.insert(at, inner);
         inner.clear();

@@ -1,13 +1,15 @@
-// Every reader that builds a document tree, given a document nested far
-// past the limit and one over its size cap: a reply through the local
-// service is a failed request with the client's usual signal; a stored
-// file reads as a damaged one and keeps its bytes.
+// Every reader of a document, given one nested far past the limit, one over
+// its size cap, one element of 100,000 attributes and one attribute value
+// past its limit: a reply through the local service is a failed request
+// with the client's usual signal; a stored file reads as a damaged one and
+// keeps its bytes.
 
 #include "app/core/AppPaths.h"
 #include "app/core/XmlLimits.h"
 #include "app/online/CommLogin.h"
 #include "app/online/CommLrc.h"
 #include "app/online/CommMusicList.h"
+#include "app/online/CommRand.h"
 #include "app/online/MVDataControl.h"
 #include "app/online/OnlineFiles.h"
 #include "app/online/UserLoginModel.h"
@@ -30,8 +32,8 @@ namespace {
 // Far past the limit: the tree builder would overflow its stack on it.
 constexpr int kDeep = 100000;
 
-enum class Reader { Login, Favourites, Lyrics, FavouritesReply, StoredList, Logins, Rename, History };
-enum class Shape { Deep, OverCap };
+enum class Reader { Login, Favourites, Lyrics, FreeListen, FavouritesReply, StoredList, LocalList, Logins, Rename, History };
+enum class Shape { Deep, OverCap, Wide, LongValue };
 
 const QByteArray kPlaylist = "<playlist createtime=\"20240101120000000\" index=\"1\" default=\"false\" name=\"mine\">\n"
                              " <songs>\n  <song libID=\"7\" type=\"LIB\">\n   <info Title=\"t\"/>\n  </song>\n"
@@ -46,8 +48,17 @@ QByteArray hostile(const QByteArray &document, Shape shape, qint64 cap = XmlLimi
     if (!XmlLimits::acceptable(document))
         qFatal("not a sound document: %s", document.constData());
     const std::string text = document.toStdString();
-    return QByteArray::fromStdString(shape == Shape::Deep ? ServiceProtocol::deepened(text, kDeep)
-                                                          : ServiceProtocol::padded(text, size_t(cap) + 1));
+    switch (shape) {
+    case Shape::Deep:
+        return QByteArray::fromStdString(ServiceProtocol::deepened(text, kDeep));
+    case Shape::OverCap:
+        return QByteArray::fromStdString(ServiceProtocol::padded(text, size_t(cap) + 1));
+    case Shape::Wide:
+        return QByteArray::fromStdString(ServiceProtocol::widened(text, 100000));
+    case Shape::LongValue:
+        return QByteArray::fromStdString(ServiceProtocol::stretched(text, size_t(XmlLimits::kMaxValueBytes) + 1));
+    }
+    return document;
 }
 
 QByteArray readFile(const QString &path)
@@ -99,14 +110,20 @@ private slots:
         } readers[] = {{"login reply", Reader::Login},
                        {"favourites reply", Reader::Favourites},
                        {"lyrics reply", Reader::Lyrics},
+                       {"free-listen reply", Reader::FreeListen},
                        {"favourites document", Reader::FavouritesReply},
                        {"stored list", Reader::StoredList},
+                       {"local list", Reader::LocalList},
                        {"saved login", Reader::Logins},
                        {"renamed list", Reader::Rename},
                        {"music-video history", Reader::History}};
         for (const auto &r : readers) {
-            QTest::addRow("%s, deep", r.name) << r.reader << Shape::Deep;
+            // The stream readers keep no stack per level: depth is no harm to them.
+            if (r.reader != Reader::FreeListen && r.reader != Reader::LocalList)
+                QTest::addRow("%s, deep", r.name) << r.reader << Shape::Deep;
             QTest::addRow("%s, over the cap", r.name) << r.reader << Shape::OverCap;
+            QTest::addRow("%s, 100,000 attributes", r.name) << r.reader << Shape::Wide;
+            QTest::addRow("%s, one long value", r.name) << r.reader << Shape::LongValue;
         }
     }
 
@@ -150,6 +167,23 @@ private slots:
             QVERIFY(!QFileInfo::exists(OnlineFiles::lyricsPath(QStringLiteral("S"), QStringLiteral("T"))));
             break;
         }
+        case Reader::FreeListen: {
+            // Over its own, smaller cap: abandoned as it arrives.
+            HarmovoService::Song song;
+            song.libId = "1";
+            song.src = "http://127.0.0.1/a.mp3";
+            reply(Paths::freeListen, hostile(QByteArray::fromStdString(ServiceProtocol::songsDocument({song})), shape,
+                                             CommRand::kMaxReplyBytes));
+            CommRand rand;
+            QSignalSpy failed(&rand, &CommRand::NetwkError);
+            QSignalSpy received(&rand, &CommRand::ReadFinish);
+            rand.DownRandMusicLst(QStringLiteral("en"), 20);
+            QVERIFY(failed.wait(20000));
+            QTest::qWait(100);
+            QCOMPARE(failed.count(), 1);
+            QCOMPARE(received.count(), 0);
+            break;
+        }
         case Reader::FavouritesReply: {
             const QByteArray document = hostile(kFavourites, shape);
             FavoriteMusicXmlParse parser;
@@ -172,6 +206,21 @@ private slots:
             QVERIFY(!document.contains("mine"));
             QVERIFY(!QFileInfo::exists(path));
             QVERIFY(readFile(path + ".broken") == bytes);
+            QCOMPARE(MusicXmlParse::TakeSetAsideFiles(), QStringList{path + ".broken"});
+            QFile::remove(path + ".broken");
+            break;
+        }
+        case Reader::LocalList: {
+            // The start's read of def.xml: set aside whole and reported.
+            const QString path = PlayListPaths::localListPath();
+            QFile::remove(path + ".broken");
+            const QByteArray bytes = hostile(kList, shape);
+            QVERIFY(writeFile(path, bytes));
+            MusicXmlParse parser;
+            QVERIFY(parser.GetMusicList(path).isEmpty());
+            QVERIFY(!QFileInfo::exists(path));
+            QVERIFY(readFile(path + ".broken") == bytes);
+            QCOMPARE(parser.TakeBrokenFilePath(), path + ".broken");
             QCOMPARE(MusicXmlParse::TakeSetAsideFiles(), QStringList{path + ".broken"});
             QFile::remove(path + ".broken");
             break;

@@ -3,6 +3,7 @@
 #include "app/online/OnlineFiles.h"
 #include "app/online/PicDownloadThread.h"
 #include "app/online/PicMgr.h"
+#include "app/online/RecRandThread.h"
 #include "tests/common/TestSupport.h"
 #include "tests/online/OnlineTestSupport.h"
 
@@ -162,6 +163,15 @@ private slots:
         CThreadMgr *threads = CThreadMgr::GetThreadMgr();
         QSignalSpy songs(threads, &CThreadMgr::SendRandMusicLst);
         QSignalSpy error(threads, &CThreadMgr::NetworkError);
+        // The reply is read and parsed in the list's own thread; the
+        // thread manager passes the results on in the GUI thread.
+        QList<QThread *> parsedIn, deliveredIn;
+        const auto record = [](QList<QThread *> &into) { return [&into] { into << QThread::currentThread(); }; };
+        connect(threads->randThread(), &RecRandThread::SendRandMusicLst, this, record(parsedIn), Qt::DirectConnection);
+        connect(threads->randThread(), &RecRandThread::NetwkError, this, record(parsedIn), Qt::DirectConnection);
+        connect(threads, &CThreadMgr::SendRandMusicLst, this, record(deliveredIn), Qt::DirectConnection);
+        connect(threads, &CThreadMgr::NetworkError, this, record(deliveredIn), Qt::DirectConnection);
+
         threads->DownRandMusicLst(QStringLiteral("en"), 20);
         QTRY_COMPARE(songs.count(), 1);
         QCOMPARE(songs.at(0).at(0).value<QList<MB::MusicInfor>>().at(0).Title, QStringLiteral("Only"));
@@ -169,6 +179,32 @@ private slots:
         threads->DownRandMusicLst(QStringLiteral("en"), 20);
         QTRY_COMPARE(error.count(), 1);
         QCOMPARE(songs.count(), 1);
+        QCOMPARE(parsedIn, (QList<QThread *>{threads->randThread(), threads->randThread()}));
+        QCOMPARE(deliveredIn, (QList<QThread *>{qApp->thread(), qApp->thread()}));
+        disconnect(threads->randThread(), nullptr, this, nullptr);
+        disconnect(threads, nullptr, this, nullptr);
+    }
+
+    // Requests cross into the list's thread queued, so one made before its
+    // loop runs is answered once it does.
+    void freeListenRequestsBeforeTheLoopRuns()
+    {
+        HarmovoService::Song song;
+        song.libId = "6";
+        song.title = "Early";
+        song.src = "http://127.0.0.1/early.mp3";
+        m_service->protocol.setSongs({song});
+        RecRandThread *thread = new RecRandThread;
+        QStringList answers;
+        connect(thread, &RecRandThread::SendRandMusicLst, this,
+                [&answers](const QList<MB::MusicInfor> &list) { answers << list.value(0).Title; }, Qt::QueuedConnection);
+        connect(thread, &RecRandThread::NetwkError, this, [&answers](const QString &) { answers << "error"; },
+                Qt::QueuedConnection);
+        thread->DownLoadList(QStringLiteral("en"), 20);
+        QTRY_COMPARE(answers, QStringList{"Early"});
+        thread->quit();
+        QVERIFY(thread->wait(5000));
+        delete thread;
     }
 
     void questionBeforeTheLoopRuns()

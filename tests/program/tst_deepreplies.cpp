@@ -1,7 +1,8 @@
 // The staged program against a local service whose favourites and lyrics
-// replies nest 100,000 elements deep: it stays alive and answering, reports
-// the failed download, stores no lyrics and leaves the user's lists as they
-// were; a stored list nested as deep is set aside at login and reported.
+// replies nest 100,000 elements deep, or carry 100,000 attributes on one
+// element: it stays alive and answering, reports the failed download,
+// stores no lyrics and leaves the user's lists as they were; a stored list
+// of the same shape is set aside at login and reported.
 
 #include "app/core/DesBase64.h"
 #include "tests/audio/AudioFixtures.h"
@@ -19,7 +20,15 @@ using HarmovoService::ServiceProtocol;
 
 namespace {
 
-constexpr int kDeep = 100000;
+constexpr int kHostile = 100000;
+
+enum class Shape { Deep, Wide };
+
+std::string hostile(const std::string &document, Shape shape)
+{
+    return shape == Shape::Deep ? ServiceProtocol::deepened(document, kHostile)
+                                : ServiceProtocol::widened(document, kHostile);
+}
 
 const QByteArray kList = "<?xml version= '1.0'?>\n<playlist createtime=\"20240101120000000\" index=\"1\" "
                          "default=\"false\" name=\"mine\">\n <songs>\n  <song libID=\"7\" type=\"LIB\">\n"
@@ -45,12 +54,21 @@ QStringList filesBelow(const QString &folder)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Shape)
+
 class TestDeepReplies : public QObject
 {
     Q_OBJECT
 private slots:
-    void theProgramSurvivesDeepFavouritesAndLyrics()
+    void theProgramSurvivesHostileFavouritesAndLyrics_data()
     {
+        QTest::addColumn<Shape>("shape");
+        QTest::newRow("100,000 levels") << Shape::Deep;
+        QTest::newRow("100,000 attributes") << Shape::Wide;
+    }
+    void theProgramSurvivesHostileFavouritesAndLyrics()
+    {
+        QFETCH(Shape, shape);
         HarmovoService::TestService service;
         ServiceProtocol protocol(service);
         QVERIFY(service.start());
@@ -58,9 +76,9 @@ private slots:
         protocol.addAccount({"lin", cipher.toStdString(), "Lin", "7"});
         const std::string favourites = "<playlists uploadtime=\"20240101120000000\">\n"
                                        + kList.mid(kList.indexOf('\n') + 1).toStdString() + "</playlists>\n";
-        protocol.setReply(Paths::favouritesDownload, ServiceProtocol::xmlReply(ServiceProtocol::deepened(favourites, kDeep)));
+        protocol.setReply(Paths::favouritesDownload, ServiceProtocol::xmlReply(hostile(favourites, shape)));
         protocol.setReply(Paths::lyrics, ServiceProtocol::xmlReply(
-                                             ServiceProtocol::deepened(ServiceProtocol::lyricsDocument("[00:01.00]la\n"), kDeep)));
+                                             hostile(ServiceProtocol::lyricsDocument("[00:01.00]la\n"), shape)));
 
         ProgramHome home;
         ProgramAccounts::saveAccount(home, Login::UserInfo(QStringLiteral("lin"), cipher, true, true));
@@ -69,9 +87,9 @@ private slots:
         QFile list(lists + QStringLiteral("lin/mine.xml"));
         QVERIFY(list.open(QIODevice::WriteOnly) && list.write(kList) == kList.size());
         list.close();
-        // A stored list nested as deep is set aside at login and reported.
+        // A stored list of the same shape is set aside at login and reported.
         QFile deep(lists + QStringLiteral("lin/deep.xml"));
-        const QByteArray deepBytes = QByteArray::fromStdString(ServiceProtocol::deepened(kList.toStdString(), kDeep));
+        const QByteArray deepBytes = QByteArray::fromStdString(hostile(kList.toStdString(), shape));
         QVERIFY(deep.open(QIODevice::WriteOnly) && deep.write(deepBytes) == deepBytes.size());
         deep.close();
         const QString song = home.path() + QStringLiteral("/tone.mp3");

@@ -2,6 +2,7 @@
 // single-instance lock and the hand-over of files, what every start writes
 // and creates, and a quit without warnings.
 
+#include "app/core/XmlLimits.h"
 #include "app/playlists/MusicXmlParse.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/common/TestSupport.h"
@@ -89,6 +90,7 @@ private slots:
     void quitEndsCleanly();
     void brokenInstallationStopsBeforeAnyList_data();
     void brokenInstallationStopsBeforeAnyList();
+    void damagedListIsReportedOnceWithItsKeptCopy_data();
     void damagedListIsReportedOnceWithItsKeptCopy();
     void installAndUpdateEvents_data();
     void installAndUpdateEvents();
@@ -420,11 +422,27 @@ void TestStartup::brokenInstallationStopsBeforeAnyList()
     QCOMPARE(home.setting(QStringLiteral("HOST")).toString(), QStringLiteral("http://before.invalid"));
 }
 
+void TestStartup::damagedListIsReportedOnceWithItsKeptCopy_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray head("<?xml version= '1.0'?><playlist createtime=\"20240101000000000\"><songs>");
+    QTest::newRow("truncated") << head + "<song src=\"MURL:";
+    // Each would hold the start for seconds to minutes in the readers.
+    QByteArray wide = head + "<song";
+    for (int i = 0; i < 30000; ++i)
+        wide += " a" + QByteArray::number(i) + "=\"1\"";
+    QTest::newRow("30,000 attributes on a song") << wide + "/></songs></playlist>";
+    const QByteArray run = "<!--" + QByteArray(64 * 1024 - 7, ' ') + "-->";
+    QTest::newRow("over 64 MiB")
+        << head + run.repeated(int(XmlLimits::kMaxBytes / run.size()) + 1) + "</songs></playlist>";
+}
+
 void TestStartup::damagedListIsReportedOnceWithItsKeptCopy()
 {
+    QFETCH(QByteArray, damaged);
     ProgramHome home;
     const QString list = home.dataDir() + QStringLiteral("/playlist/def.xml");
-    const QByteArray truncated("<?xml version= '1.0'?><playlist createtime=\"20240101000000000\"><songs><song src=\"MURL:");
+    const QByteArray truncated = damaged;
     writeFile(list, truncated);
     ProgramProcess program(home);
     QVERIFY(program.startAndWaitReady());

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace HarmovoService {
@@ -37,8 +38,48 @@ std::string ServiceProtocol::deepened(const std::string &document, int depth)
 
 std::string ServiceProtocol::padded(const std::string &document, size_t bytes)
 {
-    const size_t frame = document.size() + 7; // "<!--" and "-->"
-    return beforeRootEnd(document, "<!--" + std::string(bytes > frame ? bytes - frame : 0, 'x') + "-->");
+    // In comments of 64 KiB, so that only the size is past a limit.
+    const size_t run = 64 * 1024;
+    size_t left = bytes > document.size() ? bytes - document.size() : 0;
+    std::string padding;
+    padding.reserve(left);
+    while (left > 0) {
+        const size_t size = std::min(run, left);
+        padding += size >= 7 ? "<!--" + std::string(size - 7, 'x') + "-->" : std::string(size, ' ');
+        left -= size;
+    }
+    return beforeRootEnd(document, padding);
+}
+
+namespace {
+
+// Inserts attributes into the start tag of the root element.
+std::string intoRootTag(const std::string &document, const std::string &attributes)
+{
+    size_t at = 0;
+    while ((at = document.find('<', at)) != std::string::npos
+           && (document.compare(at, 2, "<?") == 0 || document.compare(at, 2, "<!") == 0))
+        ++at;
+    if (at == std::string::npos)
+        return document;
+    const size_t nameEnd = document.find_first_of(" \t\r\n/>", at + 1);
+    return document.substr(0, nameEnd) + attributes + document.substr(nameEnd);
+}
+
+} // namespace
+
+std::string ServiceProtocol::widened(const std::string &document, int attributes)
+{
+    std::string inserted;
+    inserted.reserve(size_t(attributes) * 12);
+    for (int i = 0; i < attributes; ++i)
+        inserted += " a" + std::to_string(i) + "=\"1\"";
+    return intoRootTag(document, inserted);
+}
+
+std::string ServiceProtocol::stretched(const std::string &document, size_t valueBytes)
+{
+    return intoRootTag(document, " long=\"" + std::string(valueBytes, 'v') + "\"");
 }
 
 std::string ServiceProtocol::songsDocument(const std::vector<Song> &songs)

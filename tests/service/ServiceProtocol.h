@@ -104,9 +104,12 @@ public:
     static std::string lyricsDocument(const std::string &lrc);
     static std::string songsDocument(const std::vector<Song> &songs);
     // A hostile form of a document: a branch nested depth levels deep, or
-    // a comment that makes it bytes long, put before the root's end tag.
+    // comments that make it bytes long, put before the root's end tag; so
+    // many attributes, or one attribute value so long, on the root element.
     static std::string deepened(const std::string &document, int depth);
     static std::string padded(const std::string &document, size_t bytes);
+    static std::string widened(const std::string &document, int attributes);
+    static std::string stretched(const std::string &document, size_t valueBytes);
     static std::string escape(const std::string &text);
     // A JavaScript string literal (double-quoted) that is safe inside a
     // <script> element.

@@ -23,6 +23,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -31,9 +33,10 @@ namespace {
 void usage(const char *program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--port N] [--root DIR] [--account NAME:PASSWORD] [--log FILE]\n"
+                 "usage: %s [--port N] [--root DIR] [--account NAME:PASSWORD] [--log FILE] [--reply PATH=FILE]...\n"
                  "Serves DIR (default: the current folder) on http://127.0.0.1:N (default 18080, the shipped service address);\n"
-                 "the account defaults to demo:demo; --log appends one line per request (method and target).\n",
+                 "the account defaults to demo:demo; --log appends one line per request (method and target);\n"
+                 "--reply answers every request to PATH with FILE's bytes as XML (a hostile reply, say).\n",
                  program);
 }
 
@@ -95,6 +98,7 @@ int main(int argc, char **argv)
     std::string root = ".";
     std::string account = "demo:demo";
     std::string logFile;
+    std::vector<std::pair<std::string, std::string>> fixedReplies;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -111,6 +115,14 @@ int main(int argc, char **argv)
             account = argv[++i];
         } else if (arg == "--log" && i + 1 < argc) {
             logFile = argv[++i];
+        } else if (arg == "--reply" && i + 1 < argc) {
+            const std::string fixed = argv[++i];
+            const size_t equals = fixed.find('=');
+            if (equals == std::string::npos || fixed[0] != '/' || !fs::is_regular_file(fixed.substr(equals + 1))) {
+                usage(argv[0]);
+                return 2;
+            }
+            fixedReplies.emplace_back(fixed.substr(0, equals), fixed.substr(equals + 1));
         } else {
             usage(argv[0]);
             return arg == "--help" || arg == "-h" ? 0 : 2;
@@ -145,6 +157,8 @@ int main(int argc, char **argv)
     demo.userId = "1001";
     protocol.addAccount(demo);
     loadContent(protocol, service.baseUrl(), root);
+    for (const auto &fixed : fixedReplies)
+        protocol.setReply(fixed.first, HarmovoService::ServiceProtocol::xmlReply(readFile(fixed.second)));
 
     std::printf("%s serving %s\n", service.baseUrl().c_str(), root.c_str());
     std::fflush(stdout);

@@ -218,6 +218,11 @@ private slots:
         HarmovoService::TestService other;
         QVERIFY(other.start());
         other.serveBytes("/foreign.html", "<html><body>foreign</body></html>", "text/html");
+        // A foreign page that names the service as its base address, and
+        // runs script after it, so the window object is made with it set.
+        other.serveBytes("/based.html", "<html><head><base href='" + m_service.server.baseUrl() + "/'>"
+                                        "<script>var early = typeof Vantor;</script></head>"
+                                        "<body>based</body></html>", "text/html");
         m_service.page("/child.html", "<html><body>child</body></html>");
         m_service.page("/child2.html", "<html><body>child 2</body></html>");
         m_service.server.handle("GET", "/away", [&other](const HarmovoService::RequestRecord &) {
@@ -228,7 +233,9 @@ private slots:
         });
         m_service.page("/frames.html", "<html><body><iframe name='own' src='/child.html'></iframe>"
                                        "<iframe name='foreign' src='" + other.baseUrl() + "/foreign.html'></iframe>"
-                                       "<iframe name='redirected' src='/away'></iframe></body></html>");
+                                       "<iframe name='redirected' src='/away'></iframe>"
+                                       "<iframe name='based' src='" + other.baseUrl() + "/based.html'></iframe>"
+                                       "<iframe name='blank'></iframe></body></html>");
 
         QWebPage *page = m_page;
         if (videoWindow) {
@@ -249,6 +256,19 @@ private slots:
         QWebFrame *redirected = WebTest::childFrame(main, "redirected");
         QCOMPARE(js(redirected, "document.body.textContent").toString(), QStringLiteral("foreign"));
         QCOMPARE(bridgeType(redirected), QStringLiteral("undefined"));
+        QWebFrame *based = WebTest::childFrame(main, "based");
+        QCOMPARE(js(based, "document.baseURI").toString(), QString::fromStdString(m_service.server.baseUrl() + "/"));
+        QCOMPARE(js(based, "early").toString(), QStringLiteral("undefined"));
+        QCOMPARE(bridgeType(based), QStringLiteral("undefined"));
+        // A blank child shares the service page's origin until it loads a
+        // foreign page.
+        QWebFrame *blank = WebTest::childFrame(main, "blank");
+        QVERIFY(blank);
+        QCOMPARE(bridgeType(blank), QStringLiteral("object"));
+        js(blank, QStringLiteral("location.href='%1/foreign.html'").arg(QString::fromStdString(other.baseUrl())));
+        QVERIFY(WebTest::waitForLoad(blank));
+        QCOMPARE(js(blank, "document.body.textContent").toString(), QStringLiteral("foreign"));
+        QCOMPARE(bridgeType(blank), QStringLiteral("undefined"));
 
         // Navigating inside the frame: a service page keeps the bridge, a
         // foreign one loses it.
