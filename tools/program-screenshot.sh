@@ -21,6 +21,7 @@
 # program-downloads-offline.png and program-download-menu-offline.png (the
 # downloads tab offline, its list in front, and a finished row's menu),
 # main-offline-again.png (back on the music-library tab, the error page),
+# main-portal-closed.png (the portal closed, the window narrowed to the player),
 # settings-window.png (the preferences window opened by the settings
 # command), about-box.png (the about box) and login-dialog.png (the login
 # dialog opened by the tray's log-in item) to build/screenshots/ (or the
@@ -312,6 +313,12 @@ echo "click QuzoPlyer/musicLib_btn" >&3
 wait_for "done click QuzoPlyer/musicLib_btn" "$from"
 sleep 0.5
 grab QuzoPlyer "$out/main-offline-again$suffix.png"
+# The portal closed: the outer window narrows to the player and its list.
+from="$(lines)"
+echo SlotCloseWebWindow >&3
+wait_for "done SlotCloseWebWindow" "$from"
+sleep 0.5
+grab QuzoPlyer "$out/main-portal-closed$suffix.png"
 # The settings command (the skins' settings button, the menus' settings
 # rows and the tray's settings item) opens the preferences window.
 from="$(lines)"
