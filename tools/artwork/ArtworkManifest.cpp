@@ -34,7 +34,8 @@ const QStringList &kinds()
         QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("prompt"), QStringLiteral("glass"),
         QStringLiteral("grip"),    QStringLiteral("highlight"), QStringLiteral("hairline"),
         QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
-        QStringLiteral("card"),    QStringLiteral("caption"),
+        QStringLiteral("card"),    QStringLiteral("caption"), QStringLiteral("text-caption"),
+        QStringLiteral("text-label"),
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
         QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
         QStringLiteral("colour-panel"), QStringLiteral("nine-frame"), QStringLiteral("about"),
@@ -235,7 +236,7 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
         // A label's or a caption's "glyph" is the text it shows, the about
         // face's the version.
         const bool isText = words[2] == QLatin1String("label") || words[2] == QLatin1String("caption")
-            || words[2] == QLatin1String("about");
+            || words[2].startsWith(QLatin1String("text-")) || words[2] == QLatin1String("about");
         for (const QString &glyph : glyphList) {
             if (!isText && !glyphs().contains(glyph))
                 return fail(error, lineNumber, QStringLiteral("unknown glyph ") + glyph);

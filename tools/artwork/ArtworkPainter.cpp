@@ -668,6 +668,18 @@ void paintInto(Brushwork &w, const Picture &picture)
         w.painter().setFont(font);
         w.painter().setPen(w.colour(QStringLiteral("ink")));
         w.painter().drawText(all, Qt::AlignCenter, picture.glyph);
+    } else if (kind == QLatin1String("text-caption") || kind == QLatin1String("text-label")) {
+        // Words read beside a dialog's own texts, so drawn at their size
+        // whatever the picture's height; the manifest makes the picture
+        // wide enough for them. A label has its face behind them.
+        if (kind == QLatin1String("text-label"))
+            w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), qMin<qreal>(6, side * 0.25), w.faceColour());
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(13);
+        font.setBold(true);
+        w.painter().setFont(font);
+        w.painter().setPen(w.colour(QStringLiteral("ink")));
+        w.painter().drawText(all, Qt::AlignCenter, picture.glyph);
     } else if (kind == QLatin1String("label")) {
         // A tab or banner: a rounded face in its state's colour with its text.
         w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), qMin<qreal>(6, side * 0.25), w.faceColour());
