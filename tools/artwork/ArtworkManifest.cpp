@@ -31,7 +31,7 @@ const QStringList &kinds()
         QStringLiteral("fill"),    QStringLiteral("cap-left"), QStringLiteral("cap-right"),
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
-        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("prompt"), QStringLiteral("glass"),
+        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("prompt"), QStringLiteral("form"), QStringLiteral("glass"),
         QStringLiteral("grip"),    QStringLiteral("highlight"), QStringLiteral("hairline"),
         QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
         QStringLiteral("card"),    QStringLiteral("caption"), QStringLiteral("text-caption"),
