@@ -239,8 +239,7 @@ void TipInfo::splitOver(const QString &text, QLabel *first, QLabel *second)
 {
     // Lines break only where a line may break (between words, between
     // ideographs, after the "歌曲:" prefix), at the place that keeps the
-    // wider line narrowest; the whole text goes on the second line when it
-    // offers none.
+    // wider line narrowest; a single word goes whole on the second line.
     const int prefix = text.indexOf(QLatin1Char(':')) + 1;
     QList<int> breaks{prefix};
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
