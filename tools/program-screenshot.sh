@@ -12,7 +12,8 @@
 # program-download-menu.png (the portal's downloads tab over stored tasks in
 # every state, then a finished row's menu with its play-list panel),
 # song-menu.png (a song's right-click menu with its search panel; "删除" then
-# removes that song from the list),
+# removes that song from the list), add-url.png (the add-URL dialog opened
+# from the list's add menu, over the player),
 # lyrics-panel.png and desktop-lyrics.png (the song's lyrics in the lyrics
 # panel and in the desktop lyrics), compact.png (the compact player, reached
 # by the main menu's "迷你模式" row), main-menu.png (the main menu opened by a
@@ -21,6 +22,7 @@
 # program-downloads-offline.png and program-download-menu-offline.png (the
 # downloads tab offline, its list in front, and a finished row's menu),
 # main-offline-again.png (back on the music-library tab, the error page),
+# main-portal-closed.png (the portal closed, the window narrowed to the player),
 # settings-window.png (the preferences window opened by the settings
 # command), about-box.png (the about box) and login-dialog.png (the login
 # dialog opened by the tray's log-in item) to build/screenshots/ (or the
@@ -229,6 +231,27 @@ echo "$out/song-menu$suffix.png"
 xdotool mousemove $((ex - 60)) "$ey"; sleep 0.3; xdotool click 1
 sleep 0.5
 echo "song menu: \"删除\" took the list from $rows_before to $(rows_shown) songs"
+# The add menu of the list's empty part; "添加网络URL..." opens the add-URL
+# dialog over the player and the portal page, and its close button shuts it.
+from="$(lines)"
+echo songs >&3
+wait_for "done songs" "$from"
+read -r sx sy <<<"$(point_of "harmovo-test: song 0 " "$from")"
+from="$(lines)"
+xdotool mousemove "$sx" $((sy + 170)); sleep 0.3; xdotool click 3
+wait_for 'shown SecondLevel "listAddMenu"' "$from"
+from="$(lines)"
+echo menu >&3
+wait_for "done menu" "$from"
+read -r ux uy <<<"$(point_of "menu-row listAddMenu rmaddurl " "$from")"
+from="$(lines)"
+xdotool mousemove "$ux" "$uy"; sleep 0.3; xdotool click 1
+wait_for 'shown AddUrl' "$from"
+sleep 0.5
+grab QuzoPlyer "$out/add-url$suffix.png"
+from="$(lines)"
+echo "click AddUrl/close_btn" >&3
+wait_for "done click AddUrl/close_btn" "$from"
 
 # The song's lyrics in the lyrics panel, then in the desktop lyrics.
 from="$(lines)"
@@ -312,6 +335,12 @@ echo "click QuzoPlyer/musicLib_btn" >&3
 wait_for "done click QuzoPlyer/musicLib_btn" "$from"
 sleep 0.5
 grab QuzoPlyer "$out/main-offline-again$suffix.png"
+# The portal closed: the outer window narrows to the player and its list.
+from="$(lines)"
+echo SlotCloseWebWindow >&3
+wait_for "done SlotCloseWebWindow" "$from"
+sleep 0.5
+grab QuzoPlyer "$out/main-portal-closed$suffix.png"
 # The settings command (the skins' settings button, the menus' settings
 # rows and the tray's settings item) opens the preferences window.
 from="$(lines)"

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -218,28 +219,62 @@ void TipInfo::setSize()
     resize(diameter, diameter);
 }
 
-void TipInfo::splitOver(const QString &text, int width, QLabel *first, QLabel *second)
+int TipInfo::lineWidth(const QLabel *label, const QString &text) const
 {
-    const int k = width / 2 <= 3 ? 3 : divString(text, width / 2);
-    first->setText(text.left(k));
-    second->setText(text.mid(k));
+    return m_width ? m_width(text) : QFontMetrics(label->font()).horizontalAdvance(text);
+}
+
+QString TipInfo::fittedLine(const QLabel *label, const QString &text) const
+{
+    if (lineWidth(label, text) <= width())
+        return text;
+    const QString dots = QStringLiteral("...");
+    int keep = text.size();
+    while (keep > 0 && lineWidth(label, text.left(keep) + dots) > width())
+        --keep;
+    return text.left(keep) + dots;
+}
+
+void TipInfo::splitOver(const QString &text, QLabel *first, QLabel *second)
+{
+    // Lines break only where a line may break (between words, between
+    // ideographs, after the "歌曲:" prefix), at the place that keeps the
+    // wider line narrowest; a single word goes whole on the second line.
+    const int prefix = text.indexOf(QLatin1Char(':')) + 1;
+    QList<int> breaks{prefix};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    for (int at = finder.toNextBoundary(); at > 0 && at < text.size(); at = finder.toNextBoundary()) {
+        if (at > prefix && finder.boundaryReasons().testFlag(QTextBoundaryFinder::BreakOpportunity))
+            breaks.append(at);
+    }
+    int k = prefix;
+    int widest = -1;
+    for (int at : qAsConst(breaks)) {
+        const int wider = std::max(lineWidth(first, text.left(at)), lineWidth(second, text.mid(at)));
+        if (widest < 0 || wider <= widest) {
+            widest = wider;
+            k = at;
+        }
+    }
+    first->setText(fittedLine(first, text.left(k)));
+    second->setText(fittedLine(second, text.mid(k)));
 }
 
 void TipInfo::setInfo()
 {
-    ui->lbadd->setText(m_AddTime);
-    ui->lblib->setText(m_Source);
-    ui->lbsonger->setText(m_Singer);
+    ui->lbadd->setText(fittedLine(ui->lbadd, m_AddTime));
+    ui->lblib->setText(fittedLine(ui->lblib, m_Source));
+    ui->lbsonger->setText(fittedLine(ui->lbsonger, m_Singer));
     if (m_Mode == 61 || m_Mode == 70) {
-        splitOver(m_Song, m_SongWidth, ui->lbsong, ui->lbsong2);
+        splitOver(m_Song, ui->lbsong, ui->lbsong2);
     } else {
-        ui->lbsong->setText(m_Song);
+        ui->lbsong->setText(fittedLine(ui->lbsong, m_Song));
         ui->lbsong2->clear();
     }
     if (m_Mode == 62 || m_Mode == 70) {
-        splitOver(m_Album, m_AlbumWidth, ui->lbspecial, ui->lbspecial2);
+        splitOver(m_Album, ui->lbspecial, ui->lbspecial2);
     } else {
-        ui->lbspecial->setText(m_Album);
+        ui->lbspecial->setText(fittedLine(ui->lbspecial, m_Album));
         ui->lbspecial2->clear();
     }
 }

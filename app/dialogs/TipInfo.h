@@ -57,8 +57,12 @@ private:
     int widthOf(const QString &text) const;
     // The first divString(text, cut) characters and "...".
     QString elided(const QString &text, int cut) const;
-    // Splits text over two labels, the first taking about half its width.
-    void splitOver(const QString &text, int width, QLabel *first, QLabel *second);
+    // Splits text over two labels at a place where a line may break.
+    void splitOver(const QString &text, QLabel *first, QLabel *second);
+    // The width of text as label draws it.
+    int lineWidth(const QLabel *label, const QString &text) const;
+    // text, or as much of it as fits the card's width with "...".
+    QString fittedLine(const QLabel *label, const QString &text) const;
 
     Ui_TipInfo *ui;
     int m_Mode = 0;

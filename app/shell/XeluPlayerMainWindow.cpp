@@ -393,7 +393,8 @@ void XeluPlayerMainWindow::InitUi()
             ShowNormalUI();
         setMinimumSize(320, 545);
         setMaximumSize(320, 545);
-        m_pPlayList->setGeometry(0, 200, 320, 347);
+        // Its tool bars end above the window's bottom frame row.
+        m_pPlayList->setGeometry(0, 200, 320, 344);
     } else {
         setMaximumSize(2000, 3000);
         // Read before the window shows: showing it stores its present size.

@@ -337,10 +337,12 @@ void PlayList::resizeEvent(QResizeEvent *event)
     for (QWidget *bar : {static_cast<QWidget *>(m_fourButtonMenu), static_cast<QWidget *>(m_myLoveMenus),
                          static_cast<QWidget *>(m_threeButtonMenu)})
         bar->move(3, h - 25);
-    m_menuBottomLabel->resize(m_fourButtonMenu->width() - 10, kMenuStripHeight);
-    m_menuBottomLabel->move(2, h - kMenuStripHeight);
+    // The strip reaches one row higher, over the tables' transparent bottom
+    // border: what lies beneath the panel (the advert banner sits under its
+    // bottom) must not show through between a table and its tool bar.
+    m_menuBottomLabel->setGeometry(2, h - kMenuStripHeight - 1, m_fourButtonMenu->width() - 10, kMenuStripHeight + 1);
 
-    const int tableHeight = h - 35 - m_menuBottomLabel->height();
+    const int tableHeight = h - 35 - kMenuStripHeight;
     m_localTable->resize(w - 9, tableHeight);
     m_freeTable->resize(w - 9, tableHeight);
     ui->myLoveList->resize(w - 9, tableHeight);

@@ -145,6 +145,17 @@ private slots:
         }
         QVERIFY(ok.contains(QStringLiteral("QPushButton:hover{border-image:url(%1ok_url_over.png);}").arg(menu)));
         QVERIFY(QFileInfo::exists(menu + QStringLiteral("url_bg.png")));
+
+        // The window shows only its width and height less 2: the frame of
+        // the background lies inside that, darker than the body, which in
+        // turn stands apart from the light pages the dialog opens over.
+        const QImage face(menu + QStringLiteral("url_bg.png"));
+        const QSize size = face.size();
+        const int body = QColor(face.pixel(size.width() / 2, size.height() - 30)).lightness();
+        for (const QPoint &rim : {QPoint(size.width() - 3, size.height() / 2), QPoint(size.width() / 2, size.height() - 3),
+                                  QPoint(1, size.height() / 2)})
+            QVERIFY2(QColor(face.pixel(rim)).lightness() < body - 60, qPrintable(QStringLiteral("%1,%2").arg(rim.x()).arg(rim.y())));
+        QVERIFY(QColor(0xfb, 0xf7, 0xf2).lightness() - body >= 15);
     }
 
     void aDragMovesTheDialog()

@@ -311,6 +311,30 @@ private slots:
         QVERIFY(!dialog.autoLoginBox()->isChecked());
     }
 
+    // Every control below the title strip stands at its corner and none
+    // covers another, the captions at their pictures' sizes included.
+    void theControlsStandApart()
+    {
+        LoginUI dialog;
+        const struct { const char *name; QPoint at; } places[] = {
+            {"usernameCaption", {44, 238}}, {"usernameBox", {44, 267}},   {"registerLabel", {44, 300}},
+            {"passwordCaption", {44, 320}}, {"passwordEdit", {44, 344}},  {"findPasswordLabel", {44, 378}},
+            {"rememberBox", {44, 400}},    {"rememberLabel", {64, 400}},  {"autoLoginBox", {165, 400}},
+            {"autoLoginLabel", {185, 400}}, {"loginButton", {41, 441}},   {"cancelButton", {165, 441}},
+        };
+        QList<QPair<QString, QRect>> shown;
+        for (const auto &place : places) {
+            QWidget *control = part<QWidget>(dialog, place.name);
+            QCOMPARE(control->pos(), place.at);
+            QVERIFY2(!control->size().isEmpty(), place.name);
+            QVERIFY2(QRect(QPoint(), dialog.size()).contains(control->geometry()), place.name);
+            for (const auto &other : qAsConst(shown))
+                QVERIFY2(!other.second.intersects(control->geometry()),
+                         qPrintable(other.first + QStringLiteral(" and ") + QLatin1String(place.name)));
+            shown.append({QLatin1String(place.name), control->geometry()});
+        }
+    }
+
     // The tick captions toggle their boxes on release: the one the pointer
     // is released over, wherever the press was among the two.
     void theTickCaptionsToggleOnRelease()

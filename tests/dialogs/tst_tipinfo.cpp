@@ -1,6 +1,7 @@
 // The song card, measuring every character as 10 pixels: the layout mode,
 // diameter and margins that its texts give it, eliding, the split of
-// divString, and hiding on five empty texts.
+// divString, lines that break only between words, and hiding on five
+// empty texts.
 
 #include "app/dialogs/TipInfo.h"
 #include "tests/common/TestSupport.h"
@@ -15,6 +16,15 @@ namespace {
 QString chars(int count)
 {
     return QString(count, QLatin1Char('x'));
+}
+
+// count characters in words of four letters and a blank.
+QString words(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += i % 5 == 4 ? QLatin1Char(' ') : QLatin1Char('x');
+    return text;
 }
 
 // A card whose texts are 10 pixels a character wide.
@@ -55,15 +65,15 @@ private slots:
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("bottom");
         // Title 80 and album 80 against a source of 90.
-        QTest::newRow("50: one line each") << chars(5) << chars(5) << chars(9) << 50 << 180 << 42 << 48;
+        QTest::newRow("50: one line each") << words(5) << words(5) << chars(9) << 50 << 180 << 42 << 48;
         // Title 150 beyond the radius of 50; radius raised to half the title.
-        QTest::newRow("61: title on two lines") << chars(12) << chars(5) << chars(5) << 61 << 162 << 32 << 22;
+        QTest::newRow("61: title on two lines") << words(12) << words(5) << chars(5) << 61 << 162 << 32 << 22;
         // Album 230 beyond 1.8 times the radius of 90.
-        QTest::newRow("62: album on two lines") << chars(5) << chars(20) << chars(9) << 62 << 180 << 33 << 39;
+        QTest::newRow("62: album on two lines") << words(5) << words(20) << chars(9) << 62 << 180 << 33 << 39;
         // Title 180, album 250, radius 80 below half the title: raised to 90.
-        QTest::newRow("70: both on two lines, small radius") << chars(15) << chars(22) << chars(8) << 70 << 189 << 33 << 30;
+        QTest::newRow("70: both on two lines, small radius") << words(15) << words(22) << chars(8) << 70 << 189 << 33 << 30;
         // The same with a radius of 100 from the source.
-        QTest::newRow("70: both on two lines") << chars(15) << chars(22) << chars(10) << 70 << 200 << 35 << 39;
+        QTest::newRow("70: both on two lines") << words(15) << words(22) << chars(10) << 70 << 200 << 35 << 39;
     }
 
     void freeSizeFollowsTheTexts()
@@ -124,6 +134,45 @@ private slots:
         // A later fill that elides nothing frees the size again.
         c.fill(chars(5), chars(5), QString(), chars(9));
         QCOMPARE(c.card.size(), QSize(180, 180));
+    }
+
+    // A text on two lines breaks where a line may break (a blank, between
+    // ideographs, after its prefix), keeping the wider line narrow; a word
+    // too wide for the card is elided, never broken.
+    void twoLinesBreakBetweenWords_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("lines"); // lbsong, lbsong2, lbspecial, lbspecial2
+        QTest::newRow("title at its blank") << "Evening Walk" << "Quay" << 61
+                                            << QStringList{"歌曲:Evening ", "Walk", "专辑:Quay", ""};
+        QTest::newRow("album at its blank") << "晴天" << "Harmovo Samples" << 70
+                                            << QStringList{"歌曲:", "晴天", "专辑:Harmovo ", "Samples"};
+        QTest::newRow("between ideographs") << "七里香的夏天" << "叶惠美" << 61
+                                            << QStringList{"歌曲:七里", "香的夏天", "专辑:叶惠美", ""};
+        QTest::newRow("one word: after the prefix") << chars(12) << "Quay" << 61
+                                                    << QStringList{"歌曲:", chars(12), "专辑:Quay", ""};
+        // 270 pixels on a card of 166.
+        QTest::newRow("a word wider than the card") << "晴天" << chars(27) << 62
+                                                    << QStringList{"歌曲:晴天", "", "专辑:", chars(13) + "..."};
+    }
+
+    void twoLinesBreakBetweenWords()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, album);
+        QFETCH(int, mode);
+        QFETCH(QStringList, lines);
+        Card c;
+        c.fill(title, album, QString(), QStringLiteral("本地"));
+        QCOMPARE(c.card.mode(), mode);
+        QStringList shown;
+        for (const char *name : {"lbsong", "lbsong2", "lbspecial", "lbspecial2"})
+            shown << c.card.findChild<QLabel *>(QLatin1String(name))->text();
+        QCOMPARE(shown, lines);
+        for (const QString &line : shown)
+            QVERIFY2(10 * line.size() <= c.card.width(), qPrintable(line));
     }
 
     void longTitleEndsInDotsAndCountsAs180()

@@ -93,7 +93,7 @@ private slots:
             {"TimeLabel", {18, 103, 38, 16}},      {"volume", {243, 74, 58, 23}},
             {"volumeControl", {220, 83, 18, 18}},  {"CloseButton", {15, 2, 32, 28}},
             {"MiniButton", {47, 2, 32, 28}},       {"MinimizeButton", {79, 2, 32, 28}},
-            {"SongWidget", {82, 83, 140, 23}},     {"UserName", {111, 2, 185, 28}},
+            {"SongWidget", {82, 83, 136, 23}},     {"UserName", {111, 2, 185, 28}},
             {"slider", {53, 100, 255, 20}},        {"LyricsButton", {9, 130, 54, 58}},
             {"PreButton", {63, 124, 63, 66}},      {"PlayButton", {125, 119, 76, 78}},
             {"NextButton", {199, 124, 63, 66}},    {"MusiclibButton", {264, 130, 52, 56}},
@@ -380,12 +380,12 @@ private slots:
         const int width = QFontMetrics(label->font()).horizontalAdvance(title);
         QCOMPARE(label->text(), title);
         QCOMPARE(label->geometry(), QRect(0, 0, width, 23));
-        QCOMPARE(line->state() == QTimeLine::Running, width > 140);
-        if (width > 140) {
+        QCOMPARE(line->state() == QTimeLine::Running, width > 136);
+        if (width > 136) {
             line->setCurrentTime(3000);  // the far end of the sine's swing
-            QCOMPARE(label->x(), 140 - width);
+            QCOMPARE(label->x(), 136 - width);
             line->setCurrentTime(1500);
-            QCOMPARE(label->x(), int((140 - width) * line->valueForTime(1500)));
+            QCOMPARE(label->x(), int((136 - width) * line->valueForTime(1500)));
             m_skin->SetSongName(QStringLiteral("晴天"));
             QCOMPARE(label->x(), 0);
             QCOMPARE(line->state(), QTimeLine::NotRunning);

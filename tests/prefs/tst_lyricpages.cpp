@@ -486,6 +486,55 @@ private slots:
         preview.SetColor(7);
         QVERIFY(preview.gradientA()->stops().size() <= 2); // Qt's own two defaults at most
     }
+
+    // The desktop-lyrics preview draws both phrases whole inside its 300 x 90:
+    // at the chosen height when they fit, else smaller, never cut at an edge.
+    void desktopPreviewKeepsBothPhrasesWhole_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<bool>("karaoke");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("shrinks");
+        QTest::newRow("one line centred, small") << 1 << 1 << false << 28 << false;
+        QTest::newRow("one line centred, the default 60") << 1 << 1 << false << 60 << true;
+        QTest::newRow("one line left, karaoke") << 1 << 0 << true << 60 << true;
+        QTest::newRow("one line right") << 1 << 2 << false << 95 << true;
+        QTest::newRow("two lines spread, karaoke") << 2 << 3 << true << 95 << true;
+        QTest::newRow("two lines left, small") << 2 << 0 << false << 28 << false;
+    }
+
+    void desktopPreviewKeepsBothPhrasesWhole()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, align);
+        QFETCH(bool, karaoke);
+        QFETCH(int, height);
+        QFETCH(bool, shrinks);
+        LyricsSettingWidget preview;
+        preview.resize(300, 90);
+        preview.setFont(QStringLiteral("Noto Sans CJK SC"));
+        preview.setLines(lines);
+        preview.setAlign(align);
+        preview.setKaraoke(karaoke ? 2 : 0);
+        preview.setHeight(height);
+        QCOMPARE(preview.drawnHeight() < height, shrinks);
+        QImage shot(preview.size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        preview.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto inked = [&](int x0, int y0, int w, int h) {
+            for (int y = y0; y < y0 + h; ++y)
+                for (int x = x0; x < x0 + w; ++x)
+                    if (qAlpha(shot.pixel(x, y)) > 0)
+                        return true;
+            return false;
+        };
+        QVERIFY(inked(0, 0, 300, 90));
+        QVERIFY(!inked(0, 0, 1, 90));
+        QVERIFY(!inked(299, 0, 1, 90));
+        QVERIFY(!inked(0, 0, 300, 1));
+        QVERIFY(!inked(0, 89, 300, 1));
+    }
 };
 
 HARMOVO_TEST_MAIN(TestLyricPages)

@@ -30,7 +30,10 @@ private slots:
         QString panel;
         QVERIFY2(program.waitForPanel(QStringLiteral("frame 20 rows 3"), &panel), qPrintable(panel));
         QVERIFY2(panel.startsWith(QStringLiteral("panel PlayList ")), qPrintable(panel));
-        QCOMPARE(ProgramProcess::geometryOf(panel), QRect(0, 200, 320, 347));
+        // Its tool bars end inside the 320 x 545 window, above its bottom
+        // frame row, also when the portal is closed and the window narrows.
+        QCOMPARE(ProgramProcess::geometryOf(panel), QRect(0, 200, 320, 344));
+        QVERIFY(QRect(0, 0, 320, 544).contains(ProgramProcess::geometryOf(panel)));
         QVERIFY(program.quit());
         QVERIFY2(program.foreignLines().isEmpty(), qPrintable(program.foreignLines().join(QLatin1Char('\n'))));
     }

@@ -184,7 +184,7 @@ Reply ServiceProtocol::answerMvPage(const RequestRecord &rec)
         "function listHistory(){var b=bridge(),list=document.getElementById('history'),n=b.QUZO_GetMVDataCount();"
         "list.innerHTML='';for(var i=0;i<n;++i){var li=document.createElement('li');"
         "li.appendChild(document.createTextNode(b.QUZO_GetMVData(i)));list.appendChild(li);}"
-        "report(n+' in history');return n;}\n";
+        "report('历史记录 '+n+' 条');return n;}\n";
     const std::string body = "<div id=\"screen\" style=\"width:620px;height:180px;background:#222;color:#ddd;"
                              "padding:10px\"><h1 id=\"title\">"
         + escape(title) + "</h1></div>\n<h1>历史</h1><ol id=\"history\"></ol>\n";
@@ -198,7 +198,9 @@ static const char *const kLoginScript =
     "function userName(){var b=bridge();if(!b){return '';}var u=b.QUZO_GetLoginUserInfo();"
     "return u&&u.UserName?u.UserName:'';}\n"
     "function showUser(){var n=userName();document.getElementById('user').innerHTML='';"
-    "document.getElementById('user').appendChild(document.createTextNode(n?n:'未登录'));}\n"
+    "document.getElementById('user').appendChild(document.createTextNode(n?n:'未登录'));"
+    "var i=document.getElementById('login'),o=document.getElementById('logout');"
+    "if(i&&o){i.style.display=n?'none':'';o.style.display=n?'':'none';}}\n"
     "function OnSoftLoginStatChanged(){++loginChanges;showUser();}\n";
 
 Reply ServiceProtocol::answerStartPage(const RequestRecord &)
@@ -211,7 +213,8 @@ Reply ServiceProtocol::answerStartPage(const RequestRecord &)
           "function openWindow(){window.open(" + jsString(base + "/miniportal2/default/popup.html") + ");}\n";
     std::string body =
         "<h1>曲库</h1>\n<p>用户: <b id=\"user\">未登录</b> "
-        "<a id=\"login\" href=\"javascript:login()\">登录</a> <a id=\"logout\" href=\"javascript:logout()\">退出</a></p>\n";
+        "<a id=\"login\" href=\"javascript:login()\">登录</a> <a id=\"logout\" href=\"javascript:logout()\" "
+        "style=\"display:none\">退出</a></p>\n";
     if (!m_songs.empty())
         body += "<p id=\"clip\"><object id=\"player\" type=\"audio/x-pn-realaudio-plugin\" data=\""
             + escape(m_songs.front().src) + "\" width=\"172\" height=\"55\"></object> "

@@ -288,6 +288,36 @@ private slots:
         QCOMPARE(w.panel.favoriteTable()->geometry(), QRect(87, 2, 224, 304));
     }
 
+    // The advert banner lies beneath the panel's bottom; nothing of it shows
+    // through between a table and its tool bar, in any frame.
+    void nothingBeneathShowsThroughAtTheBottom()
+    {
+        QWidget host;
+        host.resize(321, 365);
+        auto *beneath = new QWidget(&host);
+        beneath->setGeometry(8, 365 - 61, 300, 60);
+        beneath->setAutoFillBackground(true);
+        QPalette red = beneath->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        beneath->setPalette(red);
+        MainLabelBE be;
+        auto *panel = new PlayList(&be, QStringLiteral("pottery"), &host);
+        panel->resize(321, 365);
+        panel->setCHPic(QStringLiteral("pottery"));
+        host.show();
+        be.InitStatus();
+        Window::settle();
+        for (int frame : {20, 22, 21}) {
+            panel->tabButton(frame)->click();
+            Window::settle();
+            const QImage shot = host.grab().toImage();
+            for (int y = beneath->y(); y < 365; ++y)
+                for (int x = beneath->x(); x < beneath->x() + beneath->width(); ++x)
+                    QVERIFY2(shot.pixelColor(x, y) != QColor(Qt::red),
+                             qPrintable(QStringLiteral("frame %1 at %2,%3").arg(frame).arg(x).arg(y)));
+        }
+    }
+
     void theHandleStopsAtBothEnds()
     {
         Window w;

@@ -223,6 +223,7 @@ private slots:
         QCOMPARE(js(video, "Vantor.QUZO_GetMVData(-0.5)").toString(), QStringLiteral("a"));
         js(video, "deleteHistory(0.99)");
         QCOMPARE(entries(), (QStringList{"b", "c"}));
+        QCOMPARE(js(video, "document.getElementById('result').textContent").toString(), QStringLiteral("历史记录 2 条"));
         QCOMPARE(js(video, "document.getElementById('history').children.length").toInt(), 2);
         js(video, "clearHistory()");
         QCOMPARE(history()->MvCount(), 0);

@@ -188,14 +188,27 @@ private slots:
         QWebFrame *user = WebTest::childFrame(page.mainFrame(), "user");
         QVERIFY(user);
         const QString name = "document.getElementById('user').textContent";
+        // Of the two links only the one that fits the login state shows.
+        const auto links = [&] {
+            QStringList shown;
+            for (const char *id : {"login", "logout"}) {
+                const QWebElement link = page.mainFrame()->findFirstElement(QStringLiteral("#") + id);
+                if (link.styleProperty(QStringLiteral("display"), QWebElement::ComputedStyle) != QLatin1String("none"))
+                    shown << QLatin1String(id);
+            }
+            return shown;
+        };
         QCOMPARE(js(page.mainFrame(), name).toString(), QStringLiteral("未登录"));
+        QCOMPARE(links(), QStringList{"login"});
         page.SetLoginInfo("ann", QStringLiteral("安妮"), "cipher", "<login/>");
         QCOMPARE(js(page.mainFrame(), name).toString(), QStringLiteral("安妮"));
         QCOMPARE(js(user, name).toString(), QStringLiteral("安妮"));
+        QCOMPARE(links(), QStringList{"logout"});
         QSignalSpy logout(&page, &CWebPage::WebLogout);
         js(page.mainFrame(), "logout()");
         QCOMPARE(logout.size(), 1);
         QCOMPARE(js(page.mainFrame(), name).toString(), QStringLiteral("未登录"));
+        QCOMPARE(links(), QStringList{"login"});
     }
 
     // ---- new windows --------------------------------------------------------

@@ -31,10 +31,11 @@ const QStringList &kinds()
         QStringLiteral("fill"),    QStringLiteral("cap-left"), QStringLiteral("cap-right"),
         QStringLiteral("knob"),    QStringLiteral("dot"),     QStringLiteral("dot-pressed"),
         QStringLiteral("shadow-big"), QStringLiteral("shadow-small"), QStringLiteral("cover"),
-        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("prompt"), QStringLiteral("glass"),
+        QStringLiteral("backdrop"), QStringLiteral("window"), QStringLiteral("prompt"), QStringLiteral("form"), QStringLiteral("glass"),
         QStringLiteral("grip"),    QStringLiteral("highlight"), QStringLiteral("hairline"),
         QStringLiteral("row-playing"), QStringLiteral("row-hover"), QStringLiteral("line"),
-        QStringLiteral("card"),    QStringLiteral("caption"),
+        QStringLiteral("card"),    QStringLiteral("caption"), QStringLiteral("text-caption"),
+        QStringLiteral("text-label"),
         QStringLiteral("swatch"),  QStringLiteral("swatch-chosen"), QStringLiteral("separator"),
         QStringLiteral("bar-frame"), QStringLiteral("hover-frame"), QStringLiteral("label"),
         QStringLiteral("colour-panel"), QStringLiteral("nine-frame"), QStringLiteral("about"),
@@ -235,7 +236,7 @@ bool parse(const QString &text, Manifest *manifest, QString *error)
         // A label's or a caption's "glyph" is the text it shows, the about
         // face's the version.
         const bool isText = words[2] == QLatin1String("label") || words[2] == QLatin1String("caption")
-            || words[2] == QLatin1String("about");
+            || words[2].startsWith(QLatin1String("text-")) || words[2] == QLatin1String("about");
         for (const QString &glyph : glyphList) {
             if (!isText && !glyphs().contains(glyph))
                 return fail(error, lineNumber, QStringLiteral("unknown glyph ") + glyph);

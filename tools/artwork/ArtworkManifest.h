@@ -16,7 +16,8 @@
 // A path may hold one {…} set with the spellings of the normal, over and
 // click states, in that order ("-" skips a state; an empty spelling is
 // allowed), or one [first-last] range of numbered frames ("[01-13]"). A
-// glyph list gives one glyph per state.
+// glyph list gives one glyph per state. A "text-caption" or "text-label"
+// shows its text at the dialogs' text size, whatever its height.
 
 #include <QColor>
 #include <QHash>

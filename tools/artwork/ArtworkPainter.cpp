@@ -594,15 +594,28 @@ void paintInto(Brushwork &w, const Picture &picture)
         const qreal radius = 8;
         w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
         w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("panel")));
-    } else if (kind == QLatin1String("prompt")) {
+    } else if (kind == QLatin1String("prompt") || kind == QLatin1String("form")) {
         // A prompt's window: a title band for white text over a pale body
-        // (the palette's light ink) for dark text.
-        const qreal radius = 12;
+        // (the palette's light ink) for dark text. A form's window is cut
+        // to its width and height less 2 with corners of 17, so its frame
+        // lies inside that shape, twice as thick, round a body a shade
+        // darker than the light pages it opens over.
+        const bool form = kind == QLatin1String("form");
+        const qreal radius = form ? 17 : 12;
         const qreal band = 36;
-        w.fillRounded(all, radius, w.colour(QStringLiteral("edge")));
-        w.fillRounded(all.adjusted(1, 1, -1, -1), radius - 1, w.colour(QStringLiteral("ink")));
+        const qreal rim = form ? 2 : 1;
+        const QRectF shape = form ? all.adjusted(0, 0, -2, -2) : all;
+        QColor body = w.colour(QStringLiteral("ink"));
+        if (form) {
+            const QColor panel = w.colour(QStringLiteral("panel"));
+            body = QColor::fromRgbF(body.redF() * 0.85 + panel.redF() * 0.15, body.greenF() * 0.85 + panel.greenF() * 0.15,
+                                    body.blueF() * 0.85 + panel.blueF() * 0.15);
+        }
+        w.fillRounded(shape, radius, w.colour(QStringLiteral("edge")));
+        const QRectF inside = shape.adjusted(rim, rim, -rim, -rim);
+        w.fillRounded(inside, radius - rim, body);
         QPainterPath top;
-        top.addRoundedRect(all.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+        top.addRoundedRect(inside, radius - rim, radius - rim);
         QPainterPath cut;
         cut.addRect(QRectF(all.left(), all.top() + band, all.width(), all.height()));
         w.painter().fillPath(top.subtracted(cut), w.colour(QStringLiteral("panel")));
@@ -664,6 +677,18 @@ void paintInto(Brushwork &w, const Picture &picture)
         // Words alone, on a clear ground.
         QFont font(QStringLiteral("Noto Sans CJK SC"));
         font.setPixelSize(qMax(9, int(all.height() * 0.46)));
+        font.setBold(true);
+        w.painter().setFont(font);
+        w.painter().setPen(w.colour(QStringLiteral("ink")));
+        w.painter().drawText(all, Qt::AlignCenter, picture.glyph);
+    } else if (kind == QLatin1String("text-caption") || kind == QLatin1String("text-label")) {
+        // Words read beside a dialog's own texts, so drawn at their size
+        // whatever the picture's height; the manifest makes the picture
+        // wide enough for them. A label has its face behind them.
+        if (kind == QLatin1String("text-label"))
+            w.fillRounded(all.adjusted(0.5, 0.5, -0.5, -0.5), qMin<qreal>(6, side * 0.25), w.faceColour());
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(13);
         font.setBold(true);
         w.painter().setFont(font);
         w.painter().setPen(w.colour(QStringLiteral("ink")));

@@ -1,5 +1,6 @@
 // The artwork: every picture of the manifest was painted at its stated size,
-// every picture the code names is in the manifest and every name in the
+// captions drawn as text are legible and whole, every picture the code
+// names is in the manifest and every name in the
 // resources is compiled in beside its user, the plug-ins' resource files
 // hold their groups, and faults in the manifest are reported with their
 // line.
@@ -126,6 +127,34 @@ private slots:
                               .arg(reader.size().height()).arg(picture.size.width()).arg(picture.size.height());
             else if (picture.kind != QLatin1String("blank") && !hasPaint(reader.read()))
                 faults << QStringLiteral("nothing painted: ") + path;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Captions read beside a dialog's texts: their words are as tall as
+    // those texts (at least 10 pixels of ink) and whole inside the picture.
+    void textCaptionsAreLegibleAndWhole()
+    {
+        QStringList faults;
+        for (const Artwork::Picture &picture : qAsConst(m_manifest.pictures)) {
+            if (picture.kind != QLatin1String("text-caption"))
+                continue;
+            const QImage image = QImage(outputPath(picture)).convertToFormat(QImage::Format_ARGB32);
+            int top = image.height(), bottom = -1;
+            bool atSide = false;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(image.pixel(x, y)) < 128)
+                        continue;
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                    atSide = atSide || x == 0 || x == image.width() - 1;
+                }
+            }
+            if (bottom - top + 1 < 10)
+                faults << QStringLiteral("%1: words %2 pixels high").arg(picture.path).arg(bottom - top + 1);
+            if (atSide)
+                faults << QStringLiteral("%1: words reach its side").arg(picture.path);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

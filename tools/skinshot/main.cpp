@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTimeLine>
 #include <QTimer>
 #include <cstdio>
 
@@ -53,7 +54,9 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QCommandLineOption contents("contents", "The staged bundle's Contents folder.", "folder");
     const QCommandLineOption className("class", "Widget class name of the skin.", "name", "QuzoPlayerUi");
-    const QCommandLineOption state("state", "idle, playing, muted or lifted (a disc button under the pointer).",
+    const QCommandLineOption state("state",
+                                   "idle, playing, muted, lifted (a disc button under the pointer) or long-title "
+                                   "(a title wider than its place, scrolled to its end).",
                                    "state", "playing");
     const QCommandLineOption background("background", "Colour behind the skin.", "colour", "#5b3a2e");
     const QCommandLineOption scale("scale", "Device pixel ratio of the picture.", "factor", "1");
@@ -100,6 +103,15 @@ int main(int argc, char **argv)
     QEventLoop settle;
     QTimer::singleShot(400, &settle, &QEventLoop::quit);
     settle.exec();
+
+    if (parser.value(state) == QLatin1String("long-title")) {
+        skin->SetSongName(QStringLiteral("Evening Walk (Acoustic) - Harmovo"));
+        // The far end of the title's swing, where its end meets the mute box.
+        if (auto *line = skin->findChild<QTimeLine *>()) {
+            line->stop();
+            line->setCurrentTime(line->duration() / 2);
+        }
+    }
 
     const qreal factor = parser.value(scale).toDouble();
     QPixmap shot(host.size() * factor);

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 struct Stop
@@ -87,11 +89,73 @@ void LyricsSettingWidget::SetColor(int style)
     m_gradientB = gradient(lineHeight, known ? kStyles[style - 1].b : Stops{});
 }
 
+QList<LyricsSettingWidget::Draw> LyricsSettingWidget::draws(const QFontMetrics &metrics) const
+{
+    const QString p1 = firstPhrase();
+    const QString p2 = secondPhrase();
+    const int secondWidth = metrics.horizontalAdvance(p2);
+    const QRect whole = rect();
+    auto from = [&](int left) { return QRect(left, 0, width() - left, height()); };
+    const QString newline = QStringLiteral("\n");
+    const bool k = m_karaoke;
+
+    if (m_lines == 1) {
+        switch (m_align) {
+        case 0:
+            return {{whole, Qt::AlignLeft, p1, k}, {from(secondWidth), Qt::AlignLeft, p2, false}};
+        case 1:
+            return {{from(-secondWidth), Qt::AlignHCenter, p1, k}, {from(width() / 2), Qt::AlignHCenter, p2, false}};
+        default:
+            if (k)
+                return {{whole, Qt::AlignRight, p1 + p2, true}, {whole, Qt::AlignRight, p2, false}};
+            return {{whole, Qt::AlignRight, p1.trimmed() + QLatin1Char(',') + p2, false}};
+        }
+    }
+    const QString both = p1 + newline + p2;
+    const QString firstLine = p1 + newline;
+    const QString secondLine = newline + p2;
+    switch (m_align) {
+    case 0:
+        if (k)
+            return {{whole, Qt::AlignLeft, both, false}, {whole, Qt::AlignLeft, firstLine, true}};
+        return {{whole, Qt::AlignLeft, both, false}};
+    case 1:
+    case 2: {
+        const Qt::Alignment side = m_align == 1 ? Qt::AlignHCenter : Qt::AlignRight;
+        if (k)
+            return {{whole, side, secondLine, false}, {whole, side, firstLine, true}};
+        return {{whole, side, both, false}};
+    }
+    default:
+        if (k)
+            return {{whole, Qt::AlignRight, secondLine, false}, {whole, Qt::AlignLeft, firstLine, true}};
+        return {{whole, Qt::AlignLeft, firstLine, false}, {whole, Qt::AlignRight, secondLine, false}};
+    }
+}
+
+int LyricsSettingWidget::drawnHeight() const
+{
+    // The chosen height while both phrases, placed as they are drawn, stay
+    // inside the preview; else the largest height at which they do.
+    QFont font = m_font;
+    for (int pixels = qMax(1, m_height); pixels > 1; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const QList<Draw> placed = draws(metrics);
+        const bool inside = std::all_of(placed.cbegin(), placed.cend(), [&](const Draw &draw) {
+            return rect().contains(metrics.boundingRect(draw.area, int(draw.horizontal | Qt::AlignVCenter), draw.text));
+        });
+        if (inside)
+            return pixels;
+    }
+    return 1;
+}
+
 void LyricsSettingWidget::paintEvent(QPaintEvent *)
 {
     // The gradients take the line height before the new pixel size applies.
     SetColor(m_style);
-    m_font.setPixelSize(qMax(1, m_height));
+    m_font.setPixelSize(drawnHeight());
 
     QPainter painter(this);
     QPen pen(QBrush(*m_gradientA), 1);
@@ -99,69 +163,9 @@ void LyricsSettingWidget::paintEvent(QPaintEvent *)
     painter.setPen(pen);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_textAlpha / 255.0);
-
-    const QString p1 = firstPhrase();
-    const QString p2 = secondPhrase();
-    const int secondWidth = QFontMetrics(m_font).horizontalAdvance(p2);
-    const QRect whole = rect();
-    auto from = [&](int left) { return QRect(left, 0, width() - left, height()); };
-    auto draw = [&](const QRect &area, Qt::Alignment horizontal, const QString &text, bool sung) {
-        pen.setBrush(QBrush(sung ? *m_gradientB : *m_gradientA));
+    for (const Draw &draw : draws(QFontMetrics(m_font))) {
+        pen.setBrush(QBrush(draw.sung ? *m_gradientB : *m_gradientA));
         painter.setPen(pen);
-        painter.drawText(area, int(horizontal | Qt::AlignVCenter), text);
-    };
-    const QString newline = QStringLiteral("\n");
-    const bool k = m_karaoke;
-
-    if (m_lines == 1) {
-        switch (m_align) {
-        case 0:
-            draw(whole, Qt::AlignLeft, p1, k);
-            draw(from(secondWidth), Qt::AlignLeft, p2, false);
-            break;
-        case 1:
-            draw(from(-secondWidth), Qt::AlignHCenter, p1, k);
-            draw(from(width() / 2), Qt::AlignHCenter, p2, false);
-            break;
-        default:
-            if (k) {
-                draw(whole, Qt::AlignRight, p1 + p2, true);
-                draw(whole, Qt::AlignRight, p2, false);
-            } else {
-                draw(whole, Qt::AlignRight, p1.trimmed() + QLatin1Char(',') + p2, false);
-            }
-            break;
-        }
-        return;
-    }
-    const QString both = p1 + newline + p2;
-    const QString firstLine = p1 + newline;
-    const QString secondLine = newline + p2;
-    switch (m_align) {
-    case 0:
-        draw(whole, Qt::AlignLeft, both, false);
-        if (k)
-            draw(whole, Qt::AlignLeft, firstLine, true);
-        break;
-    case 1:
-    case 2: {
-        const Qt::Alignment side = m_align == 1 ? Qt::AlignHCenter : Qt::AlignRight;
-        if (k) {
-            draw(whole, side, secondLine, false);
-            draw(whole, side, firstLine, true);
-        } else {
-            draw(whole, side, both, false);
-        }
-        break;
-    }
-    default:
-        if (k) {
-            draw(whole, Qt::AlignRight, secondLine, false);
-            draw(whole, Qt::AlignLeft, firstLine, true);
-        } else {
-            draw(whole, Qt::AlignLeft, firstLine, false);
-            draw(whole, Qt::AlignRight, secondLine, false);
-        }
-        break;
+        painter.drawText(draw.area, int(draw.horizontal | Qt::AlignVCenter), draw.text);
     }
 }

@@ -2,10 +2,13 @@
 
 // The desktop-lyrics page's preview: two sample phrases in one or two
 // lines, aligned, in the colour style's gradients (the sung phrase in the
-// second gradient when karaoke is on), at the chosen height and text
-// transparency. The frame beneath it shows the background.
+// second gradient when karaoke is on), at the chosen height (smaller when
+// the phrases would not fit the preview) and text transparency. The frame
+// beneath it shows the background.
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QList>
 #include <QLinearGradient>
 #include <QWidget>
 
@@ -24,6 +27,9 @@ public:
     bool karaoke() const { return m_karaoke; }
     int textAlpha() const { return m_textAlpha; }
     QFont drawingFont() const { return m_font; }
+    // The pixel size the phrases are drawn at: the chosen height when they
+    // fit the preview whole, else the largest that fits.
+    int drawnHeight() const;
 
     // Builds the style's two gradients for the preview font's line height.
     void SetColor(int style);
@@ -46,6 +52,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // One phrase as drawn: its rectangle, horizontal alignment (centred
+    // vertically), text, and whether it is the sung one.
+    struct Draw
+    {
+        QRect area;
+        Qt::Alignment horizontal;
+        QString text;
+        bool sung;
+    };
+    // The draws of the lines and alignment for the font of these metrics.
+    QList<Draw> draws(const QFontMetrics &metrics) const;
+
     int m_lines = 1;
     int m_align = 0;
     QFont m_font;

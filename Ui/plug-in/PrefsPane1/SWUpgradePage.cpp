@@ -22,7 +22,10 @@ SWUpgradePage::SWUpgradePage(QWidget *parent)
     layout->setContentsMargins(22, 11, 11, 11);
     layout->addLayout(PageParts::heading(QStringLiteral("软件更新"), 14, true, kText));
 
-    auto *text = new QLabel(QStringLiteral("     系统自动帮助您找到最新版本，并提示您，为保\n\n持苇音音乐总是最新，建议启动自动更新选项。"));
+    // One sentence that wraps where the page ends; line breaks of its own
+    // would cut a word in two.
+    auto *text = new QLabel(QStringLiteral("     系统自动帮助您找到最新版本，并提示您，为保持苇音音乐总是最新，建议启动自动更新选项。"));
+    text->setObjectName(QStringLiteral("updateText"));
     text->setWordWrap(true);
     text->setStyleSheet(PageParts::textStyle(12, kText));
     layout->addWidget(text);

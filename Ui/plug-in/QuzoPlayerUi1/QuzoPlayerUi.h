@@ -22,7 +22,8 @@ class QuzoPlayerUi : public QuzoPlayerUibaseClass
 {
     Q_OBJECT
 public:
-    static constexpr int TitleViewportWidth = 140;
+    // The title's viewport ends before the mute box at x 220.
+    static constexpr int TitleViewportWidth = 136;
     static constexpr int TitleScrollPeriodMs = 6000;
     static constexpr int TitleScrollIntervalMs = 100;
     static constexpr int UserNameFullWidth = 156;   // names up to this wide are shown whole
