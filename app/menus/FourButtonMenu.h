@@ -96,6 +96,7 @@ protected:
     QList<SecondLevel *> panels() const;
 
 private:
+    void openDropDown(ButtonMenu *button);
     void markPlayModel(const char *id, bool autoSwitchEnabled);
 
     ButtonMenu *m_addButton;
