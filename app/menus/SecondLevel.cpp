@@ -8,6 +8,7 @@
 #include "platform/desktop/DesktopGeometry.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -528,6 +529,19 @@ void SecondLevel::followPointer(const QPoint &globalPos)
         QEnterEvent enter(under->mapFromGlobal(globalPos), under->mapFromGlobal(globalPos), globalPos);
         QApplication::sendEvent(under, &enter);
     }
+}
+
+void SecondLevel::showEvent(QShowEvent *event)
+{
+    QMenu::showEvent(event);
+    // A panel that opens under a resting pointer has its row entered at
+    // once, as if the pointer had come onto it: a row with a next level
+    // opens that level without the pointer leaving and coming back. Once
+    // the panel is up, so that the next level opens after it.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            followPointer(QCursor::pos());
+    });
 }
 
 void SecondLevel::hideEvent(QHideEvent *event)

@@ -204,6 +204,12 @@ private slots:
             QVERIFY(lyrics->isVisible());
             QCOMPARE(lyrics->pos(), QPoint(view->x() + view->width(), view->y()));
         }
+        // The main panel's row was entered again on the way (its signal
+        // comes queued): the panels close and the view-board panel opens
+        // anew under the resting pointer, whose row opens its panel again.
+        menu.respEntered(QStringLiteral("viewboard"));
+        QVERIFY(view->isVisible());
+        QTRY_VERIFY(lyrics->isVisible());
         menu.setAllMenuHide();
     }
 
@@ -215,6 +221,8 @@ private slots:
         SecondLevel *main = menu.panel(QStringLiteral("gMainMenu"));
         SecondLevel *control = menu.panel(QStringLiteral("gPlayControlMenu"));
         SecondLevel *mode = menu.panel(QStringLiteral("gPlayModelMenu"));
+        // The panels open by the menu's calls, not under the pointer.
+        QCursor::setPos(10, 700);
         menu.setMenuShow(QPoint(300, 150));
         QVERIFY(QTest::qWaitForWindowExposed(main));
         menu.respEntered(QStringLiteral("playcontrol"));
