@@ -29,8 +29,8 @@ public:
     virtual void SetPix(const QPixmap &picture) = 0;
     virtual void SetPlayPause(bool playing) = 0;
     virtual void SetSongName(const QString &title) = 0;
-    // Back to the idle song display: no picture, total time and available
-    // part 0 (a compact skin also resets its lyric strip).
+    // Back to the idle song display: no picture, total time and buffer
+    // level 0 (a compact skin also resets its lyric strip).
     virtual void init() = 0;
     virtual void ShowLyrics(bool shown);
     virtual void SetUserName(const QString &name);

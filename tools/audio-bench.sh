@@ -10,7 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${HARMOVO_BUILD_DIR:-build}"
-bench="$PWD/$build/bench/bench_audio"
+build="$(realpath -m "$build")"
+bench="$build/bench/bench_audio"
 [ -x "$bench" ] || { echo "audio-bench: $bench is not built" >&2; exit 1; }
 for player in mpv ffplay; do
     command -v "$player" >/dev/null || { echo "audio-bench: $player is missing" >&2; exit 1; }
@@ -24,7 +25,7 @@ HARMOVO_AUDIO_OUTPUT=pulse HARMOVO_BENCH_SERVER_PID="$pulse_pid" SDL_AUDIODRIVER
 # of playing (from 5 s after the start), as seconds per minute, and its
 # resident memory then.
 # Only on a whole run (no benchmark options given).
-song="$PWD/$build/bench/fixtures/mp3-60s-1000Hz-44100-2ch-320k.mp3"
+song="$build/bench/fixtures/mp3-60s-1000Hz-44100-2ch-320k.mp3"
 [ $# -eq 0 ] && [ -f "$song" ] || exit 0
 home="$pulse_runtime/program"
 mkdir -p "$home/.config" "$home/.local/share" "$home/Music" "$home/runtime"

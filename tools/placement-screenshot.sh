@@ -13,15 +13,14 @@
 # test hooks (HARMOVO_TEST_COMMANDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$(pwd)"
-build="${HARMOVO_BUILD_DIR:-build}"
+build="$(realpath -m "${HARMOVO_BUILD_DIR:-build}")"
 out="$(realpath -m "${1:-$build/screenshots}")"
 mkdir -p "$out"
 . tools/program-hooks.sh
 build_then_xvfb "$out"
 
 work="$(mktemp -d "$out/.work.XXXXXX")"
-sample="$root/$build/run/sample"
+sample="$work/sample"
 tools/sample-content.sh "$sample"
 player=""
 cleanup() {

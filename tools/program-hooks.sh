@@ -2,13 +2,14 @@
 # hooks: the program writes its report to "$work/report" and runs as
 # "$player".
 
-# Builds first (quick when nothing changed), then runs the calling script
+# Builds the staged program and the local service first (quick when nothing
+# changed), then runs the calling script
 # again, with the arguments given, under Xvfb on a 1280 x 800 screen; there
 # it returns and the script goes on.
 build_then_xvfb() {
     [ -n "${HARMOVO_SCREENSHOT_INNER:-}" ] && return 0
     echo "$(basename "$0"): building first (quick when nothing changed)" >&2
-    cmake --build "$build" -j"$(nproc)" >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target harmovo-run >/dev/null
     export HARMOVO_SCREENSHOT_INNER=1
     exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" "$@"
 }

@@ -33,8 +33,7 @@
 # (HARMOVO_TEST_COMMANDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$(pwd)"
-build="${HARMOVO_BUILD_DIR:-build}"
+build="$(realpath -m "${HARMOVO_BUILD_DIR:-build}")"
 out="$(realpath -m "${1:-$build/screenshots}")"
 skin="${2:-pottery}"
 suffix=""
@@ -46,7 +45,7 @@ build_then_xvfb "$out" "$skin"
 work="$(mktemp -d "$out/.work.XXXXXX")"
 [ -n "${HARMOVO_SCREENSHOT_KEEP:-}" ] && echo "work folder: $work" >&2
 port=$((20000 + RANDOM % 20000))
-sample="$root/$build/run/sample"
+sample="$work/sample"
 tools/sample-content.sh "$sample"
 sed -E "s#^(Host|PortalHost|AdvertHost|LogServer)=.*#\1=http://127.0.0.1:$port#" \
     "$build/stage/Contents/Resources/installation.ini" >"$work/installation.ini"

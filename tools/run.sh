@@ -12,16 +12,16 @@
 #   HARMOVO_SERVICE_ARGS  further arguments of the service (--reply PATH=FILE ...)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$(pwd)"
-build="${HARMOVO_BUILD_DIR:-build}"
+# The build folder as given, absolute or relative to the checkout.
+build="$(realpath -m "${HARMOVO_BUILD_DIR:-build}")"
 port="${HARMOVO_PORT:-18080}"
-run="$root/$build/run"
+run="$build/run"
 home="${HARMOVO_RUN_HOME:-$run/home}"
 
 tools/setup.sh
-echo "run.sh: building first (quick when nothing changed)" >&2
+echo "run.sh: building the player and the local service first (a few minutes the first time, quick when nothing changed)" >&2
 mkdir -p "$run"
-tools/build.sh >"$run/build.log" 2>&1 || { tail -n 40 "$run/build.log" >&2; echo "run.sh: the build failed; see $run/build.log" >&2; exit 1; }
+HARMOVO_BUILD_DIR="$build" tools/build.sh harmovo-run >"$run/build.log" 2>&1 || { tail -n 40 "$run/build.log" >&2; echo "run.sh: the build failed; see $run/build.log" >&2; exit 1; }
 
 sample="$run/sample"
 tools/sample-content.sh "$sample"

@@ -15,7 +15,7 @@ shot="$build/testbundle/Contents/bin/harmovo-webshot"
 
 . tools/screenshot-env.sh
 build_first --target harmovo-webshot
-export HARMOVO_INSTALLATION="$PWD/tests/fixtures/installation.ini" HARMOVO_STAGE_DIR="$PWD/$build/stage/Contents"
+export HARMOVO_INSTALLATION="$PWD/tests/fixtures/installation.ini" HARMOVO_STAGE_DIR="$(realpath -m "$build")/stage/Contents"
 run() { shoot "$shot" "$@"; }
 run --mv "$out/mv-window.png"
 clip="$(realpath "$scratch")/clip.mp3"

@@ -1,5 +1,6 @@
 #include "app/downloads/iHttpDownloadS.h"
 
+#include "app/core/ReplyEndsOnce.h"
 #include "app/core/SafeFileName.h"
 #include "app/downloads/DownloadTaskTool.h"
 
@@ -171,7 +172,7 @@ QNetworkReply *iHttpDownloadS::sendBlockRequest(qint64 offset)
     // Made here, in the download thread that the downloader was moved to.
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
-    return m_manager->get(request);
+    return ReplyEndsOnce::guard(m_manager->get(request));
 }
 
 void iHttpDownloadS::watchCurrentReply()

@@ -2,6 +2,7 @@
 
 #include "app/core/AppPaths.h"
 #include "app/core/InstallationConfig.h"
+#include "app/core/ReplyEndsOnce.h"
 #include "app/core/SafeFileName.h"
 #include "app/core/SettingsStore.h"
 #include "app/dialogs/QuestionBox.h"
@@ -122,7 +123,7 @@ QNetworkReply *CMacUpdateDialog::get(const QUrl &url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(s_requestTimeoutMs);
-    return m_Manager->get(request);
+    return ReplyEndsOnce::guard(m_Manager->get(request));
 }
 
 void CMacUpdateDialog::dropReply()

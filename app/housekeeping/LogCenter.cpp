@@ -1,6 +1,7 @@
 #include "app/housekeeping/LogCenter.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/ReplyEndsOnce.h"
 #include "app/core/InstallationConfig.h"
 #include "app/core/SettingsStore.h"
 #include "app/housekeeping/LogDataBase.h"
@@ -194,7 +195,7 @@ void LogCenter::SendLog()
         disconnect(m_reply, nullptr, this, nullptr);
         m_reply->deleteLater();
     }
-    m_reply = m_manager->post(m_request, m_batchDocument);
+    m_reply = ReplyEndsOnce::guard(m_manager->post(m_request, m_batchDocument));
     connect(m_reply, &QNetworkReply::finished, this, &LogCenter::finished);
 }
 

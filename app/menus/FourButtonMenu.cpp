@@ -3,6 +3,7 @@
 #include "app/dialogs/AddUrl.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/menus/ButtonMenu.h"
+#include "app/menus/DropDownSwitch.h"
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
@@ -73,6 +74,10 @@ FourButtonMenu::FourButtonMenu(QString folder, QWidget *parent)
     MenuRows::find(m_playModelMenu, "orderplay")->setShowHidePreIcon(true);
     MenuRows::find(m_playModelMenu, kAutoSwitch)->setShowHidePreIcon(false);
 
+    auto *dropDowns = new DropDownSwitch(this);
+    for (ButtonMenu *button : buttons())
+        dropDowns->add(button, panels().at(buttons().indexOf(button)), [this, button] { openDropDown(button); });
+
     m_addUrl = new AddUrl(nullptr);
     m_addUrl->setCHPic(folder + QStringLiteral("/../../Resources/3rd"));
     m_addUrl->setWindowFlags(Qt::FramelessWindowHint);
@@ -139,7 +144,11 @@ void FourButtonMenu::controlShowPos(SecondLevel *panel)
 
 void FourButtonMenu::respMenuSwitch(QPoint)
 {
-    auto *button = qobject_cast<ButtonMenu *>(sender());
+    openDropDown(qobject_cast<ButtonMenu *>(sender()));
+}
+
+void FourButtonMenu::openDropDown(ButtonMenu *button)
+{
     hideFourMenu();
     const int index = buttons().indexOf(button);
     if (index < 0)

@@ -53,7 +53,7 @@ public:
     void controlShowPos(SecondLevel *panel);
     virtual void respChangePic(QString root);
 
-    // The parts, for the owner's layout, tests and tools.
+    // Its buttons and panels, for the owner's layout, tests and tools.
     ButtonMenu *addButton() const { return m_addButton; }
     ButtonMenu *delButton() const { return m_delButton; }
     ButtonMenu *sortButton() const { return m_sortButton; }
@@ -96,6 +96,7 @@ protected:
     QList<SecondLevel *> panels() const;
 
 private:
+    void openDropDown(ButtonMenu *button);
     void markPlayModel(const char *id, bool autoSwitchEnabled);
 
     ButtonMenu *m_addButton;

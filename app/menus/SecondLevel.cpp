@@ -8,6 +8,7 @@
 #include "platform/desktop/DesktopGeometry.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -158,6 +159,7 @@ void SecondLevel::createMenu(QList<MenuItemNode> &nodes)
             connect(row, &GlobalMenuItem::sendLeft, this, &SecondLevel::sendItemLeft);
             connect(row, &GlobalMenuItem::sendClicked, this, &SecondLevel::sendItemClicked);
             m_rows.append(row);
+            m_pieces.append({row, nullptr});
             ++rowCounter;
         } else if (node.m_nextIcon.isEmpty()) {
             ++rowCounter;
@@ -171,8 +173,10 @@ void SecondLevel::createMenu(QList<MenuItemNode> &nodes)
             line->move(30, height());
             m_linePositions.append(rowCounter);
             m_lines.append(line);
+            m_pieces.append({nullptr, line});
         }
     }
+    showLinesBetweenShownRows();
 
     resize(width(), height() + kMargin);
 
@@ -288,7 +292,31 @@ void SecondLevel::setItemHideShow(int index, bool show)
     for (int i = index + 1; i < m_rows.size(); ++i)
         m_rows.at(i)->move(m_rows.at(i)->x(), m_rows.at(i)->y() + dy);
     moveLinesBelow();
+    showLinesBetweenShownRows();
     resize(width(), height() + dy);
+}
+
+void SecondLevel::showLinesBetweenShownRows()
+{
+    // Hidden rows must leave no separator above the first or below the last
+    // shown row, nor two where rows between them went: of the separators
+    // between two shown rows the first shows.
+    QLabel *pending = nullptr;
+    bool rowAbove = false;
+    for (const Piece &piece : qAsConst(m_pieces)) {
+        if (piece.line) {
+            piece.line->hide();
+            if (rowAbove && !pending)
+                pending = piece.line;
+        } else if (piece.row->isVisibleTo(this)) {
+            if (pending) {
+                pending->move(pending->x(), piece.row->y());
+                pending->show();
+                pending = nullptr;
+            }
+            rowAbove = true;
+        }
+    }
 }
 
 void SecondLevel::restoreLayout()
@@ -324,6 +352,7 @@ void SecondLevel::restoreLayout()
     } else {
         resize(width(), y + kMargin);
     }
+    showLinesBetweenShownRows();
     update();
 }
 
@@ -500,6 +529,19 @@ void SecondLevel::followPointer(const QPoint &globalPos)
         QEnterEvent enter(under->mapFromGlobal(globalPos), under->mapFromGlobal(globalPos), globalPos);
         QApplication::sendEvent(under, &enter);
     }
+}
+
+void SecondLevel::showEvent(QShowEvent *event)
+{
+    QMenu::showEvent(event);
+    // A panel that opens under a resting pointer has its row entered at
+    // once, as if the pointer had come onto it: a row with a next level
+    // opens that level without the pointer leaving and coming back. Once
+    // the panel is up, so that the next level opens after it.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            followPointer(QCursor::pos());
+    });
 }
 
 void SecondLevel::hideEvent(QHideEvent *event)

@@ -64,6 +64,7 @@ protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -82,6 +83,9 @@ private:
     void startUpScroll();
     void startDownScroll();
     void moveOwnRowsAndLines(int dy);
+    // Shows each separator only between two shown rows, on the top edge of
+    // the row below it.
+    void showLinesBetweenShownRows();
     // Enter and leave this panel's rows as if the pointer stood at
     // `globalPos`: the pointer events of a cascade all go to its topmost
     // panel, which hands every move on to the others.
@@ -98,6 +102,12 @@ private:
     // keep theirs.
     QList<GlobalMenuItem *> m_rows;
     QList<QLabel *> m_lines;
+    // Rows and separators in node order: exactly one of the two is set.
+    struct Piece {
+        GlobalMenuItem *row;
+        QLabel *line;
+    };
+    QList<Piece> m_pieces;
     QTimer m_upTimer;
     QTimer m_downTimer;
     bool m_upStop = true;

@@ -1,6 +1,7 @@
 #include "app/menus/ThreeButtonMenu.h"
 
 #include "app/menus/ButtonMenu.h"
+#include "app/menus/DropDownSwitch.h"
 #include "app/menus/GlobalMenuItem.h"
 #include "app/menus/MenuRows.h"
 #include "app/menus/SecondLevel.h"
@@ -73,6 +74,10 @@ ThreeButtonMenu::ThreeButtonMenu(QString folder, QWidget *parent)
     connect(m_playModelButton, &ButtonMenu::sendClickedMenu, this, &ThreeButtonMenu::respPlayModelClicked);
     connect(m_typeMenu, &SecondLevel::sendItemClicked, this, &ThreeButtonMenu::respTypeMenuClicked);
     connect(m_playModelMenu, &SecondLevel::sendItemClicked, this, &ThreeButtonMenu::respPlayModelMenuClicked);
+
+    auto *dropDowns = new DropDownSwitch(this);
+    dropDowns->add(m_typeButton, m_typeMenu, [this] { respTypeClicked(QPoint()); });
+    dropDowns->add(m_playModelButton, m_playModelMenu, [this] { respPlayModelClicked(QPoint()); });
 
     MenuRows::find(m_typeMenu, "hotpop")->setShowHidePreIcon(true);
     MenuRows::find(m_playModelMenu, "orderplay")->setShowHidePreIcon(true);

@@ -1,6 +1,7 @@
 #include "app/online/Advtsment.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/ReplyEndsOnce.h"
 #include "app/core/WebLink.h"
 #include "app/online/WebHosts.h"
 
@@ -106,7 +107,7 @@ void Advtsment::SlotLoadAd(bool ok)
         connect(m_network, &QNetworkAccessManager::finished, this, &Advtsment::SlotReply);
         QNetworkRequest request(adInfoUrl());
         request.setTransferTimeout(kFallbackMs);
-        QNetworkReply *reply = m_network->get(request);
+        QNetworkReply *reply = ReplyEndsOnce::guard(m_network->get(request));
         connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
             if (received > kAdInfoMaxBytes || total > kAdInfoMaxBytes)
                 reply->abort();

@@ -1,5 +1,6 @@
 #include "app/online/CommMusicList.h"
 
+#include "app/core/ReplyEndsOnce.h"
 #include "app/core/XmlDocument.h"
 #include "app/online/ServiceRequest.h"
 
@@ -28,7 +29,7 @@ void CommMusicList::Upload(const QString &userName, const QString &name, const Q
                             accountUrl(QStringLiteral("/miniportal2_member/addPlayListAction.action"),
                                        userName, name, passwordCipher, userId),
                             m_timeoutMs);
-    m_upload = m_manager.post(m_uploadRequest, xml);
+    m_upload = ReplyEndsOnce::guard(m_manager.post(m_uploadRequest, xml));
 }
 
 void CommMusicList::Download(const QString &userName, const QString &name, const QString &passwordCipher,
@@ -39,7 +40,7 @@ void CommMusicList::Download(const QString &userName, const QString &name, const
                             accountUrl(QStringLiteral("/miniportal2_member/downloadPlayListAction.action"),
                                        userName, name, passwordCipher, userId),
                             m_timeoutMs);
-    m_download = m_manager.get(m_downloadRequest);
+    m_download = ReplyEndsOnce::guard(m_manager.get(m_downloadRequest));
 }
 
 namespace {

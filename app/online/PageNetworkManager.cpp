@@ -1,5 +1,7 @@
 #include "app/online/PageNetworkManager.h"
 
+#include "app/core/ReplyEndsOnce.h"
+
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -19,7 +21,7 @@ bool PageNetworkManager::timedOut(const QNetworkReply *reply)
 
 QNetworkReply *PageNetworkManager::createRequest(Operation op, const QNetworkRequest &request, QIODevice *data)
 {
-    QNetworkReply *reply = QNetworkAccessManager::createRequest(op, request, data);
+    QNetworkReply *reply = ReplyEndsOnce::guard(QNetworkAccessManager::createRequest(op, request, data));
     auto *timer = new QTimer(reply);
     timer->setSingleShot(true);
     timer->setInterval(m_timeoutMs);

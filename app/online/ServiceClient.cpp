@@ -1,5 +1,6 @@
 #include "app/online/ServiceClient.h"
 
+#include "app/core/ReplyEndsOnce.h"
 #include "app/online/ServiceRequest.h"
 
 ServiceClient::ServiceClient(int timeoutMs, QObject *parent)
@@ -10,7 +11,7 @@ ServiceClient::ServiceClient(int timeoutMs, QObject *parent)
 QNetworkReply *ServiceClient::send(const QUrl &url)
 {
     ServiceRequest::prepare(m_request, url, m_timeoutMs);
-    m_reply = m_manager.get(m_request);
+    m_reply = ReplyEndsOnce::guard(m_manager.get(m_request));
     return m_reply;
 }
 

@@ -8,6 +8,7 @@
 #include "app/core/InstallationConfig.h"
 #include "app/core/MusicRecords.h"
 #include "app/core/SettingsStore.h"
+#include "app/dialogs/DesktopOpener.h"
 #include "app/dialogs/PromptProvider.h"
 #include "app/housekeeping/LogCenter.h"
 #include "app/playlists/ListFileWriter.h"
@@ -79,6 +80,11 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("harmovo"));
     app.setStyleSheet(QStringLiteral("QToolTip{background-color:rgb(245,245,181);color:rgb(0,0,0);}"));
     TestHooks::install();
+    // Folders and web pages go to the desktop's file manager and browser;
+    // when it cannot open one the user is told which.
+    DesktopOpener opener;
+    if (DesktopOpener::desktopPresent())
+        opener.install();
 
     // Without the installation's key text every stored song path would be
     // read as empty and written back so: stop before any list is touched.

@@ -139,6 +139,80 @@ private slots:
         menu.setAllMenuHide();
     }
 
+    // "歌词" opens its panel each time the pointer comes onto it, whichever
+    // row or panel the pointer came from.
+    void theLyricsRowOpensItsPanelWheneverThePointerEntersIt_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("fresh") << "";
+        QTest::newRow("after the file panel") << "file";
+        QTest::newRow("after the help panel") << "help";
+        QTest::newRow("after the song-library row") << "songpool";
+        QTest::newRow("after the lyrics panel itself") << "desktoplyric";
+        QTest::newRow("after the play-mode panel") << "playmodel";
+    }
+
+    void theLyricsRowOpensItsPanelWheneverThePointerEntersIt()
+    {
+        QFETCH(QString, before);
+        QWidget window;
+        window.resize(320, 545);
+        GlobalMainMenu menu(&window);
+        SecondLevel *main = menu.panel(QStringLiteral("gMainMenu"));
+        SecondLevel *view = menu.panel(QStringLiteral("gViewBoardMenu"));
+        SecondLevel *lyrics = menu.panel(QStringLiteral("gLyricMenu"));
+        QCursor::setPos(380, 180);
+        menu.setMenuShow(QPoint(400, 200));
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+
+        auto viaViewBoard = [&](const QString &id) {
+            glide(QCursor::pos(), centreOf(main->getItem(QStringLiteral("viewboard"))));
+            QTRY_VERIFY(view->isVisible());
+            glide(QCursor::pos(), centreOf(view->getItem(id)));
+        };
+        for (int round = 0; round < 3; ++round) {
+            if (before == QLatin1String("file") || before == QLatin1String("help")) {
+                glide(QCursor::pos(), centreOf(main->getItem(before)));
+                QTRY_VERIFY(menu.panel(before == QLatin1String("file") ? QStringLiteral("gFileMenu")
+                                                                       : QStringLiteral("gHelpMenu"))
+                                ->isVisible());
+            } else if (before == QLatin1String("songpool")) {
+                viaViewBoard(before);
+                QTRY_VERIFY(!lyrics->isVisible());
+            } else if (before == QLatin1String("desktoplyric")) {
+                viaViewBoard(QStringLiteral("lyric"));
+                QTRY_VERIFY(lyrics->isVisible());
+                glide(QCursor::pos(), centreOf(lyrics->getItem(before)));
+            } else if (before == QLatin1String("playmodel")) {
+                SecondLevel *control = menu.panel(QStringLiteral("gPlayControlMenu"));
+                glide(QCursor::pos(), centreOf(main->getItem(QStringLiteral("playcontrol"))));
+                QTRY_VERIFY(control->isVisible());
+                const QPoint modeRow = centreOf(control->getItem(before));
+                glide(QCursor::pos(), QPoint(modeRow.x(), QCursor::pos().y()));
+                glide(QCursor::pos(), modeRow);
+                QTRY_VERIFY(menu.panel(QStringLiteral("gPlayModelMenu"))->isVisible());
+                glide(QCursor::pos(), centreOf(control->getItem(QStringLiteral("play"))));
+            }
+            // Across the main panel's row onto "歌词", and the pointer rests.
+            glide(QCursor::pos(), centreOf(main->getItem(QStringLiteral("viewboard"))) + QPoint(0, 4));
+            QTRY_VERIFY(view->isVisible());
+            const QPoint lyricRow = centreOf(view->getItem(QStringLiteral("lyric")));
+            glide(QCursor::pos(), QPoint(lyricRow.x(), QCursor::pos().y()));
+            QTRY_VERIFY2(lyrics->isVisible(), qPrintable(QStringLiteral("round %1").arg(round)));
+            glide(QCursor::pos(), lyricRow);
+            QTest::qWait(100);
+            QVERIFY(lyrics->isVisible());
+            QCOMPARE(lyrics->pos(), QPoint(view->x() + view->width(), view->y()));
+        }
+        // The main panel's row was entered again on the way (its signal
+        // comes queued): the panels close and the view-board panel opens
+        // anew under the resting pointer, whose row opens its panel again.
+        menu.respEntered(QStringLiteral("viewboard"));
+        QVERIFY(view->isVisible());
+        QTRY_VERIFY(lyrics->isVisible());
+        menu.setAllMenuHide();
+    }
+
     void aPressOnTheRowThatOpenedThePlayModePanelKeepsTheCascade()
     {
         QWidget window;
@@ -147,6 +221,8 @@ private slots:
         SecondLevel *main = menu.panel(QStringLiteral("gMainMenu"));
         SecondLevel *control = menu.panel(QStringLiteral("gPlayControlMenu"));
         SecondLevel *mode = menu.panel(QStringLiteral("gPlayModelMenu"));
+        // The panels open by the menu's calls, not under the pointer.
+        QCursor::setPos(10, 700);
         menu.setMenuShow(QPoint(300, 150));
         QVERIFY(QTest::qWaitForWindowExposed(main));
         menu.respEntered(QStringLiteral("playcontrol"));

@@ -9,6 +9,7 @@
 #include "app/menus/NewPushButton.h"
 #include "app/menus/SecondLevel.h"
 #include "tests/common/TestSupport.h"
+#include "tests/menus/MenuLines.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -481,18 +482,55 @@ private slots:
     void anEmptyNodeCountsAsARowForLaterSeparators()
     {
         // The empty node takes a row number, so "line1" counts as lying
-        // below row 1 and moves when row 1 hides.
+        // below row 1 and moves when row 1 hides; shown, it still lies on
+        // the top edge of the next shown row, as without the empty node.
         QList<MenuItemNode> nodes{row("r0", "Zero"), MenuItemNode(), separator("line1"), row("r1", "One"),
                                   row("r2", "Two")};
         SecondLevel panel(nodes, nullptr);
-        const int line1 = panel.getLine("line1")->y();
         panel.setItemHideShow(1, false);
-        QCOMPARE(panel.getLine("line1")->y(), line1 - 28);
+        QCOMPARE(panel.getLine("line1")->y(), panel.getItem("r2")->y());
 
         QList<MenuItemNode> plain{row("r0", "Zero"), separator("line1"), row("r1", "One"), row("r2", "Two")};
         SecondLevel reference(plain, nullptr);
         reference.setItemHideShow(1, false);
-        QCOMPARE(reference.getLine("line1")->y(), line1);
+        QCOMPARE(reference.getLine("line1")->y(), panel.getLine("line1")->y());
+        QCOMPARE(MenuTest::shownSeparators(&panel), MenuTest::shownSeparators(&reference));
+    }
+
+    // A separator shows only between two shown rows, once, on the top edge
+    // of the row below it, however rows are hidden, shown or laid out again.
+    void separatorsOnlyPartShownRows_data()
+    {
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::addColumn<bool>("relaidOut");
+        QTest::addColumn<QStringList>("separators");
+        const QStringList all{"r1|r2", "r3|r4"};
+        QTest::newRow("built") << QList<int>() << false << all;
+        QTest::newRow("last rows hidden") << QList<int>{4, 5} << false << QStringList{"r1|r2"};
+        QTest::newRow("middle rows hidden") << QList<int>{2, 3} << false << QStringList{"r1|r4"};
+        QTest::newRow("first rows hidden") << QList<int>{0, 1} << false << QStringList{"r3|r4"};
+        QTest::newRow("all but one group") << QList<int>{0, 1, 4, 5} << false << QStringList();
+        QTest::newRow("a row each side") << QList<int>{1, 4} << false << QStringList{"r0|r2", "r3|r5"};
+        QTest::newRow("laid out again") << QList<int>{4, 5} << true << all;
+    }
+
+    void separatorsOnlyPartShownRows()
+    {
+        QFETCH(QList<int>, hidden);
+        QFETCH(bool, relaidOut);
+        QFETCH(QStringList, separators);
+        QList<MenuItemNode> nodes{row("r0", "Zero"),  row("r1", "One"),  separator("line1"), row("r2", "Two"),
+                                  row("r3", "Three"), separator("line2"), row("r4", "Four"), row("r5", "Five")};
+        SecondLevel panel(nodes, nullptr);
+        for (int index : hidden)
+            panel.setItemHideShow(index, false);
+        if (relaidOut)
+            panel.restoreLayout();
+        QCOMPARE(MenuTest::shownSeparators(&panel), separators);
+        // Shown again, every row and separator is back where it was built.
+        for (int index : hidden)
+            panel.setItemHideShow(index, true);
+        QCOMPARE(MenuTest::shownSeparators(&panel), QStringList({"r1|r2", "r3|r4"}));
     }
 
     void aChildPanelKeepsItsRowsWhileItsParentChanges()

@@ -9,6 +9,7 @@
 #include "app/menus/GlobalRightMenu.h"
 #include "app/menus/SecondLevel.h"
 #include "tests/common/TestSupport.h"
+#include "tests/menus/MenuLines.h"
 #include "tests/menus/PopupPlacement.h"
 
 #include <QDesktopServices>
@@ -276,14 +277,17 @@ private slots:
         QVERIFY(!file->itemIsVisible(QStringLiteral("uploadlist")));
         QVERIFY(!file->itemIsVisible(QStringLiteral("downloadlist")));
         QVERIFY(file->itemIsVisible(QStringLiteral("quit")));
-        // The separator lies on the top edge of the row after it.
-        QCOMPARE(file->getItem(QStringLiteral("quit"))->y(), file->getLine(QStringLiteral("line3"))->y());
+        // One separator parts the add rows from "quit".
+        QCOMPARE(MenuTest::shownSeparators(file),
+                 QStringList({"addlocalsongfile|addquzosong", "addnetworkurl|quit"}));
         const int shortened = file->height();
         QVERIFY(shortened < height);
         menu.setShowDownUpList(true);
         QVERIFY(file->itemIsVisible(QStringLiteral("uploadlist")));
         QVERIFY(file->itemIsVisible(QStringLiteral("downloadlist")));
         QCOMPARE(file->height(), shortened + 56);
+        QCOMPARE(MenuTest::shownSeparators(file),
+                 QStringList({"addlocalsongfile|addquzosong", "addnetworkurl|uploadlist", "downloadlist|quit"}));
         // Every login change lays the panel out afresh.
         for (int i = 0; i < 5; ++i) {
             menu.setShowDownUpList(false);

@@ -8,6 +8,7 @@
 #include "app/menus/SecondLevel.h"
 #include "app/menus/TextListMenus.h"
 #include "tests/common/TestSupport.h"
+#include "tests/menus/MenuLines.h"
 #include "tests/menus/PopupPlacement.h"
 
 #include <QAction>
@@ -247,10 +248,14 @@ private slots:
 
         SecondLevel *add = table.menu.addPanel();
         const int fullHeight = add->height();
+        QCOMPARE(MenuTest::shownSeparators(add),
+                 QStringList({"rmaddlocalfilesong|rmaddquzosong", "rmaddurl|rmupload"}));
         table.menu.setUpDownLoadItemEnabled(false);
         const int shortHeight = add->height();
         QVERIFY(shortHeight < fullHeight);
         QVERIFY(!add->itemIsVisible(QStringLiteral("rmupload")));
+        // The add menu over an empty list: no separator under its last row.
+        QCOMPARE(MenuTest::shownSeparators(add), QStringList({"rmaddlocalfilesong|rmaddquzosong"}));
         for (int i = 0; i < 10; ++i) {
             table.menu.setUpDownLoadItemEnabled(true);
             QCOMPARE(add->height(), fullHeight);

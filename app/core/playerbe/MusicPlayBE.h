@@ -2,7 +2,7 @@
 
 // The player back-end: keeps the now-playing song and the play status, and
 // turns the requests of the skins, menus, shortcuts, Dock menu, login dialog
-// and lyrics back-end into signals for the parts that act on them: the skin
+// and lyrics back-end into signals for the objects that act on them: the skin
 // host drives the engine from SignalPlay, the play queue picks the songs
 // from the SignalBE… signals, the controller window opens and closes the
 // windows. It never touches the audio engine itself.
