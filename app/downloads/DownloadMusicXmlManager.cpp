@@ -161,6 +161,16 @@ void replaceContent(QDomDocument &document, QDomElement &record, const DownloadM
     fillRecord(document, record, task);
 }
 
+void appendRecords(QDomDocument &document, const QList<DownloadMusicTask> &tasks)
+{
+    QDomElement root = document.firstChildElement(kRoot);
+    for (const DownloadMusicTask &task : tasks) {
+        QDomElement record = document.createElement(kTask);
+        fillRecord(document, record, task);
+        root.appendChild(record);
+    }
+}
+
 QDomDocument emptyDocument()
 {
     QDomImplementation implementation;
@@ -216,7 +226,11 @@ bool DownloadMusicXmlManager::isSetAsideTaskFile(const QString &kept)
 
 bool DownloadMusicXmlManager::save(const QDomDocument &document)
 {
-    const QString path = taskFilePath();
+    return saveAt(taskFilePath(), document);
+}
+
+bool DownloadMusicXmlManager::saveAt(const QString &path, const QDomDocument &document)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -240,12 +254,7 @@ bool DownloadMusicXmlManager::addNewRecords(const QList<DownloadMusicTask> &task
         return false; // present but unreadable: left alone
     if (loaded != Load::Loaded)
         document = emptyDocument();
-    QDomElement root = document.firstChildElement(kRoot);
-    for (const DownloadMusicTask &task : tasks) {
-        QDomElement record = document.createElement(kTask);
-        fillRecord(document, record, task);
-        root.appendChild(record);
-    }
+    appendRecords(document, tasks);
     return save(document);
 }
 
@@ -293,12 +302,25 @@ bool DownloadMusicXmlManager::removeRecord(const DownloadMusicTask &task)
 
 QList<DownloadMusicTask> DownloadMusicXmlManager::readRecord()
 {
-    QDomDocument document;
     QList<DownloadMusicTask> tasks;
-    if (load(&document) != Load::Loaded)
-        return tasks;
-    readTasks(document, &tasks);
+    readRecords(&tasks);
     return tasks;
+}
+
+bool DownloadMusicXmlManager::readRecords(QList<DownloadMusicTask> *tasks)
+{
+    QDomDocument document;
+    if (load(&document) == Load::Loaded)
+        return readTasks(document, tasks);
+    // A broken file has been moved aside; one still there could not be read.
+    return !QFileInfo::exists(taskFilePath()) || QFileInfo(taskFilePath()).size() == 0;
+}
+
+bool DownloadMusicXmlManager::writeTasks(const QString &path, const QList<DownloadMusicTask> &tasks)
+{
+    QDomDocument document = emptyDocument();
+    appendRecords(document, tasks);
+    return saveAt(path, document);
 }
 
 bool DownloadMusicXmlManager::parseTasks(const QByteArray &bytes, QList<DownloadMusicTask> *tasks)
