@@ -6,7 +6,9 @@
 #include "app/downloads/DownloadTaskTool.h"
 #include "app/playlists/CListControler.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -19,7 +21,21 @@ int DownloadMusicControl::storeIntervalMs = 2000;
 namespace {
 // How long the exit waits for all download threads together.
 const int kExitWaitMs = 3000;
+
+// What tells one state of the task file from another.
+QPair<qint64, qint64> stampOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? qMakePair(info.size(), info.lastModified().toMSecsSinceEpoch()) : qMakePair(-1LL, -1LL);
 }
+} // namespace
+
+struct DownloadMusicControl::Preload
+{
+    QPair<qint64, qint64> stamp;
+    DownloadMusicXmlManager::Read read = DownloadMusicXmlManager::Read::Missing;
+    QList<DownloadMusicTask> tasks;
+};
 
 DownloadMusicControl::DownloadMusicControl()
     : m_xml(new DownloadMusicXmlManager(this)),
@@ -38,6 +54,13 @@ DownloadMusicControl::DownloadMusicControl()
     m_store->setSingleShot(true);
     connect(m_store, &QTimer::timeout, this, &DownloadMusicControl::storeChanged);
     m_clock.start();
+    const QString path = DownloadMusicXmlManager::taskFilePath();
+    m_preload = std::async(std::launch::async, [path] {
+        auto preload = std::make_shared<Preload>();
+        preload->stamp = stampOf(path);
+        preload->read = DownloadMusicXmlManager::readFile(path, &preload->tasks);
+        return preload;
+    });
 }
 
 DownloadMusicControl::~DownloadMusicControl() = default;
@@ -120,9 +143,14 @@ void DownloadMusicControl::loadStored()
     if (m_loaded)
         return;
     m_loaded = true;
-    QList<DownloadMusicTask> stored;
-    m_writable = m_xml->readRecords(&stored);
-    m_tasks = stored + m_tasks;
+    const QString path = DownloadMusicXmlManager::taskFilePath();
+    std::shared_ptr<Preload> preload = m_preload.get();
+    if (preload->stamp != stampOf(path)) {
+        preload->tasks.clear();
+        preload->read = DownloadMusicXmlManager::readFile(path, &preload->tasks);
+    }
+    m_writable = DownloadMusicXmlManager::settle(path, preload->read);
+    m_tasks = preload->tasks + m_tasks;
 }
 
 void DownloadMusicControl::storeList()

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 
 class DownloadMusicThreadManager;
@@ -97,6 +98,11 @@ private:
 
     DownloadMusicXmlManager *m_xml;
     std::unique_ptr<DownloadTaskStore> m_taskStore;
+    // The task file, read in a thread of its own from the moment the
+    // controller is made (early at start-up) until the stored tasks are
+    // asked for; read again then if the file has changed meanwhile.
+    struct Preload;
+    std::future<std::shared_ptr<Preload>> m_preload;
     DownloadMusicThreadManager *m_scheduler;
     QList<DownloadMusicTask> m_tasks;
     bool m_loggedIn = false;

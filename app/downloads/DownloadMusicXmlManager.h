@@ -34,6 +34,15 @@ public:
     // so that it is left where it is and must not be written over.
     bool readRecords(QList<DownloadMusicTask> *tasks);
 
+    // Reads the task file at path and changes nothing: reentrant, so that
+    // it may run in another thread. A broken file is for the caller to set
+    // aside (readRecords does).
+    enum class Read { Missing, Loaded, Unreadable, Broken };
+    static Read readFile(const QString &path, QList<DownloadMusicTask> *tasks);
+    // Follows a readFile: sets a broken file aside; false when the file
+    // could not be read and must be left as it is.
+    static bool settle(const QString &path, Read read);
+
     // Rewrites every given task's record in one write; what one
     // updateRecord per task would give.
     bool updateRecords(const QList<DownloadMusicTask> &tasks);

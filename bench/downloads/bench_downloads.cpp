@@ -245,7 +245,7 @@ void BM_StoredTasksLoad(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StoredTasksLoad)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoredTasksLoad)->Arg(100)->Arg(1000)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_StoredTasksExitWrite(benchmark::State &state)
 {
@@ -258,7 +258,7 @@ void BM_StoredTasksExitWrite(benchmark::State &state)
         DownloadMusicControl::ReleaseAllResource();
     }
 }
-BENCHMARK(BM_StoredTasksExitWrite)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoredTasksExitWrite)->Arg(100)->Arg(1000)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // A page's request of 100 songs (DownloadSong with 100 items) reaching the
 // controller while range(0) tasks are stored: the GUI thread's time in

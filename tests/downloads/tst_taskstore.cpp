@@ -163,6 +163,53 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stored().size(), 3, 5000);
     }
 
+    // The whole-list writer gives the file that record-by-record adding
+    // gives, every field of every task included.
+    void theWholeListIsTheSameFile()
+    {
+        QList<DownloadMusicTask> list;
+        for (int i = 0; i < 3; ++i) {
+            DownloadMusicTask t = task(i, i);
+            t.artist = QStringLiteral("歌手 <&> \"%1\"").arg(i);
+            t.sha = i == 1 ? QStringLiteral("X-Key:v") : QString();
+            t.length = 240000 + i;
+            t.size = 5000000000LL + i;
+            t.downloaded = 512000 * i;
+            t.addtime = QStringLiteral("2026122610101012%1").arg(i);
+            t.completetime = i == 2 ? t.addtime : QString();
+            list << t;
+        }
+        QFile::remove(DownloadMusicXmlManager::taskFilePath());
+        QVERIFY(DownloadMusicXmlManager::writeTasks(path(), list));
+        DownloadMusicXmlManager manager;
+        QVERIFY(manager.addNewRecords(list));
+        QFile a(path());
+        QFile b(DownloadMusicXmlManager::taskFilePath());
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        // The same layout, and the same tasks read back (the two writers
+        // escape characters differently).
+        const QByteArray written = a.readAll();
+        const QByteArray added = b.readAll();
+        QCOMPARE(written.count('\n'), added.count('\n'));
+        QVERIFY(written.contains("\n<downloadmanager>\n   <downloadtask>\n      <songinfo>\n         <dir>"));
+        QList<DownloadMusicTask> back, expected;
+        QVERIFY(DownloadMusicXmlManager::parseTasks(written, &back));
+        QVERIFY(DownloadMusicXmlManager::parseTasks(added, &expected));
+        QCOMPARE(back.size(), 3);
+        QCOMPARE(expected.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const DownloadMusicTask &x = back.at(i);
+            const DownloadMusicTask &y = expected.at(i);
+            QCOMPARE(QStringList({x.dir, x.filename, x.title, x.artist, x.url, x.sha, x.addtime, x.completetime,
+                                  x.cachepath}),
+                     QStringList({y.dir, y.filename, y.title, y.artist, y.url, y.sha, y.addtime, y.completetime,
+                                  y.cachepath}));
+            QCOMPARE(QList<qint64>({x.length, x.size, x.autorename, x.state, x.downloaded}),
+                     QList<qint64>({y.length, y.size, y.autorename, y.state, y.downloaded}));
+            QCOMPARE(x.artist, list.at(i).artist);
+        }
+    }
+
     // Thousands of tasks are written by the writer; the caller only hands
     // them over.
     void aLargeListIsWrittenWhole()
