@@ -110,7 +110,8 @@ inline QByteArray chunk(const char *type, const QByteArray &data)
 }
 } // namespace detail
 
-// A small PNG whose header declares width x height pixels (RGB, 8 bits);
+// A small PNG whose header declares width x height pixels (8-bit grey, one
+// byte a pixel once decoded);
 // its data holds only a few rows, so decoding it would allocate the whole
 // declared picture before finding out.
 inline QByteArray pngDeclaring(quint32 width, quint32 height)
@@ -119,8 +120,8 @@ inline QByteArray pngDeclaring(quint32 width, quint32 height)
     for (quint32 value : {width, height})
         for (int shift = 24; shift >= 0; shift -= 8)
             header.append(char((value >> shift) & 0xFF));
-    header.append("\x08\x02\x00\x00\x00", 5);
-    const QByteArray rows(4 * (1 + 3 * 64), '\0');
+    header.append("\x08\x00\x00\x00\x00", 5);
+    const QByteArray rows(4 * (1 + 64), '\0');
     const QByteArray deflated = qCompress(rows).mid(4); // zlib stream, without Qt's length
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + detail::chunk("IHDR", header) + detail::chunk("IDAT", deflated)
         + detail::chunk("IEND", QByteArray());
