@@ -10,8 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -19,6 +23,8 @@ const QString kRoot = QStringLiteral("downloadmanager");
 const QString kTask = QStringLiteral("downloadtask");
 const QString kSong = QStringLiteral("songinfo");
 const QString kProgress = QStringLiteral("taskinfo");
+// Task files from this size on are read in pieces at once.
+const int kPiecesFromBytes = 1 << 20;
 
 void appendField(QDomDocument &document, QDomElement &parent, const QString &name, const QString &value)
 {
@@ -187,6 +193,54 @@ bool streamTasks(const QByteArray &bytes, QList<DownloadMusicTask> *tasks)
         return false;
     tasks->append(read);
     return true;
+}
+
+// A long task file is read in pieces at once, each piece from one record's
+// end to another's, wrapped in a root of its own. A piece that is not whole
+// by itself (cut inside a comment, a CDATA section or a nested record, or
+// using an entity the prolog declares) fails to parse, and the file is then
+// read in one pass: the pieces give the records of a whole read or nothing.
+bool streamTasksInPieces(const QByteArray &bytes, QList<DownloadMusicTask> *tasks)
+{
+    const int pieces = qBound(1, QThread::idealThreadCount(), 4);
+    if (pieces < 2 || bytes.size() < kPiecesFromBytes)
+        return false;
+    // Pieces after the first have no declaration: UTF-8 only.
+    const QByteArray prolog = bytes.left(200).toLower();
+    const int declared = prolog.indexOf("encoding=");
+    if (declared >= 0 && prolog.mid(declared + 10, 5) != "utf-8")
+        return false;
+    static const QByteArray recordEnd = "</" + kTask.toLatin1() + ">";
+    QList<int> cuts{0};
+    for (int i = 1; i < pieces; ++i) {
+        const int at = bytes.indexOf(recordEnd, qMax(cuts.last(), int(qint64(bytes.size()) * i / pieces)));
+        if (at < 0)
+            break;
+        cuts << at + recordEnd.size();
+    }
+    cuts << bytes.size();
+    const QByteArray open = "<" + kRoot.toLatin1() + ">";
+    const QByteArray close = "</" + kRoot.toLatin1() + ">";
+    std::vector<std::future<std::pair<bool, QList<DownloadMusicTask>>>> reads;
+    for (int i = 0; i + 1 < cuts.size(); ++i) {
+        const QByteArray middle = bytes.mid(cuts.at(i), cuts.at(i + 1) - cuts.at(i));
+        const QByteArray piece = (i == 0 ? QByteArray() : open) + middle + (i + 2 < cuts.size() ? close : QByteArray());
+        reads.push_back(std::async(std::launch::async, [piece] {
+            QList<DownloadMusicTask> read;
+            const bool ok = streamTasks(piece, &read);
+            return std::make_pair(ok, read);
+        }));
+    }
+    QList<DownloadMusicTask> all;
+    bool whole = true;
+    for (auto &read : reads) {
+        const auto result = read.get();
+        whole = whole && result.first;
+        all.append(result.second);
+    }
+    if (whole)
+        tasks->append(all);
+    return whole;
 }
 
 void replaceContent(QDomDocument &document, QDomElement &record, const DownloadMusicTask &task)
@@ -415,5 +469,5 @@ bool DownloadMusicXmlManager::writeTasks(const QString &path, const QList<Downlo
 
 bool DownloadMusicXmlManager::parseTasks(const QByteArray &bytes, QList<DownloadMusicTask> *tasks)
 {
-    return XmlLimits::acceptable(bytes) && streamTasks(bytes, tasks);
+    return XmlLimits::acceptable(bytes) && (streamTasksInPieces(bytes, tasks) || streamTasks(bytes, tasks));
 }

@@ -3,8 +3,9 @@
 // files and server (the floor). Reported: throughput against curl
 // (vs_curl), block requests (as the server logged them), GUI-thread CPU and
 // the lag of a 10-ms timer in the GUI thread. Also the start-up load and
-// exit write of stored tasks, and a page's request of 100 songs added to
-// them.
+// exit write of stored tasks, a page's request of 100 songs added to them,
+// and the GUI thread's longest stall while three songs download beside
+// 10,000 finished tasks (the task file storing progress meanwhile).
 //
 // Runs in a private home (a temporary folder).
 

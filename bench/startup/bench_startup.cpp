@@ -2,8 +2,9 @@
 // from the spawn to the X server mapping the program's first window, with an
 // empty local list and with a 10k-song one, beside the same for a bare Qt
 // widget program that shows one window (the floor) and, when installed, mpv
-// with a 10k-song play list. Each case also reports the program's peak
-// resident size one second after its window appeared.
+// with a 10k-song play list; BM_PlayerStartWithTasks starts the player over
+// a task file of 10,000 or 40,000 downloads. Each case also reports the
+// program's peak resident size one second after its window appeared.
 //
 // BM_BesideAudacious starts the player and Audacious with its Qt face
 // (`audacious -Q`, installed by peer-setup.sh) by turns, each with an empty
