@@ -290,6 +290,20 @@ private slots:
         QFile::remove(kept);
     }
 
+    // A reply far over the cap is cut off while it arrives, not read whole.
+    void aLongPictureReplyIsCutOff()
+    {
+        m_service->protocol.addPicture("Singer", std::string(64 * 1024 * 1024, 'x'));
+        HarmovoService::Fault paced;
+        paced.throttleBytesPerSec = 8 * 1024 * 1024; // 8 s for the whole
+        m_service->server.setFault(Paths::artistPicture, paced);
+        CommArtistPic pic;
+        QSignalSpy failed(&pic, &CommArtistPic::NoPIC);
+        pic.DownloadArtistUrl(QStringLiteral("3"), QStringLiteral("T"), QStringLiteral("Singer"), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(failed.count() >= 1, 4000);
+        QVERIFY(!QFileInfo::exists(AppPaths::pictureDir() + "Singer"));
+    }
+
     // The limits let an ordinary photo and one at the pixel limit through.
     void picturesWithinTheLimits()
     {
