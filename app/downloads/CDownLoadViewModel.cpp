@@ -6,18 +6,33 @@
 
 namespace {
 const int kColumns = 5;
-}
 
-SongRecord SongRecord::fromTask(const DownloadMusicTask &task)
+SongRecord recordOf(const DownloadMusicTask &task, const QString &addTime)
 {
     SongRecord record;
     record.state = task.state;
     record.name = task.filename;
     record.speed = task.speed;
     record.progress = task.size > 0 ? int(double(task.downloaded) * 100.0 / double(task.size)) : 0;
-    record.addTime = TypeConvert::ConvertLocalTimeToStr(task.addtime);
+    record.addTime = addTime;
     record.size = task.size;
     return record;
+}
+} // namespace
+
+SongRecord SongRecord::fromTask(const DownloadMusicTask &task)
+{
+    return recordOf(task, TypeConvert::ConvertLocalTimeToStr(task.addtime));
+}
+
+QList<SongRecord> SongRecord::fromTasks(const QList<DownloadMusicTask> &tasks)
+{
+    TypeConvert::AddTimeTexts times;
+    QList<SongRecord> records;
+    records.reserve(tasks.size());
+    for (const DownloadMusicTask &task : tasks)
+        records.append(recordOf(task, times.text(task.addtime)));
+    return records;
 }
 
 CDownLoadViewModel::CDownLoadViewModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -122,9 +137,20 @@ bool CDownLoadViewModel::removeRows(int row, int, const QModelIndex &)
 
 void CDownLoadViewModel::addNewData(const SongRecord &record)
 {
-    QList<SongRecord> records = m_records;
-    records.append(record);
-    setModelList(records);
+    addNewData(QList<SongRecord>{record});
+}
+
+void CDownLoadViewModel::addNewData(const QList<SongRecord> &records)
+{
+    if (records.isEmpty())
+        return;
+    const int first = m_records.size();
+    beginInsertRows(QModelIndex(), first, first + records.size() - 1);
+    if (m_records.isEmpty())
+        m_records = records;
+    else
+        m_records.append(records);
+    endInsertRows();
 }
 
 void CDownLoadViewModel::setModelList(const QList<SongRecord> &records)

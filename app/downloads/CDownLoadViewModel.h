@@ -21,6 +21,8 @@ struct SongRecord
 
     // The row of a task: progress truncated, 0 while the size is unknown.
     static SongRecord fromTask(const DownloadMusicTask &task);
+    // The rows of many tasks, their add times read through one converter.
+    static QList<SongRecord> fromTasks(const QList<DownloadMusicTask> &tasks);
 };
 
 class CDownLoadViewModel : public QAbstractTableModel
@@ -40,7 +42,10 @@ public:
     // Removes the one row `row`; count is not used.
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
+    // Append at the end as one insertion: views keep their selection and
+    // the rows already there are not copied.
     void addNewData(const SongRecord &record);
+    void addNewData(const QList<SongRecord> &records);
     void setSongData(int row, const SongRecord &record);
     void setModelList(const QList<SongRecord> &records);
     void setDownLoadState(int row, int state);

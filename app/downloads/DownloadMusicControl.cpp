@@ -1,11 +1,14 @@
 #include "app/downloads/DownloadMusicControl.h"
 
 #include "app/downloads/DownloadMusicThreadManager.h"
+#include "app/downloads/DownloadTaskStore.h"
 #include "app/downloads/DownloadMusicXmlManager.h"
 #include "app/downloads/DownloadTaskTool.h"
 #include "app/playlists/CListControler.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -18,10 +21,26 @@ int DownloadMusicControl::storeIntervalMs = 2000;
 namespace {
 // How long the exit waits for all download threads together.
 const int kExitWaitMs = 3000;
+
+// What tells one state of the task file from another.
+QPair<qint64, qint64> stampOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? qMakePair(info.size(), info.lastModified().toMSecsSinceEpoch()) : qMakePair(-1LL, -1LL);
 }
+} // namespace
+
+struct DownloadMusicControl::Preload
+{
+    QPair<qint64, qint64> stamp;
+    DownloadMusicXmlManager::Read read = DownloadMusicXmlManager::Read::Missing;
+    QList<DownloadMusicTask> tasks;
+};
 
 DownloadMusicControl::DownloadMusicControl()
-    : m_xml(new DownloadMusicXmlManager(this)), m_scheduler(new DownloadMusicThreadManager(this)),
+    : m_xml(new DownloadMusicXmlManager(this)),
+      m_taskStore(new DownloadTaskStore(DownloadMusicXmlManager::taskFilePath(), &DownloadMusicControl::storedForm)),
+      m_scheduler(new DownloadMusicThreadManager(this)),
       m_flush(new QTimer(this)), m_store(new QTimer(this))
 {
     qRegisterMetaType<DownloadMusicTask>("DownloadMusicTask");
@@ -35,6 +54,13 @@ DownloadMusicControl::DownloadMusicControl()
     m_store->setSingleShot(true);
     connect(m_store, &QTimer::timeout, this, &DownloadMusicControl::storeChanged);
     m_clock.start();
+    const QString path = DownloadMusicXmlManager::taskFilePath();
+    m_preload = std::async(std::launch::async, [path] {
+        auto preload = std::make_shared<Preload>();
+        preload->stamp = stampOf(path);
+        preload->read = DownloadMusicXmlManager::readFile(path, &preload->tasks);
+        return preload;
+    });
 }
 
 DownloadMusicControl::~DownloadMusicControl() = default;
@@ -86,6 +112,8 @@ QStringList DownloadMusicControl::unfinishedNames(const QString &dir) const
 
 void DownloadMusicControl::AddNewTask(const QList<DownloadMusicTask> &tasks)
 {
+    // The stored tasks come first, or the next snapshot would lose them.
+    loadStored();
     const int first = m_tasks.size();
     for (DownloadMusicTask task : tasks) {
         if (!task.filename.isEmpty())
@@ -94,9 +122,8 @@ void DownloadMusicControl::AddNewTask(const QList<DownloadMusicTask> &tasks)
         DownloadTaskTool::CheckAndMidifySavingName(task, unfinishedNames(task.dir));
         m_tasks.append(task);
     }
-    // One write of the task file for the whole request, before any starts:
-    // a page's hundred songs would otherwise rewrite it a hundred times.
-    m_xml->addNewRecords(m_tasks.mid(first));
+    // One snapshot for the whole request, before any starts.
+    storeList();
     for (int row = first; row < first + tasks.size() && row < m_tasks.size(); ++row) {
         DownloadMusicTask &stored = m_tasks[row];
         m_scheduler->addDownload(stored);
@@ -106,10 +133,37 @@ void DownloadMusicControl::AddNewTask(const QList<DownloadMusicTask> &tasks)
 
 void DownloadMusicControl::UpdateData()
 {
-    const QList<DownloadMusicTask> stored = m_xml->readRecord();
-    m_tasks.append(stored);
-    for (const DownloadMusicTask &task : qAsConst(m_tasks))
-        emit SignalAddTask(task);
+    loadStored();
+    // One signal for the whole list: the panel fills its rows in one go.
+    emit SignalAddTasks(m_tasks);
+}
+
+void DownloadMusicControl::loadStored()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    const QString path = DownloadMusicXmlManager::taskFilePath();
+    std::shared_ptr<Preload> preload = m_preload.get();
+    if (preload->stamp != stampOf(path)) {
+        preload->tasks.clear();
+        preload->read = DownloadMusicXmlManager::readFile(path, &preload->tasks);
+    }
+    m_writable = DownloadMusicXmlManager::settle(path, preload->read);
+    m_tasks = preload->tasks + m_tasks;
+}
+
+void DownloadMusicControl::storeList()
+{
+    if (m_writable)
+        m_taskStore->store(m_tasks);
+    m_unstored.clear();
+    m_lastStore = m_clock.elapsed();
+}
+
+bool DownloadMusicControl::flushStore(int ms)
+{
+    return m_taskStore->flush(ms);
 }
 
 int DownloadMusicControl::rowOf(const QString &id) const
@@ -159,20 +213,21 @@ void DownloadMusicControl::scheduleStore(bool stateChanged)
         m_store->start(int(due));
 }
 
+// The writer takes a snapshot of the list (shared, not copied, until the
+// list next changes) and writes it in its own thread.
 void DownloadMusicControl::storeChanged()
 {
-    QList<DownloadMusicTask> changed;
+    bool changed = false;
     for (const QString &id : qAsConst(m_unstored)) {
         const int row = rowOf(id);
         if (row < 0)
             continue;
-        changed << storedForm(m_tasks.at(row));
         m_storedStates.insert(id, m_tasks.at(row).state);
+        changed = true;
     }
+    if (changed)
+        storeList();
     m_unstored.clear();
-    m_lastStore = m_clock.elapsed();
-    if (!changed.isEmpty())
-        m_xml->updateRecords(changed);
 }
 
 DownloadMusicTask DownloadMusicControl::storedForm(DownloadMusicTask task)
@@ -238,18 +293,21 @@ void DownloadMusicControl::RestartTask(QList<int> rows)
 
 void DownloadMusicControl::DelTask(QList<int> rows)
 {
+    bool removed = false;
     for (int i = rows.size() - 1; i >= 0; --i) {
         const int row = rows.at(i);
         if (row < 0 || row >= m_tasks.size())
             continue;
         DownloadMusicTask task = m_tasks.takeAt(row);
         m_scheduler->deleteDownload(task);
-        m_xml->removeRecord(task);
         m_pending.remove(task.id);
         m_lastReport.remove(task.id);
         m_unstored.remove(task.id);
         m_storedStates.remove(task.id);
+        removed = true;
     }
+    if (removed)
+        storeList();
 }
 
 // Only finished tasks become songs: the file of any other does not exist
@@ -303,12 +361,10 @@ void DownloadMusicControl::StopDownloadTaskList()
 {
     disconnect(this, nullptr, nullptr, nullptr);
     m_scheduler->stopAll(kExitWaitMs);
-    if (m_tasks.isEmpty())
-        return;
     m_store->stop();
     m_unstored.clear();
-    QList<DownloadMusicTask> stored;
-    for (const DownloadMusicTask &task : qAsConst(m_tasks))
-        stored << storedForm(task);
-    m_xml->updateRecords(stored);
+    // Written here, in whole: a snapshot still waiting for the writer is
+    // older and is then never written.
+    if (m_loaded && m_writable)
+        m_taskStore->storeNow(m_tasks);
 }

@@ -14,8 +14,12 @@
 #include <QSet>
 #include <QStringList>
 
+#include <future>
+#include <memory>
+
 class DownloadMusicThreadManager;
 class DownloadMusicXmlManager;
+class DownloadTaskStore;
 class QTimer;
 
 class DownloadMusicControl : public QObject
@@ -41,13 +45,16 @@ public:
     static QStringList FavListNames();
 
     void AddNewTask(const QList<DownloadMusicTask> &tasks);
-    // Loads the stored tasks; each arrives as SignalAddTask.
+    // Loads the stored tasks (unless a new task already did) and announces
+    // the whole list at once with SignalAddTasks.
     void UpdateData();
     void StopDownloadTaskList();
 
     const QList<DownloadMusicTask> &tasks() const { return m_tasks; }
     DownloadMusicThreadManager *scheduler() const { return m_scheduler; }
     bool isLoggedIn() const { return m_loggedIn; }
+    // Waits at most ms until the task file holds the list as it is now.
+    bool flushStore(int ms);
 
 public slots:
     void SlotAddDownloadTasks(const QList<DownloadMusicTask> &tasks);
@@ -64,6 +71,8 @@ public slots:
 
 signals:
     void SignalAddTask(DownloadMusicTask task);
+    // The list as loaded at start-up, in one piece.
+    void SignalAddTasks(QList<DownloadMusicTask> tasks);
     void SignalTaskStatusData(int row, DownloadMusicTask task);
     void SignalAddDownloadTaskToDefList(QList<DownloadMusicTask> tasks);
     void SignalAddDownloadTaskToFavList(QList<DownloadMusicTask> tasks, QString listName);
@@ -83,11 +92,24 @@ private:
     QList<DownloadMusicTask> finishedTasksOf(const QList<int> &rows) const;
     QStringList unfinishedNames(const QString &dir) const;
     void scheduleStore(bool stateChanged);
+    void loadStored();
+    // Hands the list to the task store, when the stored tasks are known.
+    void storeList();
 
     DownloadMusicXmlManager *m_xml;
+    std::unique_ptr<DownloadTaskStore> m_taskStore;
+    // The task file, read in a thread of its own from the moment the
+    // controller is made (early at start-up) until the stored tasks are
+    // asked for; read again then if the file has changed meanwhile.
+    struct Preload;
+    std::future<std::shared_ptr<Preload>> m_preload;
     DownloadMusicThreadManager *m_scheduler;
     QList<DownloadMusicTask> m_tasks;
     bool m_loggedIn = false;
+    // Whether the stored tasks are in the list, and whether the task file
+    // may be written (not when one was there that could not be read).
+    bool m_loaded = false;
+    bool m_writable = false;
 
     // Coalesced progress: when each task last went out, and which wait.
     QElapsedTimer m_clock;
@@ -96,7 +118,7 @@ private:
     QTimer *m_flush;
 
     // Tasks whose record is behind, the state each record holds, and when
-    // the task file was last written.
+    // the task file was last handed a snapshot.
     QSet<QString> m_unstored;
     QHash<QString, int> m_storedStates;
     qint64 m_lastStore = 0;

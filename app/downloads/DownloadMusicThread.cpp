@@ -2,6 +2,9 @@
 
 #include "app/downloads/iHttpDownloadS.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include <atomic>
 
 namespace {
@@ -27,19 +30,25 @@ DownloadMusicThread::DownloadMusicThread(const DownloadMusicTask &task)
             &DownloadMusicThread::slotDownloadFinished, Qt::QueuedConnection);
 }
 
-// The scheduler deletes a thread only once it has finished; a thread that
-// still runs here is waited for, at first for a bounded time.
 DownloadMusicThread::~DownloadMusicThread()
 {
-    if (isRunning()) {
+    if (!wait(0)) {
         quit();
-        if (!wait(kEndWaitMs)) {
-            qWarning("A download thread is slow to end; waiting for it");
-            wait();
-        }
+        wait(kEndWaitMs);
     }
     // Never started: the downloader was never used and goes here.
     delete m_downloader;
+}
+
+bool DownloadMusicThread::event(QEvent *event)
+{
+    // wait(0) is true once the thread is wholly over, or was never started.
+    if (event->type() == QEvent::DeferredDelete && !wait(0)) {
+        quit();
+        QTimer::singleShot(kDeleteRetryMs, this, &QObject::deleteLater);
+        return true;
+    }
+    return QThread::event(event);
 }
 
 void DownloadMusicThread::run()

@@ -18,10 +18,17 @@ class DownloadMusicThread : public QThread
     Q_OBJECT
 public:
     explicit DownloadMusicThread(const DownloadMusicTask &task);
+    // Meant for a thread that has ended or never started: a QThread
+    // destroyed while it runs takes the process down. The scheduler deletes
+    // only threads it has seen end, others use deleteLater(), which waits
+    // for the end without blocking. One still running here is told to end
+    // and waited for kEndWaitMs at most.
     ~DownloadMusicThread() override;
 
-    // How long the destructor waits for a thread that still runs.
+    // How long the GUI thread ever waits for one thread to end.
     static constexpr int kEndWaitMs = 3000;
+    // How often a deferred delete looks again at a thread still running.
+    static constexpr int kDeleteRetryMs = 50;
 
     QString downloadMusicId() const { return m_id; }
     quint64 generation() const { return m_generation; }
@@ -41,6 +48,9 @@ signals:
 
 protected:
     void run() override;
+    // A deferred delete of a thread that still runs is put off until it
+    // has ended.
+    bool event(QEvent *event) override;
 
 private slots:
     void slotDownloadFinished();

@@ -206,11 +206,14 @@ void DownloadMusicThreadManager::stopAll(int waitMs)
         disconnect(thread, nullptr, this, nullptr);
         thread->quit();
     }
+    // All together wait at most waitMs. A thread that has not ended by then
+    // (a write stuck on a slow disk) is left to run until the process ends:
+    // nothing deletes it, as a QThread destroyed running ends the process.
     const QDeadlineTimer deadline(waitMs);
     for (DownloadMusicThread *thread : threads) {
         if (thread->wait(deadline))
             delete thread;
         else
-            qWarning("A download thread did not end in time");
+            qWarning("A download thread did not end in time; it is left to the end of the program");
     }
 }

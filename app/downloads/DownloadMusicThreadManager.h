@@ -30,8 +30,9 @@ public:
     // Stops the task's download in any state and frees its thread.
     void deleteDownload(DownloadMusicTask &task);
 
-    // Pauses every download and ends every thread, waiting at most
-    // waitMs for all of them together.
+    // Ends every thread, waiting at most waitMs for all of them together;
+    // those that have ended are deleted, any other is left running and is
+    // never deleted (the exit: the process ends with it).
     void stopAll(int waitMs);
 
     // For checks: the threads held and those of each list.

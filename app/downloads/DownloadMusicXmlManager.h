@@ -30,10 +30,26 @@ public:
     bool updateRecord(const DownloadMusicTask &task);
     bool removeRecord(const DownloadMusicTask &task);
     QList<DownloadMusicTask> readRecord();
+    // As readRecord; false when a task file is there but could not be read,
+    // so that it is left where it is and must not be written over.
+    bool readRecords(QList<DownloadMusicTask> *tasks);
+
+    // Reads the task file at path and changes nothing: reentrant, so that
+    // it may run in another thread. A broken file is for the caller to set
+    // aside (readRecords does).
+    enum class Read { Missing, Loaded, Unreadable, Broken };
+    static Read readFile(const QString &path, QList<DownloadMusicTask> *tasks);
+    // Follows a readFile: sets a broken file aside; false when the file
+    // could not be read and must be left as it is.
+    static bool settle(const QString &path, Read read);
 
     // Rewrites every given task's record in one write; what one
     // updateRecord per task would give.
     bool updateRecords(const QList<DownloadMusicTask> &tasks);
+
+    // Writes the whole task file at path from the tasks, in order, in one
+    // atomic write. Reentrant: the task store calls it in its own thread.
+    static bool writeTasks(const QString &path, const QList<DownloadMusicTask> &tasks);
 
     // Reads tasks from bytes of a task file; false when they do not parse.
     static bool parseTasks(const QByteArray &bytes, QList<DownloadMusicTask> *tasks);
@@ -46,4 +62,5 @@ private:
     Load load(QDomDocument *document);
     static bool setDocument(const QByteArray &bytes, QDomDocument *document);
     bool save(const QDomDocument &document);
+    static bool saveAt(const QString &path, const QDomDocument &document);
 };

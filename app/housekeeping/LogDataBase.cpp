@@ -1,8 +1,10 @@
 #include "app/housekeeping/LogDataBase.h"
 
 #include "app/core/AppPaths.h"
+#include "app/core/AtomicWrite.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTimerEvent>
 #include <QVariant>
@@ -87,7 +89,9 @@ LogDataBase::LogDataBase()
 {
     qRegisterMetaType<LogData>("LogData");
     createDataBase();
+    const QList<LogData> readable = setAsideIfBroken();
     createTable();
+    carryOver(readable);
     const int length = queueLength();
     if (length > 100)
         delSendData(length / 100 * 100);
@@ -115,6 +119,84 @@ void LogDataBase::createDataBase()
     m_db.setDatabaseName(m_path);
 }
 
+namespace {
+
+// The rows SQLite can read, in the table's order, up to the first it cannot.
+QList<LogData> readableRows(QSqlDatabase &db)
+{
+    QList<LogData> rows;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM LogTable ORDER BY rowid").arg(columnList())))
+        return rows;
+    while (query.next()) {
+        LogData record;
+        for (int i = 0; i < LogData::kFieldCount; ++i)
+            record.field(i) = query.value(i).toString();
+        rows.append(record);
+    }
+    return rows;
+}
+
+bool passesIntegrityCheck(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next()
+        && query.value(0).toString() == QLatin1String("ok") && !query.next();
+}
+
+} // namespace
+
+QList<LogData> LogDataBase::setAsideIfBroken()
+{
+    QList<LogData> readable;
+    if (!QFileInfo::exists(m_path))
+        return readable;
+    const bool opened = openDatabase(m_db);
+    if (opened && passesIntegrityCheck(m_db)) {
+        m_db.close();
+        return readable;
+    }
+    if (opened)
+        readable = readableRows(m_db);
+    m_db.close();
+    const QString kept = moveAside(m_path);
+    if (kept.isEmpty()) {
+        qWarning("The usage log %s is damaged and could not be moved aside", qPrintable(m_path));
+        return QList<LogData>();
+    }
+    // A journal left beside the new file would be played into it.
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+        const QString journal = m_path + QLatin1String(suffix);
+        if (QFileInfo::exists(journal) && !QFile::rename(journal, kept + QLatin1String(suffix)))
+            QFile::remove(journal);
+    }
+    qWarning("The usage log was damaged; kept as %s, %d records carried over", qPrintable(kept),
+             int(readable.size()));
+    return readable;
+}
+
+// Each row on its own: one that does not fit (a repeated id) is left out,
+// not the rest with it.
+void LogDataBase::carryOver(const QList<LogData> &records)
+{
+    if (records.isEmpty())
+        return;
+    Session session(m_db);
+    if (!session.isOpen())
+        return;
+    QList<LogData> stored;
+    for (const LogData &record : records) {
+        if (addDataToDB(record))
+            stored.append(record);
+    }
+    if (!session.commit())
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const LogData &record : qAsConst(stored))
+        m_queue.enqueue(record);
+}
+
 void LogDataBase::createTable()
 {
     Session session(m_db);
@@ -126,19 +208,12 @@ void LogDataBase::createTable()
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS LogTable (%1)").arg(columns.join(QLatin1Char(',')))))
         return;
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM LogTable ORDER BY rowid").arg(columnList())))
-        return;
-    QQueue<LogData> rows;
-    while (query.next()) {
-        LogData record;
-        for (int i = 0; i < LogData::kFieldCount; ++i)
-            record.field(i) = query.value(i).toString();
-        rows.enqueue(record);
-    }
+    const QList<LogData> rows = readableRows(m_db);
     session.commit();
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue = rows;
+    m_queue.clear();
+    for (const LogData &record : rows)
+        m_queue.enqueue(record);
 }
 
 int LogDataBase::queueLength() const

@@ -50,6 +50,11 @@ protected:
 private:
     LogDataBase();
     void createDataBase();
+    // A file that cannot be opened or fails SQLite's integrity check is
+    // moved aside (log.db.broken) with its journal; the rows SQLite can
+    // still read from it come back.
+    QList<LogData> setAsideIfBroken();
+    void carryOver(const QList<LogData> &records);
     void createTable();
     bool addDataToDB(const LogData &record);
     bool delItem(QString &logID);

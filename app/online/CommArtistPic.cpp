@@ -3,7 +3,9 @@
 #include "app/online/OnlineFiles.h"
 #include "app/online/ServiceRequest.h"
 
-#include <QImage>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
 
 CommArtistPic::CommArtistPic(QObject *parent)
     : ServiceClient(ServiceRequest::kDataTimeoutMs, parent)
@@ -47,6 +49,50 @@ void CommArtistPic::DownloadADUrl(const QUrl &url)
 void CommArtistPic::DownloadPic()
 {
     send(m_picUrl);
+    // Cut off as soon as it is too long, before it is held in memory whole;
+    // on the next turn of the event loop, as a reply aborted inside its own
+    // signal would be ended twice.
+    QNetworkReply *reply = latestReply();
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if ((received > kMaxBytes || total > kMaxBytes) && !reply->property("cutOff").toBool()) {
+            reply->setProperty("cutOff", true);
+            QMetaObject::invokeMethod(reply, [reply] {
+                if (reply->isRunning())
+                    reply->abort();
+            }, Qt::QueuedConnection);
+        }
+    });
+}
+
+namespace {
+
+// The size a picture declares in its header, read without decoding it.
+bool declaredSizeFits(QImageReader &reader)
+{
+    const QSize size = reader.size();
+    return size.isValid() && qint64(size.width()) * size.height() <= CommArtistPic::kMaxPixels;
+}
+
+} // namespace
+
+bool CommArtistPic::acceptable(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxBytes)
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return declaredSizeFits(reader) && !reader.read().isNull();
+}
+
+bool CommArtistPic::acceptableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0 || info.size() > kMaxBytes)
+        return false;
+    QImageReader reader(path);
+    return declaredSizeFits(reader);
 }
 
 void CommArtistPic::GetPic(QNetworkReply *reply)
@@ -57,9 +103,10 @@ void CommArtistPic::GetPic(QNetworkReply *reply)
         fail();
         return;
     }
-    const QByteArray body = reply->readAll();
-    // An error page sent with status 200 is not a picture.
-    if (body.isEmpty() || QImage::fromData(body).isNull()) {
+    const QByteArray body = reply->read(kMaxBytes + 1);
+    // An error page sent with status 200 is not a picture, nor is one too
+    // large to hold; the default picture stays.
+    if (!acceptable(body)) {
         fail();
         return;
     }

@@ -21,6 +21,19 @@ public:
     // The song id that marks the advert picture.
     static QString advertId() { return QStringLiteral("1"); }
 
+    // A reply longer than this is cut off and refused: an artist's photo or
+    // the advert is some hundred kilobytes.
+    static constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+    // A picture declaring more pixels than this is refused before it is
+    // decoded (at 4 bytes a pixel, 64 MiB).
+    static constexpr qint64 kMaxPixels = 4096LL * 4096;
+
+    // Whether bytes hold a picture of an acceptable declared size that
+    // decodes; only such a picture is stored and shown.
+    static bool acceptable(const QByteArray &bytes);
+    // The same limits for a stored picture, from its size and header only.
+    static bool acceptableFile(const QString &path);
+
 signals:
     void PIC(QString path, QString songId);
     void NoPIC(QString reason, QString songId);

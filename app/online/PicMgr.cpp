@@ -1,6 +1,7 @@
 #include "app/online/PicMgr.h"
 
 #include "app/online/CThreadMgr.h"
+#include "app/online/CommArtistPic.h"
 #include "app/online/OnlineFiles.h"
 
 #include <QFileInfo>
@@ -44,7 +45,9 @@ void PicMgr::GetThePic(const QString &songId, const QString &title, const QStrin
         emit NoArtistPic(QStringLiteral("No PIC"), songId);
         return;
     }
-    if (QFileInfo::exists(path)) {
+    // A stored picture too large to show is fetched again, and a good one
+    // takes its place.
+    if (QFileInfo::exists(path) && CommArtistPic::acceptableFile(path)) {
         emit ArtistPic(path, m_songId);
         return;
     }

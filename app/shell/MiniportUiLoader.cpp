@@ -57,6 +57,7 @@ void MiniportUiLoader::initDownload()
     m_model = new CDownLoadViewModel(this);
     m_control = DownloadMusicControl::GetDownLoadMusicControlPtr();
     connect(m_control, &DownloadMusicControl::SignalAddTask, this, &MiniportUiLoader::addDownLoad);
+    connect(m_control, &DownloadMusicControl::SignalAddTasks, this, &MiniportUiLoader::addDownLoads);
     // Emitted in the GUI thread with the row the task holds at that moment.
     connect(m_control, &DownloadMusicControl::SignalTaskStatusData, this, &MiniportUiLoader::updateDownLoadStatus,
             Qt::DirectConnection);
@@ -79,6 +80,12 @@ void MiniportUiLoader::initDownload()
 void MiniportUiLoader::addDownLoad(const DownloadMusicTask &task)
 {
     m_model->addNewData(SongRecord::fromTask(task));
+}
+
+// The stored tasks at start-up: one insertion for all their rows.
+void MiniportUiLoader::addDownLoads(const QList<DownloadMusicTask> &tasks)
+{
+    m_model->addNewData(SongRecord::fromTasks(tasks));
 }
 
 void MiniportUiLoader::updateDownLoadStatus(int row, const DownloadMusicTask &task)

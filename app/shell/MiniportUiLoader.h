@@ -43,6 +43,7 @@ public slots:
 
 private slots:
     void addDownLoad(const DownloadMusicTask &task);
+    void addDownLoads(const QList<DownloadMusicTask> &tasks);
 
 private:
     void initDownload();

@@ -3,14 +3,16 @@
 // files and server (the floor). Reported: throughput against curl
 // (vs_curl), block requests (as the server logged them), GUI-thread CPU and
 // the lag of a 10-ms timer in the GUI thread. Also the start-up load and
-// exit write of stored tasks, and a page's request of 100 songs added to
-// them.
+// exit write of stored tasks, a page's request of 100 songs added to them,
+// and the GUI thread's longest stall while three songs download beside
+// 10,000 finished tasks (the task file storing progress meanwhile).
 //
 // Runs in a private home (a temporary folder).
 
 #include "app/downloads/DownloadMusicControl.h"
 #include "app/downloads/DownloadMusicXmlManager.h"
 #include "app/downloads/iHttpDownloadS.h"
+#include "tests/service/TestService.h"
 
 #include <benchmark/benchmark.h>
 
@@ -194,8 +196,9 @@ void BM_ThreeSongsAtOnce(benchmark::State &state)
 }
 BENCHMARK(BM_ThreeSongsAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A task file of count records, written as the program writes it.
-void storeTasks(int count)
+// A task file of count records, written as the program writes it; with
+// finished, every record is of a finished download.
+void storeTasks(int count, bool finished = false)
 {
     QFile file(DownloadMusicXmlManager::taskFilePath());
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -220,8 +223,8 @@ void storeTasks(int count)
         xml.writeTextElement(QStringLiteral("autorename"), QStringLiteral("0"));
         xml.writeEndElement();
         xml.writeStartElement(QStringLiteral("taskinfo"));
-        xml.writeTextElement(QStringLiteral("state"), QString::number(i % 7));
-        xml.writeTextElement(QStringLiteral("downloaded"), QString::number(i % 7 * 512000));
+        xml.writeTextElement(QStringLiteral("state"), QString::number(finished ? 4 : i % 7));
+        xml.writeTextElement(QStringLiteral("downloaded"), QString::number(finished ? 5000000 + i : i % 7 * 512000));
         xml.writeTextElement(QStringLiteral("addtime"), QStringLiteral("20261226101010123"));
         xml.writeTextElement(QStringLiteral("completetime"), QString());
         xml.writeTextElement(QStringLiteral("cachepath"), QString());
@@ -243,7 +246,7 @@ void BM_StoredTasksLoad(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StoredTasksLoad)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoredTasksLoad)->Arg(100)->Arg(1000)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_StoredTasksExitWrite(benchmark::State &state)
 {
@@ -256,7 +259,7 @@ void BM_StoredTasksExitWrite(benchmark::State &state)
         DownloadMusicControl::ReleaseAllResource();
     }
 }
-BENCHMARK(BM_StoredTasksExitWrite)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoredTasksExitWrite)->Arg(100)->Arg(1000)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // A page's request of 100 songs (DownloadSong with 100 items) reaching the
 // controller while range(0) tasks are stored: the GUI thread's time in
@@ -288,6 +291,70 @@ void BM_PageRequestOntoStoredTasks(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PageRequestOntoStoredTasks)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// 10,000 finished tasks in the list while three songs download, paced by
+// the in-process service at 400 kB/s each: the longest the GUI thread went
+// without turning its event loop (a 5-ms timer's worst lag) over 9 s, from
+// the moment the three were added. Progress is stored every 2 s meanwhile.
+void BM_ProgressStoreStall(benchmark::State &state)
+{
+    const int finished = int(state.range(0));
+    HarmovoService::TestService server;
+    if (!server.start()) {
+        state.SkipWithError("the service did not start");
+        return;
+    }
+    const QByteArray song(16 * 1024 * 1024, 'x');
+    HarmovoService::Fault paced;
+    paced.throttleBytesPerSec = 400000;
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = "/paced" + std::to_string(i) + ".mp3";
+        server.serveBytes(path, song.toStdString(), "audio/mpeg");
+        server.setFault(path, paced);
+    }
+    std::vector<double> worst;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        storeTasks(finished, true);
+        DownloadMusicControl *control = DownloadMusicControl::GetDownLoadMusicControlPtr();
+        control->UpdateData();
+        QList<DownloadMusicTask> three;
+        for (int i = 0; i < 3; ++i) {
+            DownloadMusicTask task;
+            task.url = QString::fromStdString(server.baseUrl()) + QStringLiteral("/paced%1.mp3").arg(i);
+            task.dir = dir.path();
+            task.filename = QStringLiteral("paced%1.mp3").arg(i);
+            task.title = task.filename;
+            three << task;
+        }
+        control->AddNewTask(three);
+        state.ResumeTiming();
+        double lagMax = 0;
+        QElapsedTimer tick;
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            lagMax = std::max(lagMax, tick.nsecsElapsed() / 1e6 - 5.0);
+            tick.restart();
+        });
+        QEventLoop loop;
+        QTimer::singleShot(9000, &loop, &QEventLoop::quit);
+        tick.start();
+        timer.start(5);
+        loop.exec();
+        timer.stop();
+        state.PauseTiming();
+        worst.push_back(lagMax);
+        DownloadMusicControl::ReleaseAllResource();
+        QFile::remove(DownloadMusicXmlManager::taskFilePath());
+        state.ResumeTiming();
+    }
+    std::sort(worst.begin(), worst.end());
+    state.counters["stall_worst_ms"] = worst.empty() ? 0 : worst.back();
+    state.counters["stall_median_ms"] = worst.empty() ? 0 : worst[worst.size() / 2];
+}
+BENCHMARK(BM_ProgressStoreStall)->ArgName("finished")->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -2,8 +2,9 @@
 // from the spawn to the X server mapping the program's first window, with an
 // empty local list and with a 10k-song one, beside the same for a bare Qt
 // widget program that shows one window (the floor) and, when installed, mpv
-// with a 10k-song play list. Each case also reports the program's peak
-// resident size one second after its window appeared.
+// with a 10k-song play list; BM_PlayerStartWithTasks starts the player over
+// a task file of 10,000 or 40,000 downloads. Each case also reports the
+// program's peak resident size one second after its window appeared.
 //
 // BM_BesideAudacious starts the player and Audacious with its Qt face
 // (`audacious -Q`, installed by peer-setup.sh) by turns, each with an empty
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QXmlStreamWriter>
 
 #include <xcb/xcb.h>
 
@@ -63,10 +65,12 @@ const std::chrono::milliseconds kSettleTime(1000);
 class Home : public ProgramRun::Home
 {
 public:
-    explicit Home(int songs)
+    explicit Home(int songs, int tasks = 0)
     {
         if (songs > 0)
             writeLocalList(path(), songs);
+        if (tasks > 0)
+            writeTaskFile(path(), tasks);
     }
 
     std::vector<std::string> environment() const
@@ -75,6 +79,49 @@ public:
     }
 
 private:
+    // A task file of that many downloads, most finished, as years of use
+    // leave it.
+    static void writeTaskFile(const QString &home, int count)
+    {
+        const QString dir = home + QStringLiteral("/.local/share/Harmovo/download");
+        QDir().mkpath(dir);
+        QFile file(dir + QStringLiteral("/download.xml"));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        QXmlStreamWriter xml(&file);
+        xml.setAutoFormatting(true);
+        xml.setAutoFormattingIndent(3);
+        xml.writeStartDocument();
+        xml.writeDTD(QStringLiteral("<!DOCTYPE QuzoDownloadMusic>"));
+        xml.writeStartElement(QStringLiteral("downloadmanager"));
+        const QDateTime added = QDateTime::currentDateTime();
+        for (int i = 0; i < count; ++i) {
+            const bool finished = i % 10 != 0;
+            xml.writeStartElement(QStringLiteral("downloadtask"));
+            xml.writeStartElement(QStringLiteral("songinfo"));
+            xml.writeTextElement(QStringLiteral("dir"), home + QStringLiteral("/Music/QuzoDownload"));
+            xml.writeTextElement(QStringLiteral("filename"), QStringLiteral("歌曲 %1.mp3").arg(i));
+            xml.writeTextElement(QStringLiteral("title"), QStringLiteral("歌曲 %1").arg(i));
+            xml.writeTextElement(QStringLiteral("artist"), QStringLiteral("Artist %1").arg(i % 50));
+            xml.writeTextElement(QStringLiteral("url"), QStringLiteral("http://127.0.0.1:9/song/%1.mp3").arg(i));
+            xml.writeTextElement(QStringLiteral("sha"), QString());
+            xml.writeTextElement(QStringLiteral("length"), QStringLiteral("240000"));
+            xml.writeTextElement(QStringLiteral("size"), QString::number(5000000 + i));
+            xml.writeTextElement(QStringLiteral("autorename"), QStringLiteral("0"));
+            xml.writeEndElement();
+            xml.writeStartElement(QStringLiteral("taskinfo"));
+            xml.writeTextElement(QStringLiteral("state"), finished ? QStringLiteral("4") : QStringLiteral("2"));
+            xml.writeTextElement(QStringLiteral("downloaded"), QString::number(finished ? 5000000 + i : 1024000));
+            const QString when = added.addSecs(-60 * i).toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+            xml.writeTextElement(QStringLiteral("addtime"), when);
+            xml.writeTextElement(QStringLiteral("completetime"), finished ? when : QString());
+            xml.writeTextElement(QStringLiteral("cachepath"), QString());
+            xml.writeEndElement();
+            xml.writeEndElement();
+        }
+        xml.writeEndDocument();
+    }
+
     // Local files below the home's music folder, with tags, durations and
     // add times, as an imported collection has them.
     static void writeLocalList(const QString &home, int count)
@@ -224,14 +271,14 @@ MapWatcher &watcherInstance()
 }
 
 void runStarts(benchmark::State &state, const char *program, bool player, int songs,
-               const std::vector<std::string> &args = {})
+               const std::vector<std::string> &args = {}, int tasks = 0)
 {
     MapWatcher &watcher = watcherInstance();
     if (!watcher.ok()) {
         state.SkipWithError("no X display (run under xvfb-run)");
         return;
     }
-    const Home home(songs);
+    const Home home(songs, tasks);
     const std::vector<std::string> env = home.environment();
 
     // The first start makes the folders and settings: not timed.
@@ -410,6 +457,12 @@ void BM_PlayerStart(benchmark::State &state)
     runStarts(state, HARMOVO_BENCH_PROGRAM, true, int(state.range(0)));
 }
 
+// The player over a task file of that many downloads (9 in 10 finished).
+void BM_PlayerStartWithTasks(benchmark::State &state)
+{
+    runStarts(state, HARMOVO_BENCH_PROGRAM, true, 0, {}, int(state.range(0)));
+}
+
 // A general-purpose player from Debian with a play list of 10,000 songs
 // (every entry the same short tone), opening its window at once, paused.
 void BM_GeneralPurposePlayer(benchmark::State &state)
@@ -441,6 +494,7 @@ void BM_GeneralPurposePlayer(benchmark::State &state)
 
 BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PlayerStart)->ArgName("songs")->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlayerStartWithTasks)->ArgName("tasks")->Arg(0)->Arg(10000)->Arg(40000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GeneralPurposePlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BesideAudacious)->ArgName("songs")->Arg(0)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Iterations(12);

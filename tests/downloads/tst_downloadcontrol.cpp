@@ -8,8 +8,12 @@
 #include "app/downloads/DownloadMusicXmlManager.h"
 #include "tests/downloads/DownloadTestSupport.h"
 
+#include "app/downloads/DownloadMusicThread.h"
+
 #include <QDesktopServices>
+#include <QPointer>
 #include <QProcess>
+#include <QSemaphore>
 #include <QUrl>
 
 #include <csignal>
@@ -94,6 +98,21 @@ class TestDownloadControl : public QObject
         Fault fault;
         fault.throttleBytesPerSec = bytesPerSecond;
         return fault;
+    }
+
+    // Keeps a running download thread busy for ms, as a write stuck on a
+    // slow disk would: its event loop turns again only after that.
+    static QObject *holdUp(QThread *thread, int ms)
+    {
+        auto *blocker = new QObject;
+        blocker->moveToThread(thread);
+        QSemaphore entered;
+        QMetaObject::invokeMethod(blocker, [&entered, ms] {
+            entered.release();
+            QThread::msleep(ulong(ms));
+        }, Qt::QueuedConnection);
+        entered.acquire();
+        return blocker;
     }
 
     int rowOf(const QString &filename) const
@@ -308,9 +327,10 @@ private slots:
 
         m_service.clearRequests();
         m_control = DownloadMusicControl::GetDownLoadMusicControlPtr();
-        QSignalSpy added(m_control, &DownloadMusicControl::SignalAddTask);
+        QSignalSpy added(m_control, &DownloadMusicControl::SignalAddTasks);
         m_control->UpdateData();
-        QCOMPARE(added.count(), 6);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.at(0).at(0).value<QList<DownloadMusicTask>>().size(), 6);
         QCOMPARE(states(m_control), (QList<int>{2, 4, 2, 2, 2, 2}));
         QTest::qWait(200);
         QVERIFY(m_service.requests().empty());
@@ -549,6 +569,58 @@ private slots:
         QCOMPARE(m_control->tasks().at(0).downloaded, qint64(0));
         // The thread let go of is deleted once it has finished.
         QTRY_COMPARE(m_control->scheduler()->endingCount(), 0);
+    }
+
+    // Ending the threads waits at most its bound; a thread stuck beyond it
+    // is left running, neither deleted nor waited for.
+    void stopAllWaitsNoLongerThanItsBound()
+    {
+        DownloadMusicThreadManager scheduler;
+        DownloadMusicTask stuck = serve(B * 4, slow(200000));
+        DownloadMusicTask free = serve(B * 4, slow(200000));
+        scheduler.addDownload(stuck);
+        scheduler.addDownload(free);
+        QCOMPARE(scheduler.running().size(), 2);
+        QPointer<DownloadMusicThread> held = scheduler.running().at(0);
+        QPointer<DownloadMusicThread> ending = scheduler.running().at(1);
+        QTRY_VERIFY(held->isRunning() && ending->isRunning());
+        QObject *blocker = holdUp(held, 2500);
+        QElapsedTimer clock;
+        clock.start();
+        scheduler.stopAll(300);
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(ending.isNull()); // ended in time: deleted
+        QVERIFY(!held.isNull());
+        QVERIFY(held->isRunning());
+        QCOMPARE(scheduler.heldCount(), 0);
+        // Nothing deletes it when it ends at last.
+        QTRY_VERIFY_WITH_TIMEOUT(held->isFinished(), 5000);
+        QTest::qWait(100);
+        QVERIFY(!held.isNull());
+        delete blocker;
+        held->deleteLater();
+        QTRY_VERIFY(held.isNull());
+    }
+
+    // A thread deleted later while it is still busy goes once it has ended;
+    // the GUI thread does not wait for it meanwhile.
+    void deleteLaterOfABusyThreadWaitsForItsEnd()
+    {
+        DownloadMusicThreadManager scheduler;
+        DownloadMusicTask task = serve(B * 4, slow(200000));
+        scheduler.addDownload(task);
+        QPointer<DownloadMusicThread> thread = scheduler.running().at(0);
+        QTRY_VERIFY(thread->isRunning());
+        QObject *blocker = holdUp(thread, 1500);
+        scheduler.deleteDownload(task); // lets it go: deleted once it ends
+        thread->deleteLater();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::qWait(300);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!thread.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 5000);
+        delete blocker;
     }
 
     void openTaskFolder()

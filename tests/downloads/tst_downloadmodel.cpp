@@ -1,10 +1,13 @@
 // The download list model under Qt's model checker: the cells of each
-// state, the total speed, the setters' limits and single-row removal.
+// state, the total speed, the setters' limits, appending and single-row
+// removal.
 
 #include "app/downloads/CDownLoadViewModel.h"
 #include "tests/common/TestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QDateTime>
+#include <QItemSelectionModel>
 #include <QSignalSpy>
 
 namespace {
@@ -87,6 +90,62 @@ private slots:
         task.size = 3;
         task.downloaded = 2;
         QCOMPARE(SongRecord::fromTask(task).progress, 66);
+    }
+
+    // The rows of many tasks at once read their add times as one row does.
+    void rowsFromTasksAgreeWithOneRow()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QStringList times{now.addSecs(-30).toString("yyyyMMddhhmmsszzz"),
+                                now.addSecs(-3 * 3600).toString("yyyyMMddhhmmsszzz"),
+                                now.addDays(-400).toString("yyyyMMddhhmmsszzz"),
+                                QStringLiteral("2026x226101010123"), QString()};
+        QList<DownloadMusicTask> tasks;
+        for (const QString &time : times) {
+            DownloadMusicTask task;
+            task.addtime = time;
+            task.filename = time + QStringLiteral(".mp3");
+            task.size = 4;
+            task.downloaded = 1;
+            tasks << task;
+        }
+        const QList<SongRecord> rows = SongRecord::fromTasks(tasks);
+        QCOMPARE(rows.size(), tasks.size());
+        for (int i = 0; i < tasks.size(); ++i) {
+            const SongRecord one = SongRecord::fromTask(tasks.at(i));
+            QCOMPARE(rows.at(i).addTime, one.addTime);
+            QCOMPARE(rows.at(i).name, one.name);
+            QCOMPARE(rows.at(i).progress, 25);
+        }
+    }
+
+    // Rows are appended as one insertion, never by a reset: a view keeps
+    // its selection, and the stored rows at start-up are one insertion.
+    void appendingKeepsTheRowsAndTheSelection()
+    {
+        CDownLoadViewModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QItemSelectionModel selection(&model);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.addNewData(QList<SongRecord>{record(4), record(2), record(5)});
+        selection.select(model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        model.addNewData(record(6));
+        model.addNewData(QList<SongRecord>{});
+        model.addNewData(QList<SongRecord>{record(0), record(1)});
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(inserted.count(), 3);
+        const QList<QPair<int, int>> ranges{{0, 2}, {3, 3}, {4, 5}};
+        for (int i = 0; i < ranges.size(); ++i) {
+            QCOMPARE(inserted.at(i).at(1).toInt(), ranges.at(i).first);
+            QCOMPARE(inserted.at(i).at(2).toInt(), ranges.at(i).second);
+        }
+        QList<int> states;
+        for (const SongRecord &row : model.records())
+            states << row.state;
+        QCOMPARE(states, (QList<int>{4, 2, 5, 6, 0, 1}));
+        QCOMPARE(selection.selectedRows().size(), 1);
+        QCOMPARE(selection.selectedRows().at(0).row(), 1);
     }
 
     void totalSpeedAndHeaders()

@@ -232,9 +232,10 @@ private slots:
         QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(table()->selectionModel()->selectedRows().at(0).row(), 4);
         QTest::mouseRelease(table()->viewport(), Qt::RightButton, Qt::NoModifier, cellCentre(4, 1));
-        // Adding a row resets the model and clears the selection.
+        // Adding a row keeps the selection.
         m_model->addNewData(record(2));
-        QVERIFY(!table()->selectionModel()->hasSelection());
+        QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(table()->selectionModel()->selectedRows().at(0).row(), 4);
     }
 
     void columnWidthsAfterEveryResize()
@@ -473,6 +474,8 @@ private slots:
         DownloadMusicControl *control = DownloadMusicControl::GetDownLoadMusicControlPtr();
         connect(control, &DownloadMusicControl::SignalAddTask, m_model,
                 [this](const DownloadMusicTask &task) { m_model->addNewData(SongRecord::fromTask(task)); });
+        connect(control, &DownloadMusicControl::SignalAddTasks, m_model,
+                [this](const QList<DownloadMusicTask> &tasks) { m_model->addNewData(SongRecord::fromTasks(tasks)); });
         connect(control, &DownloadMusicControl::SignalTaskStatusData, m_model,
                 [this](int row, const DownloadMusicTask &task) { m_model->setSongData(row, SongRecord::fromTask(task)); });
         connect(m_panel.get(), SIGNAL(downLoadAction(int,DLACTION)), this, SLOT(relay(int,DLACTION)));

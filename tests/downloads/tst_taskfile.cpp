@@ -297,6 +297,46 @@ private slots:
         QCOMPARE(titles(manager.readRecord()), (QStringList{"歌 1", "歌 2", "歌 3"}));
     }
 
+    // A long file is read in pieces at once; whatever its records hold, the
+    // tasks are those of one whole read, in order, or none when it is not
+    // well-formed.
+    void aLongFileReadsAsOneRead_data()
+    {
+        QTest::addColumn<QByteArray>("after");   // put after every record
+        QTest::addColumn<QByteArray>("inside");  // put into every songinfo
+        QTest::addColumn<int>("expected");       // tasks read; -1: refused
+        QTest::newRow("plain") << QByteArray() << QByteArray() << 4000;
+        QTest::newRow("a record's end in a comment") << QByteArray("<!-- </downloadtask> -->") << QByteArray() << 4000;
+        QTest::newRow("a record's end in CDATA") << QByteArray() << QByteArray("<x><![CDATA[</downloadtask>]]></x>") << 4000;
+        QTest::newRow("a record nested in a record") << QByteArray() << QByteArray("<downloadtask></downloadtask>") << 4000;
+        QTest::newRow("records without songinfo") << QByteArray("<downloadtask><taskinfo/></downloadtask>") << QByteArray() << 4000;
+        QTest::newRow("one record cut short") << QByteArray() << QByteArray() << -1;
+    }
+    void aLongFileReadsAsOneRead()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(QByteArray, inside);
+        QFETCH(int, expected);
+        QList<DownloadMusicTask> tasks;
+        for (int i = 0; i < 4000; ++i)
+            tasks << task(i);
+        const QString path = DownloadMusicXmlManager::taskFilePath();
+        QVERIFY(DownloadMusicXmlManager::writeTasks(path, tasks));
+        QByteArray bytes = readFile(path);
+        bytes.replace("</downloadtask>", "</downloadtask>" + after);
+        bytes.replace("<songinfo>", "<songinfo>" + inside);
+        if (expected < 0)
+            bytes.remove(bytes.indexOf("</title>", bytes.size() / 2), 8);
+        QVERIFY(bytes.size() > 1 << 20);
+        QList<DownloadMusicTask> read;
+        QCOMPARE(DownloadMusicXmlManager::parseTasks(bytes, &read), expected >= 0);
+        QCOMPARE(read.size(), qMax(expected, 0));
+        for (int i = 0; i < read.size(); ++i) {
+            QCOMPARE(read.at(i).title, tasks.at(i).title);
+            QCOMPARE(read.at(i).size, tasks.at(i).size);
+        }
+    }
+
     // Killed at any moment, the writer leaves a file that parses and holds
     // a run of consecutive records: the list before or after one change.
     void killedWriterLeavesAWholeFile()

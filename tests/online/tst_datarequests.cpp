@@ -256,6 +256,75 @@ private slots:
         QVERIFY(!QFileInfo::exists(AppPaths::pictureDir() + "Singer"));
     }
 
+    // Hostile pictures: neither stored nor shown, and refused before they
+    // are decoded or held whole.
+    void pictureOutsideTheLimits_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("declares 60000 x 60000") << OnlineTest::pngDeclaring(60000, 60000);
+        QTest::newRow("declares 4097 x 4096") << OnlineTest::pngDeclaring(4097, 4096);
+        QTest::newRow("valid, then padding past the cap")
+            << OnlineTest::pngBytes() + QByteArray(int(CommArtistPic::kMaxBytes), '\0');
+    }
+    void pictureOutsideTheLimits()
+    {
+        QFETCH(QByteArray, body);
+        QVERIFY(!CommArtistPic::acceptable(body));
+        m_service->protocol.addPicture("Singer", body.toStdString());
+        CommArtistPic pic;
+        QSignalSpy stored(&pic, &CommArtistPic::PIC);
+        QSignalSpy failed(&pic, &CommArtistPic::NoPIC);
+        pic.DownloadArtistUrl(QStringLiteral("3"), QStringLiteral("T"), QStringLiteral("Singer"), QString());
+        QTRY_VERIFY(failed.count() >= 1);
+        QCOMPARE(failed.at(0), QVariantList({QStringLiteral("No PIC"), QStringLiteral("3")}));
+        QCOMPARE(stored.count(), 0);
+        QVERIFY(!QFileInfo::exists(AppPaths::pictureDir() + "Singer"));
+        // The same bytes stored by an earlier version count as no picture.
+        const QString kept = AppPaths::pictureDir() + "Kept";
+        QDir().mkpath(AppPaths::pictureDir());
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(body);
+        file.close();
+        QVERIFY(!CommArtistPic::acceptableFile(kept));
+        QFile::remove(kept);
+    }
+
+    // A reply far over the cap is cut off while it arrives, not read whole.
+    void aLongPictureReplyIsCutOff()
+    {
+        m_service->protocol.addPicture("Singer", std::string(64 * 1024 * 1024, 'x'));
+        HarmovoService::Fault paced;
+        paced.throttleBytesPerSec = 8 * 1024 * 1024; // 8 s for the whole
+        m_service->server.setFault(Paths::artistPicture, paced);
+        CommArtistPic pic;
+        QSignalSpy failed(&pic, &CommArtistPic::NoPIC);
+        pic.DownloadArtistUrl(QStringLiteral("3"), QStringLiteral("T"), QStringLiteral("Singer"), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(failed.count() >= 1, 4000);
+        QVERIFY(!QFileInfo::exists(AppPaths::pictureDir() + "Singer"));
+    }
+
+    // The limits let an ordinary photo and one at the pixel limit through.
+    void picturesWithinTheLimits()
+    {
+        QVERIFY(CommArtistPic::acceptable(OnlineTest::pngBytes()));
+        QImage edge(4096, 4096, QImage::Format_Mono);
+        edge.fill(0);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(edge.save(&buffer, "PNG"));
+        QVERIFY(CommArtistPic::acceptable(bytes));
+        const QString kept = AppPaths::pictureDir() + "Edge";
+        QDir().mkpath(AppPaths::pictureDir());
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QVERIFY(CommArtistPic::acceptableFile(kept));
+        QFile::remove(kept);
+    }
+
     void singerThatNamesNoFile_data()
     {
         QTest::addColumn<QString>("singer");

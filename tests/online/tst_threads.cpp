@@ -66,7 +66,7 @@ private slots:
 
     void cachedPictureAnswersAtOnce()
     {
-        QVERIFY(OnlineFiles::write(OnlineFiles::picturePath(QStringLiteral("Cached")), "picture"));
+        QVERIFY(OnlineFiles::write(OnlineFiles::picturePath(QStringLiteral("Cached")), OnlineTest::pngBytes()));
         PicMgr::GetPicMgrInstance()->GetThePic(QStringLiteral("7"), QStringLiteral("T"), QStringLiteral("Cached"),
                                                QString());
         QCOMPARE(m_pictures.size(), 1); // before GetThePic returned
@@ -87,6 +87,22 @@ private slots:
                  QStringList({OnlineFiles::picturePath(QStringLiteral("Fresh")), QStringLiteral("8")}));
         QCOMPARE(m_pictures.at(0).thread, QCoreApplication::instance()->thread());
         QVERIFY(QFileInfo::exists(OnlineFiles::picturePath(QStringLiteral("Fresh"))));
+    }
+
+    // A stored picture too large to show (kept by an older version) is not
+    // shown; it is fetched again and a good one takes its place.
+    void storedHostilePictureIsFetchedAgain()
+    {
+        const QString path = OnlineFiles::picturePath(QStringLiteral("Huge"));
+        QVERIFY(OnlineFiles::write(path, OnlineTest::pngDeclaring(60000, 60000)));
+        m_service->protocol.addPicture("Huge", OnlineTest::pngBytes().toStdString());
+        PicMgr::GetPicMgrInstance()->GetThePic(QStringLiteral("9"), QStringLiteral("T"), QStringLiteral("Huge"),
+                                               QString());
+        QCOMPARE(m_pictures.size(), 0);
+        QTRY_COMPARE(m_pictures.size(), 1);
+        QFile stored(path);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), OnlineTest::pngBytes());
     }
 
     void missingPictureReportsOnce()

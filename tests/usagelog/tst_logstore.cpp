@@ -6,7 +6,10 @@
 #include "tests/usagelog/UsageLogTestSupport.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QThread>
 
 using namespace UsageLogTest;
@@ -48,7 +51,13 @@ class TestLogStore : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { freshStore(); }
+    void init()
+    {
+        freshStore();
+        const QDir db(AppPaths::databaseDir());
+        for (const QString &kept : db.entryList({QStringLiteral("log.db.broken*")}, QDir::Files))
+            QFile::remove(db.filePath(kept));
+    }
     void cleanupTestCase() { freshStore(); }
 
     void recordsSurviveARestart()
@@ -157,23 +166,76 @@ private slots:
         QCOMPARE(Probe().rows(), 1);
     }
 
-    void aDatabaseThatIsNoDatabaseStaysUntouched()
+    // A database that cannot be read, or fails SQLite's integrity check, is
+    // kept aside byte for byte and a new one takes its place: the next
+    // records are stored again, with those still readable carried over.
+    void aDamagedDatabaseIsSetAside_data()
     {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("readable"); // SQLite still reads some rows
+        QTest::newRow("garbage") << "garbage" << false;
+        QTest::newRow("truncated to its first third") << "truncated" << false;
+        QTest::newRow("second half overwritten") << "overwritten" << true;
+    }
+    void aDamagedDatabaseIsSetAside()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, readable);
         delete LogDataBase::getInstance();
-        const QByteArray garbage("this is not an SQLite file\n", 27);
+        QStringList seeded;
+        if (damage != QLatin1String("garbage")) {
+            // Rows long enough to fill some dozens of pages.
+            QList<LogData> rows = records(1, 400);
+            for (LogData &row : rows) {
+                row.dsec9 = QString(200, QLatin1Char('x'));
+                seeded << row.logID;
+            }
+            Probe().seed(rows);
+        }
+        QByteArray bytes;
         {
             QFile file(databasePath());
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(garbage);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            bytes = file.readAll();
+            if (damage == QLatin1String("garbage"))
+                bytes = QByteArray("this is not an SQLite file\n");
+            else if (damage == QLatin1String("truncated"))
+                bytes.truncate(bytes.size() / 3);
+            else
+                bytes.replace(bytes.size() / 2, bytes.size() - bytes.size() / 2,
+                              QByteArray(bytes.size() - bytes.size() / 2, '\xA5'));
+            file.resize(0);
+            file.seek(0);
+            file.write(bytes);
         }
         LogDataBase *store = LogDataBase::getInstance();
-        QVERIFY(queued().isEmpty());
-        QVERIFY(!store->addRecord(record(1)));
-        QCOMPARE(queued().size(), 1);  // still goes out during this run
-        QVERIFY(store->delSendData(1));
-        QFile file(databasePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), garbage);
+        QFile kept(databasePath() + QStringLiteral(".broken"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        const QStringList carried = idsOf(queued());
+        if (readable)
+            QVERIFY(!carried.isEmpty());
+        for (const QString &id : carried)
+            QVERIFY(seeded.contains(id));
+        QCOMPARE(Probe().ids(), carried);
+        QVERIFY(store->addRecord(record(1000)));
+        QCOMPARE(Probe().ids(), carried + QStringList{record(1000).logID});
+        {
+            Probe probe;
+            QSqlQuery check(probe.db());
+            QVERIFY(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
+            QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+        }
+    }
+
+    // A sound database is opened as it is.
+    void aSoundDatabaseIsKept()
+    {
+        delete LogDataBase::getInstance();
+        Probe().seed(records(1, 3));
+        LogDataBase::getInstance();
+        QCOMPARE(queued().size(), 3);
+        QVERIFY(!QFileInfo::exists(databasePath() + QStringLiteral(".broken")));
     }
 
     void theTickAsksOnlyWhileRecordsAreQueued()

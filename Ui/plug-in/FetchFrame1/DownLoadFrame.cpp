@@ -68,6 +68,7 @@ void DownLoadFrame::setDownLoadModle(QAbstractTableModel *model)
     // a total a second old beside the rows' own figures.
     connect(model, &QAbstractItemModel::dataChanged, this, &DownLoadFrame::rowsChanged);
     connect(model, &QAbstractItemModel::modelReset, this, &DownLoadFrame::rowsChanged);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &DownLoadFrame::rowsChanged);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &DownLoadFrame::rowsChanged);
 }
 
