@@ -167,6 +167,23 @@ void CPlayListDelegateUi::setRowNumWidth(int width)
     m_expandedTitle->setGeometry(n + 2, 0, this->width() - n - 102, m_expandedTitle->height());
 }
 
+void CPlayListDelegateUi::resetForRow(int row)
+{
+    m_row = row;
+    m_compact = true;
+    m_paused = true;
+    // The text setters keep the previous text for a blank one: cleared here.
+    m_rowNum->clear();
+    m_rowNum->setGeometry(0, 0, 25, 25);
+    m_compactTitle->setText(QString());
+    m_compactTitle->setGeometry(m_rowNum->width() + 7, 0, 140, 25);
+    m_expandedTitle->setText(QString());
+    m_expandedTitle->setGeometry(30, 0, width() - m_rowNum->width() - 102, 30);
+    m_singer->clear();
+    m_singer->setGeometry(0, 0, 60, 25);
+    m_time->clear();
+}
+
 void CPlayListDelegateUi::setSongName(QString text)
 {
     if (text.trimmed().isEmpty())

@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(local->rowCount(), 7);
         QCOMPARE(local->playingRow(), 2);
         QCOMPARE(local->rowHeight(2), CPlayListTableView::PlayingRowHeight);
-        auto *widget = qobject_cast<CPlayListDelegateUi *>(local->indexWidget(local->model()->index(2, 0)));
+        CPlayListDelegateUi *widget = local->rowWidget(2);
         QVERIFY(widget);
         QVERIFY(!widget->isCompact());
         QCOMPARE(widget->getSongName(), QStringLiteral("S2"));

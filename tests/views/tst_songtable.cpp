@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -48,7 +49,7 @@ QString cell(const QAbstractItemModel *model, int row, int column)
 
 CPlayListDelegateUi *rowWidget(CPlayListTableView &table, int row)
 {
-    return qobject_cast<CPlayListDelegateUi *>(table.indexWidget(table.model()->index(row, 0)));
+    return table.rowWidget(row);
 }
 
 // A table as the panel sets it up, shown, with its rows.
@@ -517,6 +518,61 @@ private slots:
         QCOMPARE(moved.count(), 0);
         QCOMPARE(movedThere.count(), 0);
         QCOMPARE(target.table.getSelectedRows(), (QList<int>{0, 1}));
+    }
+
+    // A press on the hover widget's body and a drag, as the window system
+    // delivers them (to the widget under the pointer, which holds the
+    // mouse): the pressed row moves, or the selection when it holds that row.
+    void aDragFromARowWidgetMovesItsRow_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<QList<int>>("moved");
+        QTest::newRow("nothing selected") << QList<int>{} << 4 << QList<int>{4};
+        QTest::newRow("another row selected") << QList<int>{1} << 4 << QList<int>{4};
+        QTest::newRow("the row in the selection") << QList<int>{3, 4} << 4 << QList<int>{3, 4};
+    }
+
+    void aDragFromARowWidgetMovesItsRow()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, pressed);
+        QFETCH(QList<int>, moved);
+        ShownTable shown(8);
+        CPlayListTableView &table = shown.table;
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setSelectedRows(selected);
+        emit table.entered(table.model()->index(pressed, 1));
+        QCoreApplication::processEvents();
+        CPlayListDelegateUi *widget = table.rowWidget(pressed);
+        QVERIFY(widget);
+        // On the title, left of the buttons: the child there takes the press
+        // and, holding the mouse, every move after it.
+        const QPoint at(60, 12);
+        QWidget *target = widget->childAt(at);
+        QVERIFY(target && target != widget && !qobject_cast<QPushButton *>(target));
+        const QPoint local = target->mapFrom(widget, at);
+        const auto send = [target](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, pos, target->mapToGlobal(pos), button, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &event);
+        };
+
+        QSignalSpy drops(&table, &CPlayListTableView::sendDropFromTo);
+        QScopedPointer<QMimeData> rows(internalRows(table, 0));
+        send(QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+        const bool dragged = HarmovoTest::runInDrag(&table, [&] {
+            send(QEvent::MouseMove, local + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseMove, local + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
+        }, [&] {
+            drag(table, QEvent::DragEnter, rowPoint(table, pressed), rows.data());
+            drag(table, QEvent::Drop, rowPoint(table, 0), rows.data());
+        });
+        if (!dragged)
+            send(QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(dragged);
+        QCOMPARE(drops.count(), 1);
+        QCOMPARE(drops.at(0).at(0).value<QList<int>>(), moved);
+        QCOMPARE(drops.at(0).at(1).toInt(), 0);
     }
 
     // A hover queued for the old model arrives after that model is gone: the
