@@ -197,9 +197,13 @@ void UIControlShare::SlotUpdateSongList(const QString &name, const QList<MB::Mus
     m_localListPending = false;
     if (m_playMode == Random)
         m_shuffle = RandomList(songs.size(), index);
+    // The same list handed again, unchanged (shared with what the queue
+    // holds), keeps the queue's entries.
+    const bool unchanged = name == m_listName && songs.isSharedWith(m_records) && m_entries.size() == songs.size();
     m_listName = name;
     m_records = songs;
-    m_entries = TypeConvert::MusicInforList2MusicInfoNodeList(songs);
+    if (!unchanged)
+        m_entries = TypeConvert::MusicInforList2MusicInfoNodeList(songs);
     m_index = index;
     if (m_entries.isEmpty()) {
         m_index = -1;

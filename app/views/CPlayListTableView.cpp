@@ -120,6 +120,7 @@ void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
     // the slots take only the row from an index.
     PlayListModel *old = m_model;
     m_model = new PlayListModel(rows, type, nullptr);
+    m_shownRows = rows;
     clearSpans();
     setModel(m_model);
     if (old)
@@ -163,8 +164,23 @@ void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
     emit sigSetWhichList(QString::number(type));
 }
 
+void CPlayListTableView::setRows(QList<MainLabelNode> rows, int type)
+{
+    if (!m_model || type != m_listType || rows.isEmpty() || !rows.isSharedWith(m_shownRows)) {
+        initModel(rows, type);
+        return;
+    }
+    m_keepOpenRows.clear();
+    clearSpansExpect({});
+    m_playState = Stopped;
+    m_playingRow = -1;
+    m_model->forgetMarks();
+    clearSelection();
+}
+
 void CPlayListTableView::addSongs(QList<MainLabelNode> rows)
 {
+    m_shownRows.clear();
     const int firstNewRow = rowCount();
     m_model->addSongs(rows);
     resetColumnWidth(size(), firstNewRow);
@@ -183,6 +199,7 @@ void CPlayListTableView::modifySongTime(MainLabelNode node, int row)
 {
     if (node.duration.trimmed().isEmpty() || row < 0)
         return;
+    m_shownRows.clear();
     m_model->modifySongTime(node.duration, row);
     emit sigchangeTotalTime(node.duration);
 }
@@ -197,6 +214,7 @@ void CPlayListTableView::clear()
 {
     if (rowCount() > 0) {
         hideHoverWidget();
+        m_shownRows.clear();
         m_model->delAll();
         m_openRows.clear();
         m_editorRows.clear();

@@ -38,6 +38,10 @@ public:
     ~CPlayListTableView() override;
 
     void initModel(QList<MainLabelNode> rows, int type);
+    // initModel, unless rows is the very list the table shows (an unchanged
+    // list handed again): then the model and its rows stay, and only what a
+    // new model forgets (the playing row, marks, spans, selection) goes.
+    void setRows(QList<MainLabelNode> rows, int type);
     void addSongs(QList<MainLabelNode> rows);
     void modifySongTime(MainLabelNode node, int row);
     void setErrorState(QList<int> rows);
@@ -175,6 +179,8 @@ private:
 
     // Rows that carry a span and a row widget, and rows not 25 px high: the
     // only rows a reset has to touch.
+    // The rows initModel was given, while the model holds just those.
+    QList<MainLabelNode> m_shownRows;
     QSet<int> m_openRows;
     QSet<int> m_tallRows;
     // Rows with a persistent editor: the playing row's widget.

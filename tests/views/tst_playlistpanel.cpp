@@ -144,6 +144,29 @@ private slots:
                  (QStringList{"sendSelectedItems([])", "sendCurrendList(20)"}));
     }
 
+    // Back to the local tab: an unchanged list keeps the table's model; a
+    // list changed meanwhile gets a new one.
+    void aTabSwitchRefreshesOnlyAChangedList()
+    {
+        Window w;
+        CPlayListTableView *local = w.panel.localTable();
+        const QAbstractItemModel *first = local->model();
+        w.panel.tabButton(22)->click();
+        Window::settle();
+        w.panel.tabButton(20)->click();
+        Window::settle();
+        QCOMPARE(local->model(), first);
+        QCOMPARE(local->rowCount(), 5);
+
+        w.be.SlotDelete({1}, 40);
+        w.panel.tabButton(22)->click();
+        Window::settle();
+        w.panel.tabButton(20)->click();
+        Window::settle();
+        QCOMPARE(local->rowCount(), 4);
+        QVERIFY(local->model() != first);
+    }
+
     void appendedRowsGoToTheLocalTable()
     {
         Window w;

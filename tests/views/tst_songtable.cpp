@@ -310,6 +310,52 @@ private slots:
         QCOMPARE(rowWidget(table, 3)->getSongName(), QStringLiteral("Song 3"));
     }
 
+    // The list the table shows, handed again, keeps its model; the table
+    // forgets what a new model would make it forget. Rows it changed since
+    // (an append) make a new model.
+    void theSameRowsKeepTheirModel()
+    {
+        const QList<MainLabelNode> rows = songs(60);
+        const auto prepare = [&rows](CPlayListTableView &table) {
+            table.initModel(rows, CPlayListTableView::LocalList);
+            table.setPlayState(5, 1);
+            table.setErrorState({7});
+            table.setSelectedRows({3});
+            table.verticalScrollBar()->setValue(20);
+            emit table.entered(table.model()->index(22, 1));
+            QCoreApplication::processEvents();
+        };
+        const auto state = [](CPlayListTableView &table) {
+            return QStringList{QString::number(table.verticalScrollBar()->value()),
+                               QString::number(table.getSelectedRows().size()), QString::number(table.playingRow()),
+                               QString::number(table.rowHeight(5)), QString::number(table.columnSpan(5, 0)),
+                               QString::number(table.columnSpan(22, 0)), QString::number(!table.rowWidget(5)),
+                               QString::number(!table.rowWidget(22)), cell(table.model(), 22, 0),
+                               QString::number(PlayListModel::errorSongs().size())};
+        };
+        ShownTable renewed(0);
+        prepare(renewed.table);
+        const QAbstractItemModel *before = renewed.table.model();
+        renewed.table.setRows(songs(60), CPlayListTableView::LocalList);  // equal, not the same
+        QVERIFY(renewed.table.model() != before);
+        const QStringList fresh = state(renewed.table);
+
+        ShownTable kept(0);
+        prepare(kept.table);
+        const QAbstractItemModel *model = kept.table.model();
+        kept.table.setRows(rows, CPlayListTableView::LocalList);
+        QCOMPARE(kept.table.model(), model);
+        QCOMPARE(state(kept.table), fresh);
+        kept.table.setPlayState(5, 1);
+        QCOMPARE(kept.table.rowHeight(5), 44);
+        QVERIFY(kept.table.rowWidget(5));
+
+        kept.table.addSongs(songs(1));
+        kept.table.setRows(rows, CPlayListTableView::LocalList);
+        QVERIFY(kept.table.model() != model);
+        QCOMPARE(kept.table.rowCount(), 60);
+    }
+
     // Selection and columns.
 
     void selectedRowsAreExactlyThoseGiven()

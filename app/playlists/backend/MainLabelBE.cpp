@@ -183,6 +183,16 @@ QList<MainLabelNode> MainLabelBE::MusicInforList2MainLabelNodeList(const QList<M
     return rows;
 }
 
+QList<MainLabelNode> MainLabelBE::rowsForShownFrame(const QList<MB::MusicInfor> &songs)
+{
+    FrameRows &shown = m_frameRows[m_shownFrame];
+    if (!shown.songs.isSharedWith(songs)) {
+        shown.songs = songs;
+        shown.rows = MusicInforList2MainLabelNodeList(songs);
+    }
+    return shown.rows;
+}
+
 // ---- start-up and settings --------------------------------------------------
 
 void MainLabelBE::emitModes()
@@ -214,7 +224,7 @@ void MainLabelBE::InitMusicList()
         QList<MB::MusicInfor> songs;
         m_listCtrl->GetSongList(songs, m_currentListName);
         m_songs = songs;
-        m_rows = MusicInforList2MainLabelNodeList(songs);
+        m_rows = rowsForShownFrame(songs);
         emit SignalBEUpdateList(m_currentListName, songs, m_currentRow);
         emit SignalMainLabelUpdateList(m_rows);
     } else if (m_shownFrame == FreeListenFrame && name == kFreeListenList) {
@@ -244,7 +254,7 @@ void MainLabelBE::UpdateCurList(const QString &name)
     ++m_refreshes;
     const bool favorite = isFavoriteShown();
     m_songs = readList(name);
-    m_rows = MusicInforList2MainLabelNodeList(m_songs);
+    m_rows = rowsForShownFrame(m_songs);
     m_currentRow = favorite ? m_listCtrl->GetFavCurrentIndex(name) : m_listCtrl->GetCurrentIndex(name);
     emit SignalMainLabelUpdateList(m_rows);
 
@@ -272,7 +282,7 @@ void MainLabelBE::UpdateBEList()
 {
     const QString name = shownListName();
     const QList<MB::MusicInfor> songs = readList(name);
-    m_rows = MusicInforList2MainLabelNodeList(songs);
+    m_rows = rowsForShownFrame(songs);
     emit SignalBEUpdateList(name, songs, -1);
 }
 
