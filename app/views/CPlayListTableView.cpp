@@ -70,17 +70,19 @@ CPlayListTableView::CPlayListTableView(QWidget *parent, QList<MainLabelNode> row
 
     createMenu();
 
-    // The card first, directly; the row widget later, once the rows a burst
-    // passed over are behind it.
-    connect(this, &QAbstractItemView::entered, this, &CPlayListTableView::slotTipInfo);
+    // The card and the row widget follow the last row a burst of wheel
+    // notches or pointer moves passed over, once the events queued are
+    // behind them: the card first, then the widget.
     connect(this, &QAbstractItemView::doubleClicked, this,
             QOverload<QModelIndex>::of(&CPlayListTableView::slotDoubleClicked));
     connect(this, &QAbstractItemView::entered, this, &CPlayListTableView::slotHoverEntered);
     m_hoverTimer.setSingleShot(true);
     m_hoverTimer.setInterval(0);
     connect(&m_hoverTimer, &QTimer::timeout, this, [this] {
-        if (m_model)
-            slotEnteredItem(m_model->index(m_pendingHoverRow, 0));
+        if (!m_model)
+            return;
+        slotTipInfo(m_model->index(m_pendingHoverRow, 0));
+        slotEnteredItem(m_model->index(m_pendingHoverRow, 0));
     });
 
     initModel(rows, type);

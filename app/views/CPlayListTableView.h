@@ -188,7 +188,8 @@ private:
 
     // One compact widget for the row under the pointer, moved from row to
     // row; the rows that a burst of wheel notches or pointer moves passes
-    // over are coalesced into the last one, taken when the queue is empty.
+    // over are coalesced into the last one (for the card too), taken when
+    // the queue is empty.
     CPlayListDelegateUi *m_hoverWidget = nullptr;
     int m_hoverWidgetRow = -1;
     int m_pendingHoverRow = -1;

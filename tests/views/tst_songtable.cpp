@@ -621,6 +621,27 @@ private slots:
         QCOMPARE(drops.at(0).at(1).toInt(), 0);
     }
 
+    // Rows entered in a burst, before the queue drains: the card is asked for
+    // and the row widget opened once, for the last row.
+    void aBurstOfHoversTakesItsLastRow()
+    {
+        ShownTable shown(30);
+        CPlayListTableView &table = shown.table;
+        QSignalSpy asked(&table, &CPlayListTableView::sendSongInfo);
+        for (int row : {3, 4, 5, 6})
+            emit table.entered(table.model()->index(row, 1));
+        QCOMPARE(asked.count(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toInt(), 6);
+        QVERIFY(table.rowWidget(6));
+        QVERIFY(!table.rowWidget(3));
+        QCOMPARE(table.columnSpan(6, 0), 4);
+        QCOMPARE(table.columnSpan(3, 0), 1);
+        QCOMPARE(cell(table.model(), 6, 0), QString());
+        QCOMPARE(cell(table.model(), 3, 0), QStringLiteral("4"));
+    }
+
     // A hover queued for the old model arrives after that model is gone: the
     // slot takes only the row, checked against the rows shown now.
     void aQueuedEnteredAfterANewModelIsHarmless()

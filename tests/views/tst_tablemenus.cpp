@@ -86,6 +86,14 @@ void clickRow(SecondLevel *panel, const QString &id)
     emit item->sendClicked(id);
 }
 
+// The pointer entering a row, as the view reports it: the card and the row
+// widget follow once the queued events are behind them.
+void hover(CPlayListTableView &table, const QModelIndex &index)
+{
+    emit table.entered(index);
+    QCoreApplication::processEvents();
+}
+
 // The row widget of a hovered row, and one of its buttons.
 QPushButton *rowButton(CPlayListTableView &table, int row, const char *name)
 {
@@ -365,18 +373,18 @@ private slots:
         SecondLevel *search = table.rowMenu()->searchPanel();
 
         QCursor::setPos(table.viewport()->mapToGlobal(rowPoint(table, 0)));
-        emit table.entered(table.model()->index(0, 1));
+        hover(table, table.model()->index(0, 1));
         QVERIFY(table.tipInfo()->isVisible());
         QCOMPARE(table.tipInfo()->texts().first(), QStringLiteral("歌曲:Library"));
         QVERIFY(!openFolder->getItemEnable());
-        emit table.entered(table.model()->index(1, 1));
+        hover(table, table.model()->index(1, 1));
         QVERIFY(openFolder->getItemEnable());
 
-        emit table.entered(table.model()->index(2, 1));
+        hover(table, table.model()->index(2, 1));
         QVERIFY(!search->getItem(QStringLiteral("rmsearchalbum"))->getItemEnable());
         QVERIFY(search->getItem(QStringLiteral("rmsearchsong"))->getItemEnable());
         QCOMPARE(table.tipInfo()->texts().at(2), QStringLiteral("专辑: "));
-        emit table.entered(table.model()->index(1, 1));
+        hover(table, table.model()->index(1, 1));
         QVERIFY(search->getItem(QStringLiteral("rmsearchalbum"))->getItemEnable());
 
         // The leave timer hides the card.
@@ -399,7 +407,7 @@ private slots:
 
         // Room on the left: the card's right edge 6 px into the panel.
         QCursor::setPos(table.viewport()->mapToGlobal(rowPoint(table, 2)));
-        emit table.entered(table.model()->index(2, 1));
+        hover(table, table.model()->index(2, 1));
         // The card has sized itself to its texts before it is placed.
         QCOMPARE(card->x(), tableAt.x() - table.x() - card->width() + 6);
         QCOMPARE(card->y(), QCursor::pos().y() - card->height() / 2);
@@ -407,18 +415,18 @@ private slots:
         // A panel at the desktop's left edge: the card goes right of the table.
         panel.parent.move(0, 100);
         QCoreApplication::processEvents();
-        emit table.entered(table.model()->index(2, 1));
+        hover(table, table.model()->index(2, 1));
         QCOMPARE(card->x(), table.mapToGlobal(QPoint(0, 0)).x() + table.width());
         QVERIFY(card->isVisible());
 
         // A card whose top falls below the table is hidden.
         QCursor::setPos(QPoint(100, 2000));
-        emit table.entered(table.model()->index(2, 1));
+        hover(table, table.model()->index(2, 1));
         QVERIFY(!card->isVisible());
 
         // Past the last row the card hides.
         QCursor::setPos(table.viewport()->mapToGlobal(rowPoint(table, 2)));
-        emit table.entered(table.model()->index(2, 1));
+        hover(table, table.model()->index(2, 1));
         QVERIFY(card->isVisible());
         QStandardItemModel longer(100, 1);
         QMetaObject::invokeMethod(&table, "slotTipInfo", Q_ARG(QModelIndex, longer.index(99, 0)));
