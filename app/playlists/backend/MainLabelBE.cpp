@@ -1,6 +1,7 @@
 #include "app/playlists/backend/MainLabelBE.h"
 #include "app/playlists/backend/MainLabelBEKeys.h"
 
+#include "app/core/ParallelFor.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/TypeConvert.h"
 #include "app/core/media/SongConversion.h"
@@ -174,13 +175,9 @@ MainLabelNode MainLabelBE::rowOf(const MB::MusicInfor &song, TypeConvert::AddTim
 
 QList<MainLabelNode> MainLabelBE::MusicInforList2MainLabelNodeList(const QList<MB::MusicInfor> &songs)
 {
-    // One reading of the clock and the time zone for the whole table.
-    TypeConvert::AddTimeTexts addTimes;
-    QList<MainLabelNode> rows;
-    rows.reserve(songs.size());
-    for (const MB::MusicInfor &song : songs)
-        rows.append(rowOf(song, addTimes));
-    return rows;
+    // One reading of the clock and the time zone for each chunk of the table.
+    return Harmovo::parallelMap<MainLabelNode, TypeConvert::AddTimeTexts>(
+        songs, [](const MB::MusicInfor &song, TypeConvert::AddTimeTexts &addTimes) { return rowOf(song, addTimes); });
 }
 
 QList<MainLabelNode> MainLabelBE::rowsForShownFrame(const QList<MB::MusicInfor> &songs)
