@@ -424,6 +424,12 @@ void CPlayListTableView::slotEnteredItem(QModelIndex index)
 // any other row the hover widget.
 void CPlayListTableView::coverRow(int row, bool playing)
 {
+    // Another cell of the row the hover widget covers: the widget stays as
+    // it is, also while it holds the mouse for a press or a drag.
+    if (!playing && row == m_hoverWidgetRow && m_hoverWidget->isVisible()) {
+        m_hoveredRow = row;
+        return;
+    }
     m_hoveredRow = row;
     clearSpansExpect(m_keepOpenRows);
     m_model->resetRowNum();

@@ -592,33 +592,73 @@ private slots:
         QCoreApplication::processEvents();
         CPlayListDelegateUi *widget = table.rowWidget(pressed);
         QVERIFY(widget);
-        // On the title, left of the buttons: the child there takes the press
-        // and, holding the mouse, every move after it.
-        const QPoint at(60, 12);
-        QWidget *target = widget->childAt(at);
-        QVERIFY(target && target != widget && !qobject_cast<QPushButton *>(target));
+        // On the title, just left of the artist column: the child there
+        // takes the press and, holding the mouse, every move after it. The
+        // first move crosses into the next column of the same row, and the
+        // view reports that cell entered.
+        const int border = table.columnViewportPosition(2);
+        const QPoint at(border - 3, 12);
+        QPointer<QWidget> target = widget->childAt(at);
+        QVERIFY(target && target != widget && !qobject_cast<QPushButton *>(target.data()));
         const QPoint local = target->mapFrom(widget, at);
-        const auto send = [target](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+        const auto send = [&target](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
             QMouseEvent event(type, pos, target->mapToGlobal(pos), button, held, Qt::NoModifier);
             QCoreApplication::sendEvent(target, &event);
         };
 
         QSignalSpy drops(&table, &CPlayListTableView::sendDropFromTo);
+        QSignalSpy entered(&table, &QAbstractItemView::entered);
         QScopedPointer<QMimeData> rows(internalRows(table, 0));
         send(QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, local + QPoint(6, 0), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(entered.count(), 1);
+        QCoreApplication::processEvents();
+        // The widget holding the mouse is still there, over its row.
+        QVERIFY(target && target->isVisible());
+        QCOMPARE(table.rowWidget(pressed), widget);
         const bool dragged = HarmovoTest::runInDrag(&table, [&] {
-            send(QEvent::MouseMove, local + QPoint(1, 0), Qt::NoButton, Qt::LeftButton);
-            send(QEvent::MouseMove, local + QPoint(0, 30), Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseMove, local + QPoint(6, 30), Qt::NoButton, Qt::LeftButton);
         }, [&] {
             drag(table, QEvent::DragEnter, rowPoint(table, pressed), rows.data());
             drag(table, QEvent::Drop, rowPoint(table, 0), rows.data());
         });
-        if (!dragged)
+        if (!dragged && target)
             send(QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
         QVERIFY(dragged);
         QCOMPARE(drops.count(), 1);
         QCOMPARE(drops.at(0).at(0).value<QList<int>>(), moved);
         QCOMPARE(drops.at(0).at(1).toInt(), 0);
+    }
+
+    // A double-click on the hover widget plays its row: the row gets a
+    // widget of its own, expanded, and the hover widget is compact again on
+    // the next row it covers.
+    void aDoubleClickedHoverWidgetHandsItsRowAWidgetOfItsOwn()
+    {
+        ShownTable shown(20);
+        CPlayListTableView &table = shown.table;
+        emit table.entered(table.model()->index(6, 1));
+        QCoreApplication::processEvents();
+        CPlayListDelegateUi *hover = table.rowWidget(6);
+        QVERIFY(hover && hover->isCompact());
+        QSignalSpy play(&table, &CPlayListTableView::sendPlayPause);
+        QTest::mouseDClick(hover, Qt::LeftButton, Qt::NoModifier, QPoint(60, 12));
+        QCOMPARE(play.count(), 1);
+        QCOMPARE(play.at(0), (QList<QVariant>{6, 1}));
+        QCOMPARE(table.playingRow(), 6);
+        QCOMPARE(table.rowHeight(6), 44);
+        CPlayListDelegateUi *playing = table.rowWidget(6);
+        QVERIFY(playing && playing != hover);
+        QVERIFY(!playing->isCompact());
+        QVERIFY(!hover->isVisible());
+
+        emit table.entered(table.model()->index(8, 1));
+        QCoreApplication::processEvents();
+        QCOMPARE(table.rowWidget(8), hover);
+        QVERIFY(hover->isCompact());
+        QCOMPARE(hover->height(), 25);
+        QCOMPARE(hover->row(), 8);
+        QCOMPARE(table.rowWidget(6), playing);
     }
 
     // Rows entered in a burst, before the queue drains: the card is asked for
