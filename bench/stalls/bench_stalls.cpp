@@ -8,7 +8,8 @@
 //
 // Per round, for each program: 50 wheel notches over the list at once, the pointer
 // moved across 20 rows, a switch to the 10k list's tab from another tab, a
-// sort of the list (by title, then by artist, alternately), and, with a
+// sort of the list (by title, then by artist, alternately), the first
+// right-click on a row since the program started, and, with a
 // fresh empty list, 10,000 files handed over by a second start
 // (`audacious -e`). Input goes through the X server (xdotool); the player's
 // tab switch and sort go through its test hooks, Audacious' through audtool
@@ -347,7 +348,7 @@ private:
 
 struct Figures
 {
-    std::vector<double> wheel, hover, tab, sort, handover;
+    std::vector<double> wheel, hover, tab, sort, menu, handover;
 };
 
 // The player, with 10,000 songs in its local list (titles in no order).
@@ -514,6 +515,16 @@ void wheelAndHover(Pinger &pinger, xcb_window_t window, int x, int y, int sweepY
     pause(300);
 }
 
+// The process's first right-click on a row, its menu left open.
+double firstRightClick(Pinger &pinger, xcb_window_t window, int x, int y)
+{
+    run(xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
+    pause(300);
+    const double stall = pinger.probe(window, 5, [] { start(xdotool({"click", "3"}), {}); }, [] { return false; }, 800);
+    reapAll();
+    return stall;
+}
+
 void playerRound(Pinger &pinger, const Files &files, Figures &f, int round)
 {
     {
@@ -547,6 +558,8 @@ void playerRound(Pinger &pinger, const Files &files, Figures &f, int round)
             std::fprintf(stderr, "sort %s: ping %.1f ms, own meter %s\n", sort.c_str(), f.sort.back(), line.c_str());
         }
         player.drain();
+        pause(500);
+        f.menu.push_back(firstRightClick(pinger, window, x, y));
     }
     {
         Player empty(0);
@@ -594,6 +607,8 @@ void peerRound(Pinger &pinger, const Files &files, Figures &f, int round)
     pause(300);
     f.sort.push_back(pinger.probe(window, 5, [] { start(xdotool({"click", "1"}), {}); }, nothing, 1500));
     reapAll();
+    pause(500);
+    f.menu.push_back(firstRightClick(pinger, window, x, y));
 
     // The hand-over goes into the small list, emptied first.
     peer.audtool("--set-current-playlist", "2");
@@ -645,6 +660,7 @@ void BM_StallsBesideAudacious(benchmark::State &state)
     report("hover", player.hover, peer.hover);
     report("tab", player.tab, peer.tab);
     report("sort", player.sort, peer.sort);
+    report("first_right_click", player.menu, peer.menu);
     report("handover", player.handover, peer.handover);
 }
 
