@@ -81,6 +81,11 @@ CPlayListTableView::CPlayListTableView(QWidget *parent, QList<MainLabelNode> row
     connect(&m_hoverTimer, &QTimer::timeout, this, [this] {
         if (!m_model)
             return;
+        // The rows may have been replaced by fewer since.
+        if (m_pendingHoverRow < 0 || m_pendingHoverRow >= rowCount()) {
+            setHideTipInfo();
+            return;
+        }
         slotTipInfo(m_model->index(m_pendingHoverRow, 0));
         slotEnteredItem(m_model->index(m_pendingHoverRow, 0));
     });
