@@ -197,12 +197,21 @@ void UIControlShare::SlotUpdateSongList(const QString &name, const QList<MB::Mus
     m_localListPending = false;
     if (m_playMode == Random)
         m_shuffle = RandomList(songs.size(), index);
-    // The same list handed again, unchanged (shared with what the queue
-    // holds), keeps the queue's entries.
-    const bool unchanged = name == m_listName && songs.isSharedWith(m_records) && m_entries.size() == songs.size();
+    // A list handed again unchanged (shared with what the queue holds, or
+    // held before the last switch of tabs) keeps its entries.
+    const auto holds = [&](const QString &heldName, const QList<MB::MusicInfor> &records,
+                           const QList<MusicInfoNode> &entries) {
+        return name == heldName && songs.isSharedWith(records) && entries.size() == songs.size();
+    };
+    const bool unchanged = holds(m_listName, m_records, m_entries);
+    const bool previous = !unchanged && holds(m_previous.name, m_previous.records, m_previous.entries);
+    if (!unchanged && !m_records.isEmpty())
+        m_previous = {m_listName, m_records, m_entries};
     m_listName = name;
     m_records = songs;
-    if (!unchanged)
+    if (previous)
+        m_entries = m_previous.entries;
+    else if (!unchanged)
         m_entries = TypeConvert::MusicInforList2MusicInfoNodeList(songs);
     m_index = index;
     if (m_entries.isEmpty()) {

@@ -118,6 +118,10 @@ private slots:
         queue().SlotUpdateSongList(QStringLiteral("def"), songs, 1);
         QVERIFY(queue().queueEntries().isSharedWith(entries));
         QCOMPARE(queue().currentIndex(), 1);
+        // Another list shown meanwhile (an empty one), then this one again.
+        queue().SlotUpdateSongList(QStringLiteral("fav"), {}, -1);
+        queue().SlotUpdateSongList(QStringLiteral("def"), songs, -1);
+        QVERIFY(queue().queueEntries().isSharedWith(entries));
         queue().SlotUpdateSongList(QStringLiteral("web"), songs, -1);
         QVERIFY(!queue().queueEntries().isSharedWith(entries));
 
