@@ -4,6 +4,7 @@
 // among them), each taking the next i not yet taken. For work that waits for
 // files or computes alone per item; work(i) must touch item i only.
 
+#include <QList>
 #include <QThread>
 
 #include <atomic>
@@ -27,6 +28,30 @@ void parallelFor(int count, Work work, int itemsPerThread = 64, int mostThreads 
     run();
     for (std::thread &helper : helpers)
         helper.join();
+}
+
+// f(item, state) for every item of a list, made in chunks on a few threads;
+// each chunk has a `State` of its own (a cache that one thread fills). For
+// the records of a long list that are made again after a sort or an edit.
+template <typename Out, typename State, typename In, typename F>
+QList<Out> parallelMap(const QList<In> &items, F f, int chunkSize = 512)
+{
+    const int count = items.size();
+    QList<Out> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out.append(Out());
+    std::vector<Out *> targets(size_t(count), nullptr);
+    for (int i = 0; i < count; ++i)
+        targets[size_t(i)] = &out[i];
+    const int chunks = (count + chunkSize - 1) / chunkSize;
+    parallelFor(chunks, [&](int chunk) {
+        State state;
+        const int end = qMin(count, (chunk + 1) * chunkSize);
+        for (int i = chunk * chunkSize; i < end; ++i)
+            *targets[size_t(i)] = f(items.at(i), state);
+    }, 1);
+    return out;
 }
 
 } // namespace Harmovo

@@ -1,5 +1,6 @@
 #include "app/core/TypeConvert.h"
 
+#include "app/core/ParallelFor.h"
 #include "app/core/PinyinInitials.h"
 
 #include <QTextCodec>
@@ -53,11 +54,11 @@ MusicInfoNode TypeConvert::MusicInfor2MusicInfoNode(const MB::MusicInfor &song)
 
 QList<MusicInfoNode> TypeConvert::MusicInforList2MusicInfoNodeList(const QList<MB::MusicInfor> &songs)
 {
-    QList<MusicInfoNode> nodes;
-    nodes.reserve(songs.size());
-    for (const MB::MusicInfor &song : songs)
-        nodes.append(MusicInfor2MusicInfoNode(song));
-    return nodes;
+    struct NoState
+    {
+    };
+    return Harmovo::parallelMap<MusicInfoNode, NoState>(
+        songs, [](const MB::MusicInfor &song, NoState &) { return MusicInfor2MusicInfoNode(song); });
 }
 
 QString TypeConvert::ConvertMsecsIntToStr(int ms)

@@ -1,5 +1,6 @@
 #include "app/menus/GlobalMenuItem.h"
 
+#include "app/core/StyleSheets.h"
 #include "app/menus/MenuFont.h"
 #include "app/menus/MenuPictures.h"
 #include "app/menus/MenuStyle.h"
@@ -62,8 +63,9 @@ QString GlobalMenuItem::itemText() const
 void GlobalMenuItem::setItemEnable(bool on)
 {
     m_enabled = on;
-    ui->cmd_label->setStyleSheet(on ? QStringLiteral("color:rgb(58, 58, 58);")
-                                    : QStringLiteral("color:rgb(189,188,192);"));
+    // A hovered row sets the states of its menu's rows again each time.
+    setStyleSheetIfChanged(ui->cmd_label, on ? QStringLiteral("color:rgb(58, 58, 58);")
+                                             : QStringLiteral("color:rgb(189,188,192);"));
 }
 
 void GlobalMenuItem::setCommand(QString text)

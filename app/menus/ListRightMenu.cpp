@@ -6,10 +6,17 @@
 #include "platform/desktop/Placement.h"
 
 #include <QCursor>
+#include <QTimer>
 
 #include <utility>
 
 namespace {
+
+// The panels are made while the program is idle after start, one menu at a
+// time, so that no right-click waits for them and no step of start-up does.
+const int kIdleBuildDelayMs = 1500;
+const int kIdleBuildStepMs = 40;
+int idleBuildOrder = 0;
 
 const QString kLine = QStringLiteral("/Playlist/menu/menu_line.png");
 const QString kRight = QStringLiteral("Resource/pottery/out/right.png");
@@ -95,10 +102,12 @@ ListRightMenu::ListRightMenu(QWidget *parent)
     m_addToNodes = listNodes({}, m_picFolder);
     m_moveToNodes = listNodes({}, m_picFolder);
     m_addNodes = addNodes(m_picFolder);
+    const int order = qMin(idleBuildOrder++, 8);
+    QTimer::singleShot(kIdleBuildDelayMs + order * kIdleBuildStepMs, this, [this] { ensurePanels(); });
 }
 
-// Every table has this menu and few are ever opened: the panels, a few
-// milliseconds a table, are made when first needed, not with the window.
+// Every table has this menu: the panels, a few milliseconds a table, are
+// made after start when the program is idle, or when first needed before.
 void ListRightMenu::ensurePanels()
 {
     if (m_built)

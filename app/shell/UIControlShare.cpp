@@ -197,9 +197,22 @@ void UIControlShare::SlotUpdateSongList(const QString &name, const QList<MB::Mus
     m_localListPending = false;
     if (m_playMode == Random)
         m_shuffle = RandomList(songs.size(), index);
+    // A list handed again unchanged (shared with what the queue holds, or
+    // held before the last switch of tabs) keeps its entries.
+    const auto holds = [&](const QString &heldName, const QList<MB::MusicInfor> &records,
+                           const QList<MusicInfoNode> &entries) {
+        return name == heldName && songs.isSharedWith(records) && entries.size() == songs.size();
+    };
+    const bool unchanged = holds(m_listName, m_records, m_entries);
+    const bool previous = !unchanged && holds(m_previous.name, m_previous.records, m_previous.entries);
+    if (!unchanged && !m_records.isEmpty())
+        m_previous = {m_listName, m_records, m_entries};
     m_listName = name;
     m_records = songs;
-    m_entries = TypeConvert::MusicInforList2MusicInfoNodeList(songs);
+    if (previous)
+        m_entries = m_previous.entries;
+    else if (!unchanged)
+        m_entries = TypeConvert::MusicInforList2MusicInfoNodeList(songs);
     m_index = index;
     if (m_entries.isEmpty()) {
         m_index = -1;

@@ -112,6 +112,14 @@ private:
     mutable QList<MusicInfoNode> m_entries;
     mutable QList<MB::MusicInfor> m_records;
     mutable bool m_localListPending = true;
+    // The list held before the last one, for a switch back to it.
+    struct HeldList
+    {
+        QString name;
+        QList<MB::MusicInfor> records;
+        QList<MusicInfoNode> entries;
+    };
+    HeldList m_previous;
     int m_index = 0;
     MusicInfoNode m_curEntry;
     int m_playMode = InOrder;

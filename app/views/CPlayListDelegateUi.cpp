@@ -1,5 +1,6 @@
 #include "app/views/CPlayListDelegateUi.h"
 
+#include "app/core/StyleSheets.h"
 #include "app/views/ScrollText.h"
 
 #include <QCursor>
@@ -31,13 +32,6 @@ QString buttonStyle(const QString &base)
         .arg(base);
 }
 
-// Layout steps give the same sheets again and again; each new sheet
-// re-polishes the widget.
-void setSheet(QWidget *widget, const QString &sheet)
-{
-    if (widget->styleSheet() != sheet)
-        widget->setStyleSheet(sheet);
-}
 
 } // namespace
 
@@ -69,7 +63,7 @@ CPlayListDelegateUi::CPlayListDelegateUi(int row, QString pictureFolder, QWidget
     m_singer->resize(60, 25);
     m_time = new QLabel(this);
     m_time->resize(120, 20);
-    setSheet(m_time, QStringLiteral("color:black;"));
+    setStyleSheetIfChanged(m_time, QStringLiteral("color:black;"));
 
     m_play = makeButton(QStringLiteral("播放"), QSize(25, 25));
     m_pause = makeButton(QStringLiteral("暂停"), QSize(25, 25));
@@ -167,6 +161,23 @@ void CPlayListDelegateUi::setRowNumWidth(int width)
     m_expandedTitle->setGeometry(n + 2, 0, this->width() - n - 102, m_expandedTitle->height());
 }
 
+void CPlayListDelegateUi::resetForRow(int row)
+{
+    m_row = row;
+    m_compact = true;
+    m_paused = true;
+    // The text setters keep the previous text for a blank one: cleared here.
+    m_rowNum->clear();
+    m_rowNum->setGeometry(0, 0, 25, 25);
+    m_compactTitle->setText(QString());
+    m_compactTitle->setGeometry(m_rowNum->width() + 7, 0, 140, 25);
+    m_expandedTitle->setText(QString());
+    m_expandedTitle->setGeometry(30, 0, width() - m_rowNum->width() - 102, 30);
+    m_singer->clear();
+    m_singer->setGeometry(0, 0, 60, 25);
+    m_time->clear();
+}
+
 void CPlayListDelegateUi::setSongName(QString text)
 {
     if (text.trimmed().isEmpty())
@@ -233,16 +244,16 @@ QString CPlayListDelegateUi::getSongName() const { return m_compactTitle->text()
 void CPlayListDelegateUi::setBGPic(QString folder)
 {
     m_picFolder = folder;
-    setSheet(m_expandedBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected.png"))));
-    setSheet(m_compactBg,
+    setStyleSheetIfChanged(m_expandedBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected.png"))));
+    setStyleSheetIfChanged(m_compactBg,
         QStringLiteral("border-image:url(%1) 10 10 10 10;").arg(picture(QStringLiteral("list_over.png"))));
-    setSheet(m_play, buttonStyle(picture(QStringLiteral("play"))));
-    setSheet(m_pause, buttonStyle(picture(QStringLiteral("pause"))));
-    setSheet(m_del, buttonStyle(picture(QStringLiteral("del"))));
-    setSheet(m_orderRing, buttonStyle(picture(QStringLiteral("orderRing"))));
-    setSheet(m_search, buttonStyle(picture(QStringLiteral("search"))));
-    setSheet(m_addTo, buttonStyle(picture(QStringLiteral("addTo"))));
-    setSheet(m_moveTo, buttonStyle(picture(QStringLiteral("moveTo"))));
+    setStyleSheetIfChanged(m_play, buttonStyle(picture(QStringLiteral("play"))));
+    setStyleSheetIfChanged(m_pause, buttonStyle(picture(QStringLiteral("pause"))));
+    setStyleSheetIfChanged(m_del, buttonStyle(picture(QStringLiteral("del"))));
+    setStyleSheetIfChanged(m_orderRing, buttonStyle(picture(QStringLiteral("orderRing"))));
+    setStyleSheetIfChanged(m_search, buttonStyle(picture(QStringLiteral("search"))));
+    setStyleSheetIfChanged(m_addTo, buttonStyle(picture(QStringLiteral("addTo"))));
+    setStyleSheetIfChanged(m_moveTo, buttonStyle(picture(QStringLiteral("moveTo"))));
     if (m_compact) {
         restoreLayout();
     } else {
@@ -272,16 +283,16 @@ void CPlayListDelegateUi::restoreLayout()
 
     m_rowNum->show();
     m_compactTitle->show();
-    setSheet(m_singer, QString());
+    setStyleSheetIfChanged(m_singer, QString());
     m_compactBg->show();
-    setSheet(m_compactBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_over.png"))));
+    setStyleSheetIfChanged(m_compactBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_over.png"))));
 
     for (QPushButton *button : actionButtons())
         button->raise();
     m_singer->raise();
     resize(width(), CompactHeight);
     m_singer->hide();
-    setSheet(m_time, QStringLiteral("color:black;"));
+    setStyleSheetIfChanged(m_time, QStringLiteral("color:black;"));
 }
 
 void CPlayListDelegateUi::doubleClickedLayout()
@@ -293,14 +304,14 @@ void CPlayListDelegateUi::doubleClickedLayout()
     m_pause->hide();
 
     placeActionButtons(24);
-    setSheet(m_expandedBg,
+    setStyleSheetIfChanged(m_expandedBg,
         QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected_over.png"))));
-    setSheet(m_time, QStringLiteral("color:white;"));
+    setStyleSheetIfChanged(m_time, QStringLiteral("color:white;"));
 
     const int n = m_rowNum->width();
     m_expandedTitle->setGeometry(n + 2, 0, width() - n - 100, m_expandedTitle->height());
     m_singer->setGeometry(m_expandedTitle->x(), m_expandedTitle->height() - 3, 155, 15);
-    setSheet(m_singer, QStringLiteral("color: rgb(255, 255, 255);"));
+    setStyleSheetIfChanged(m_singer, QStringLiteral("color: rgb(255, 255, 255);"));
 
     m_expandedTitle->raise();
     m_expandedBg->show();
@@ -444,9 +455,9 @@ void CPlayListDelegateUi::mouseMoveEvent(QMouseEvent *event)
             QToolTip::showText(QCursor::pos(), button->toolTip(), button);
         }
     }
-    setSheet(m_expandedBg,
+    setStyleSheetIfChanged(m_expandedBg,
         QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected_over.png"))));
-    setSheet(m_compactBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_over.png"))));
+    setStyleSheetIfChanged(m_compactBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_over.png"))));
     // The table under the widget follows the pointer too.
     QWidget::mouseMoveEvent(event);
 }
@@ -459,8 +470,8 @@ void CPlayListDelegateUi::enterEvent(QEvent *event)
 
 void CPlayListDelegateUi::leaveEvent(QEvent *event)
 {
-    setSheet(m_expandedBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected.png"))));
-    setSheet(m_compactBg,
+    setStyleSheetIfChanged(m_expandedBg, QStringLiteral("border-image:url(%1);").arg(picture(QStringLiteral("list_selected.png"))));
+    setStyleSheetIfChanged(m_compactBg,
         QStringLiteral("border-image:url(%1) 10 10 10 10 ;").arg(picture(QStringLiteral("list_over.png"))));
     emit sendLeave(m_row);
     QWidget::leaveEvent(event);

@@ -37,6 +37,9 @@ public:
     void setBGPic(QString folder);
     void setPlayPauseState(bool paused);
     void setRowNumWidth(int width);
+    // The table keeps one hover widget and moves it from row to row: it
+    // starts each row blank and compact, as a widget made for that row.
+    void resetForRow(int row);
 
     QString getRowNum() const;
     QString getSingerName() const;
@@ -93,7 +96,7 @@ private:
     void showPlayButton(bool paused);
     QString picture(const QString &name) const;
 
-    const int m_row;
+    int m_row;
     QString m_picFolder;
     int m_listFrame = NoFrame;
     bool m_compact = true;

@@ -4,6 +4,7 @@
 #include "app/dialogs/CLoginWarningPrompt.h"
 #include "app/dialogs/TipInfo.h"
 #include "app/menus/ListRightMenu.h"
+#include "app/views/CPlayListDelegateUi.h"
 #include "app/views/PlayListDelegate.h"
 #include "app/views/PlayListModel.h"
 #include "app/views/TipCardTexts.h"
@@ -69,11 +70,25 @@ CPlayListTableView::CPlayListTableView(QWidget *parent, QList<MainLabelNode> row
 
     createMenu();
 
-    // The card first, directly; the row widget later, queued.
-    connect(this, &QAbstractItemView::entered, this, &CPlayListTableView::slotTipInfo);
+    // The card and the row widget follow the last row a burst of wheel
+    // notches or pointer moves passed over, once the events queued are
+    // behind them: the card first, then the widget.
     connect(this, &QAbstractItemView::doubleClicked, this,
             QOverload<QModelIndex>::of(&CPlayListTableView::slotDoubleClicked));
-    connect(this, &QAbstractItemView::entered, this, &CPlayListTableView::slotEnteredItem, Qt::QueuedConnection);
+    connect(this, &QAbstractItemView::entered, this, &CPlayListTableView::slotHoverEntered);
+    m_hoverTimer.setSingleShot(true);
+    m_hoverTimer.setInterval(0);
+    connect(&m_hoverTimer, &QTimer::timeout, this, [this] {
+        if (!m_model)
+            return;
+        // The rows may have been replaced by fewer since.
+        if (m_pendingHoverRow < 0 || m_pendingHoverRow >= rowCount()) {
+            setHideTipInfo();
+            return;
+        }
+        slotTipInfo(m_model->index(m_pendingHoverRow, 0));
+        slotEnteredItem(m_model->index(m_pendingHoverRow, 0));
+    });
 
     initModel(rows, type);
 
@@ -102,6 +117,8 @@ void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
 {
     m_keepOpenRows.clear();
     m_openRows.clear();
+    m_editorRows.clear();
+    hideHoverWidget();
     m_playState = Stopped;
     m_playingRow = -1;
     m_listType = type;
@@ -110,6 +127,7 @@ void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
     // the slots take only the row from an index.
     PlayListModel *old = m_model;
     m_model = new PlayListModel(rows, type, nullptr);
+    m_shownRows = rows;
     clearSpans();
     setModel(m_model);
     if (old)
@@ -141,6 +159,11 @@ void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
     connect(this, &CPlayListTableView::sigResize, m_delegate, &PlayListDelegate::sigNewSize);
     connect(this, &CPlayListTableView::sigSetWhichList, m_delegate, &PlayListDelegate::slotSetWhichList);
     setItemDelegateForColumn(0, m_delegate);
+    if (m_hoverWidget) {
+        if (oldDelegate)
+            oldDelegate->detach(m_hoverWidget);
+        m_delegate->attach(m_hoverWidget);
+    }
     if (oldDelegate)
         oldDelegate->deleteLater();
 
@@ -148,13 +171,28 @@ void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
     emit sigSetWhichList(QString::number(type));
 }
 
+void CPlayListTableView::setRows(QList<MainLabelNode> rows, int type)
+{
+    if (!m_model || type != m_listType || rows.isEmpty() || !rows.isSharedWith(m_shownRows)) {
+        initModel(rows, type);
+        return;
+    }
+    m_keepOpenRows.clear();
+    clearSpansExpect({});
+    m_playState = Stopped;
+    m_playingRow = -1;
+    m_model->forgetMarks();
+    clearSelection();
+}
+
 void CPlayListTableView::addSongs(QList<MainLabelNode> rows)
 {
+    m_shownRows.clear();
     const int firstNewRow = rowCount();
     m_model->addSongs(rows);
     resetColumnWidth(size(), firstNewRow);
     if (m_playingRow >= 0) {
-        slotEnteredItem(m_model->index(m_playingRow, 0));
+        coverRow(m_playingRow, true);
         setTallRow(m_playingRow, PlayingRowHeight);
     }
     if (m_playState == Playing)
@@ -168,6 +206,7 @@ void CPlayListTableView::modifySongTime(MainLabelNode node, int row)
 {
     if (node.duration.trimmed().isEmpty() || row < 0)
         return;
+    m_shownRows.clear();
     m_model->modifySongTime(node.duration, row);
     emit sigchangeTotalTime(node.duration);
 }
@@ -181,8 +220,11 @@ void CPlayListTableView::setErrorState(QList<int> rows)
 void CPlayListTableView::clear()
 {
     if (rowCount() > 0) {
+        hideHoverWidget();
+        m_shownRows.clear();
         m_model->delAll();
         m_openRows.clear();
+        m_editorRows.clear();
         m_tallRows.clear();
     }
 }
@@ -298,14 +340,55 @@ void CPlayListTableView::openRow(int row)
         setSpan(row, 0, 1, columnCount());
     openPersistentEditor(m_model->index(row, 0));
     m_openRows.insert(row);
+    m_editorRows.insert(row);
 }
 
 void CPlayListTableView::collapseRow(int row)
 {
     if (columnSpan(row, 0) > 1)
         setSpan(row, 0, 1, 1);
-    closePersistentEditor(m_model->index(row, 0));
+    if (m_editorRows.remove(row))
+        closePersistentEditor(m_model->index(row, 0));
+    if (row == m_hoverWidgetRow)
+        hideHoverWidget();
     m_openRows.remove(row);
+}
+
+void CPlayListTableView::showHoverWidget(int row)
+{
+    if (!m_hoverWidget) {
+        m_hoverWidget = new CPlayListDelegateUi(row, m_pictureDir, viewport());
+        m_delegate->attach(m_hoverWidget);
+    }
+    m_hoverWidget->resetForRow(row);
+    m_hoverWidgetRow = row;
+    m_hoverWidget->setGeometry(visualRect(m_model->index(row, 0)));
+    m_delegate->prepare(m_hoverWidget, row);
+    m_hoverWidget->show();
+}
+
+void CPlayListTableView::hideHoverWidget()
+{
+    if (m_hoverWidgetRow < 0)
+        return;
+    m_hoverWidgetRow = -1;
+    m_hoverWidget->hide();
+}
+
+void CPlayListTableView::updateEditorGeometries()
+{
+    QTableView::updateEditorGeometries();
+    if (m_hoverWidgetRow >= 0 && m_hoverWidgetRow < rowCount())
+        m_hoverWidget->setGeometry(visualRect(m_model->index(m_hoverWidgetRow, 0)));
+}
+
+CPlayListDelegateUi *CPlayListTableView::rowWidget(int row) const
+{
+    if (row >= 0 && row == m_hoverWidgetRow)
+        return m_hoverWidget;
+    if (!m_model || !m_editorRows.contains(row))
+        return nullptr;
+    return qobject_cast<CPlayListDelegateUi *>(indexWidget(m_model->index(row, 0)));
 }
 
 void CPlayListTableView::clearSpansExpect(const QList<int> &keep)
@@ -314,8 +397,10 @@ void CPlayListTableView::clearSpansExpect(const QList<int> &keep)
         return;
     if (keep.isEmpty()) {
         clearSpans();
-        for (int row : qAsConst(m_openRows))
+        for (int row : qAsConst(m_editorRows))
             closePersistentEditor(m_model->index(row, 0));
+        m_editorRows.clear();
+        hideHoverWidget();
         m_openRows.clear();
         for (int row : m_tallRows.values())
             setTallRow(row, RowHeight);
@@ -326,11 +411,30 @@ void CPlayListTableView::clearSpansExpect(const QList<int> &keep)
             collapseRow(row);
 }
 
+void CPlayListTableView::slotHoverEntered(QModelIndex index)
+{
+    m_pendingHoverRow = index.row();
+    m_hoverTimer.start();
+}
+
 void CPlayListTableView::slotEnteredItem(QModelIndex index)
 {
     const int row = index.row();
     if (row < 0 || row >= rowCount())
         return;
+    coverRow(row, false);
+}
+
+// playing: the playing row gets a widget of its own, kept while it plays;
+// any other row the hover widget.
+void CPlayListTableView::coverRow(int row, bool playing)
+{
+    // Another cell of the row the hover widget covers: the widget stays as
+    // it is, also while it holds the mouse for a press or a drag.
+    if (!playing && row == m_hoverWidgetRow && m_hoverWidget->isVisible()) {
+        m_hoveredRow = row;
+        return;
+    }
     m_hoveredRow = row;
     clearSpansExpect(m_keepOpenRows);
     m_model->resetRowNum();
@@ -338,7 +442,18 @@ void CPlayListTableView::slotEnteredItem(QModelIndex index)
     if (row != m_playingRow)
         setTallRow(row, RowHeight);
     m_model->hideOneRowNum(row);
-    openRow(row);
+    if (!m_editorRows.contains(row)) {
+        if (columnSpan(row, 0) != columnCount())
+            setSpan(row, 0, 1, columnCount());
+        m_openRows.insert(row);
+        if (playing) {
+            if (row == m_hoverWidgetRow)
+                hideHoverWidget();
+            openRow(row);
+        } else if (row != m_hoverWidgetRow || !m_hoverWidget->isVisible()) {
+            showHoverWidget(row);
+        }
+    }
     if (m_playingRow >= 0)
         handTexts(m_playingRow);
 }
@@ -348,6 +463,7 @@ void CPlayListTableView::mouseMoveEvent(QMouseEvent *event)
     QTableView::mouseMoveEvent(event);
     const QPoint pos = event->pos();
     if (rowAt(pos.y()) < 0) {
+        m_hoverTimer.stop();
         m_model->showOneRowNum(m_hoveredRow);
         clearSpansExpect(m_keepOpenRows);
         return;
@@ -390,6 +506,7 @@ void CPlayListTableView::slotLeaveSet()
 {
     setHideTipInfo();
     m_dropLine->hide();
+    m_hoverTimer.stop();
     m_model->resetRowNum();
     clearSpansExpect(m_keepOpenRows);
     m_leaveTimer.stop();
@@ -423,8 +540,8 @@ void CPlayListTableView::setPlayState(int row, int state)
             }
             m_playingRow = row;
         }
-        if (rowHeight(row) != PlayingRowHeight || !m_openRows.contains(row))
-            slotEnteredItem(m_model->index(row, 0));
+        if (rowHeight(row) != PlayingRowHeight || !m_editorRows.contains(row))
+            coverRow(row, true);
         m_playingRow = row;
         setTallRow(row, PlayingRowHeight);
         emit sigInfoState(row, state == Paused);
@@ -505,6 +622,9 @@ void CPlayListTableView::mouseReleaseEvent(QMouseEvent *event)
                 selectRow(row);
             // The panel's ring-tone, folder and search captions act on it.
             emit sendCurrentRow(row);
+            // The panels opened from here act on the selection.
+            m_addToRow = -1;
+            m_moveToRow = -1;
             m_menu->setMenuShow(QCursor::pos());
             m_menu->updateMoveToAddToMenu(m_favoriteNames);
             emit sendUnableItem();
@@ -762,25 +882,31 @@ void CPlayListTableView::slotMoveTo(int row)
     m_menu->respEnteredMoveTo();
 }
 
+// A row's button acts on its row, and on the selection only when the row is
+// part of it; the row menu acts on the selection.
+QList<int> CPlayListTableView::rowsForPanel(int buttonRow) const
+{
+    const QList<int> selected = getSelectedRows();
+    if (buttonRow == -1 || selected.contains(buttonRow))
+        return selected;
+    return {buttonRow};
+}
+
 void CPlayListTableView::slotAddToCommand(int target)
 {
     m_menu->hideAllMenu();
-    const QList<int> selected = getSelectedRows();
-    if (!selected.isEmpty())
-        emit sendAddTo(selected, target);
-    else if (m_addToRow != -1)
-        emit sendAddTo({m_addToRow}, target);
+    const QList<int> rows = rowsForPanel(m_addToRow);
+    if (!rows.isEmpty())
+        emit sendAddTo(rows, target);
     m_addToRow = -1;
 }
 
 void CPlayListTableView::slotMoveToCommand(int target)
 {
     m_menu->hideAllMenu();
-    const QList<int> selected = getSelectedRows();
-    if (!selected.isEmpty())
-        emit sendMoveTo(selected, target);
-    else if (m_moveToRow != -1)
-        emit sendMoveTo({m_moveToRow}, target);
+    const QList<int> rows = rowsForPanel(m_moveToRow);
+    if (!rows.isEmpty())
+        emit sendMoveTo(rows, target);
     m_moveToRow = -1;
 }
 

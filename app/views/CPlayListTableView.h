@@ -16,6 +16,7 @@
 #include <QUrl>
 
 class CLoginWarningPrompt;
+class CPlayListDelegateUi;
 class ListRightMenu;
 class QLabel;
 class PlayListDelegate;
@@ -37,6 +38,10 @@ public:
     ~CPlayListTableView() override;
 
     void initModel(QList<MainLabelNode> rows, int type);
+    // initModel, unless rows is the very list the table shows (an unchanged
+    // list handed again): then the model and its rows stay, and only what a
+    // new model forgets (the playing row, marks, spans, selection) goes.
+    void setRows(QList<MainLabelNode> rows, int type);
     void addSongs(QList<MainLabelNode> rows);
     void modifySongTime(MainLabelNode node, int row);
     void setErrorState(QList<int> rows);
@@ -72,6 +77,9 @@ public:
     PlayListModel *playListModel() const { return m_model; }
     PlayListDelegate *playListDelegate() const { return m_delegate; }
     QLabel *dropLine() const { return m_dropLine; }
+    // The row widget over row: the playing row's own, or the hover widget
+    // while it covers that row; null for none.
+    CPlayListDelegateUi *rowWidget(int row) const;
 
 signals:
     void sendPlayPause(int row, int type);
@@ -107,9 +115,11 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void updateEditorGeometries() override;
 
 private slots:
     void slotEnteredItem(QModelIndex index);
+    void slotHoverEntered(QModelIndex index);
     void slotDoubleClicked(QModelIndex index);
     void slotDoubleClicked(int row, int type);
     void slotChangeRowHeight(int row, bool big);
@@ -133,11 +143,15 @@ private:
     void clearSpansExpect(const QList<int> &keep);
     void collapseRow(int row);
     void openRow(int row);
+    void coverRow(int row, bool playing);
+    void showHoverWidget(int row);
+    void hideHoverWidget();
     void setTallRow(int row, int height);
     void scrollToMiddle(int row);
     bool acceptsDrag(const QDropEvent *event) const;
     int dropLineY(int row) const;
     void createMenu();
+    QList<int> rowsForPanel(int buttonRow) const;
     void showLoginPrompt();
     void closeLoginPrompt();
 
@@ -165,6 +179,19 @@ private:
 
     // Rows that carry a span and a row widget, and rows not 25 px high: the
     // only rows a reset has to touch.
+    // The rows initModel was given, while the model holds just those.
+    QList<MainLabelNode> m_shownRows;
     QSet<int> m_openRows;
     QSet<int> m_tallRows;
+    // Rows with a persistent editor: the playing row's widget.
+    QSet<int> m_editorRows;
+
+    // One compact widget for the row under the pointer, moved from row to
+    // row; the rows that a burst of wheel notches or pointer moves passes
+    // over are coalesced into the last one (for the card too), taken when
+    // the queue is empty.
+    CPlayListDelegateUi *m_hoverWidget = nullptr;
+    int m_hoverWidgetRow = -1;
+    int m_pendingHoverRow = -1;
+    QTimer m_hoverTimer;
 };

@@ -650,17 +650,17 @@ void PlayList::updateList(QList<MainLabelNode> rows)
         ui->nosongpromptui_widget->hide();
         if (m_mainLabelBE && m_mainLabelBE->IsLogin())
             ui->loginprompt_widget->hide();
-        m_favoriteTable->initModel(rows, CPlayListTableView::FavouriteLists);
+        m_favoriteTable->setRows(rows, CPlayListTableView::FavouriteLists);
         break;
     case FreeListenFrame:
         ui->nosongpromptui_widget->hide();
-        m_freeTable->initModel(rows, CPlayListTableView::FreeListenList);
+        m_freeTable->setRows(rows, CPlayListTableView::FreeListenList);
         break;
     case LocalFrame:
         // An empty list leaves the prompt as it is.
         if (!rows.isEmpty())
             ui->nosongpromptui_widget->hide();
-        m_localTable->initModel(rows, CPlayListTableView::LocalList);
+        m_localTable->setRows(rows, CPlayListTableView::LocalList);
         m_localTable->viewport()->update();
         break;
     default:

@@ -27,13 +27,23 @@ QWidget *PlayListDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
                                         const QModelIndex &index) const
 {
     auto *row = new CPlayListDelegateUi(index.row(), m_picFolder, parent);
-    row->setRowNum(QString::number(index.row() + 1));
+    prepare(row, index.row());
+    attach(row);
+    return row;
+}
+
+void PlayListDelegate::prepare(CPlayListDelegateUi *row, int number) const
+{
+    row->setRowNum(QString::number(number + 1));
     row->setSongName(m_songName);
     row->setSingerName(m_singerName);
     row->setTotalTime(m_totalTime);
     row->setBGPic(m_picFolder);
     row->slotSetList(m_listType.toInt());
+}
 
+void PlayListDelegate::attach(CPlayListDelegateUi *row) const
+{
     using Ui = CPlayListDelegateUi;
     using D = PlayListDelegate;
     connect(row, &Ui::sendAddTo, this, &D::sendAddTo);
@@ -56,7 +66,12 @@ QWidget *PlayListDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
             QOverload<QString, QString, QString, QTime>::of(&Ui::slotSongInfo));
     connect(this, &D::sigNewSize, row, &Ui::slotResizeParent);
     connect(this, &D::sigSetWhichList, row, &Ui::slotSetList);
-    return row;
+}
+
+void PlayListDelegate::detach(CPlayListDelegateUi *row) const
+{
+    disconnect(row, nullptr, this, nullptr);
+    disconnect(this, nullptr, row, nullptr);
 }
 
 void PlayListDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTime>
 
+class CPlayListDelegateUi;
+
 class PlayListDelegate : public QItemDelegate
 {
     Q_OBJECT
@@ -31,6 +33,12 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // What createEditor does to a new widget, for a widget the table keeps:
+    // the row's texts and pictures, and the connections to this delegate.
+    void prepare(CPlayListDelegateUi *widget, int row) const;
+    void attach(CPlayListDelegateUi *widget) const;
+    void detach(CPlayListDelegateUi *widget) const;
 
     QString pictureFolder() const { return m_picFolder; }
     int listType() const { return m_listType.toInt(); }

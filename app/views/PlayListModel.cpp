@@ -179,6 +179,14 @@ void PlayListModel::changePicPath(QString folder)
         emit dataChanged(index(0, 0), index(rowCount() - 1, m_columnCount - 1));
 }
 
+void PlayListModel::forgetMarks()
+{
+    m_errorSongList.clear();
+    resetRowNum();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, m_columnCount - 1));
+}
+
 const QVector<int> &PlayListModel::errorSongs()
 {
     return m_errorSongList;

@@ -36,6 +36,9 @@ public:
     void setErrorSongs(QList<int> rows);
     void restoreSingleErrorSong(int row);
     void changePicPath(QString folder);
+    // What refilling forgets, for rows kept as they are: the unplayable
+    // marks (every model's) and the blanked numbers.
+    void forgetMarks();
 
     // The unplayable rows shared by every song-table model, and the skin
     // folder last given to any of them.

@@ -1,3 +1,4 @@
+#include "app/core/TypeConvert.h"
 #include "app/core/media/LocalSongTool.h"
 
 #include "tests/common/TestSupport.h"
@@ -86,7 +87,7 @@ private slots:
     void pathListConversion();
     void folderImportGivesExactRecords();
     void tagTextRule();
-    void lengthIsClampedAtZero();
+    void lengthIsTheLibrarysMilliseconds();
     void progressLabels();
     void secondImportIsRefused();
 
@@ -236,12 +237,16 @@ void TestLocalSongTool::folderImportGivesExactRecords()
     const QString d = mp3(root + QStringLiteral("/untagged.mp3"), 3);
 
     const QList<MB::MusicInfor> songs = LocalSongTool::CovertDirToMusicNodeList(root);
-    // TagLib reports 3 whole seconds for these files; the record holds one less.
+    // The same 3-second tone in each: its milliseconds, give or take the
+    // encoder's padding, with a tag and without one.
+    QVERIFY(!songs.isEmpty());
+    const int length = songs.first().length;
+    QVERIFY2(length >= 2950 && length <= 3150, qPrintable(QString::number(length)));
     const QList<MB::MusicInfor> expected = {
-        localSong(a, first.title, 2000, first.artist, first.album),
-        localSong(b, second.title, 2000, second.artist, QString()),
-        localSong(c, QStringLiteral("artist only"), 2000, artistOnly.artist),
-        localSong(d, QStringLiteral("untagged")),  // no tag: the fallback reader, no length
+        localSong(a, first.title, length, first.artist, first.album),
+        localSong(b, second.title, length, second.artist, QString()),
+        localSong(c, QStringLiteral("artist only"), length, artistOnly.artist),
+        localSong(d, QStringLiteral("untagged"), length),  // no tag: the fallback reader's texts
     };
     QCOMPARE(songs.size(), expected.size());
     for (int i = 0; i < songs.size(); ++i) {
@@ -273,13 +278,18 @@ void TestLocalSongTool::tagTextRule()
              QStringLiteral("Plain Title"));
 }
 
-void TestLocalSongTool::lengthIsClampedAtZero()
+void TestLocalSongTool::lengthIsTheLibrarysMilliseconds()
 {
+    // Shorter than a second, and a little over one: the milliseconds, and the
+    // duration text of the whole seconds.
+    const QString dir = HarmovoTest::scratchDir(QStringLiteral("short"));
     Tags tags{QStringLiteral("Short"), QString(), QString()};
-    const QString path = mp3(HarmovoTest::scratchDir(QStringLiteral("short")) + QStringLiteral("/short.mp3"), 0.5, &tags);
-    const MB::MusicInfor song = LocalSongTool::CovertPathToMusicNode(path);
-    QCOMPARE(song.Title, QStringLiteral("Short"));
-    QCOMPARE(song.length, 0);  // 0 whole seconds would give -1000
+    const MB::MusicInfor half = LocalSongTool::CovertPathToMusicNode(mp3(dir + QStringLiteral("/half.mp3"), 0.5, &tags));
+    QCOMPARE(half.Title, QStringLiteral("Short"));
+    QVERIFY2(half.length >= 450 && half.length <= 650, qPrintable(QString::number(half.length)));
+    const MB::MusicInfor over = LocalSongTool::CovertPathToMusicNode(mp3(dir + QStringLiteral("/over.mp3"), 1.04, &tags));
+    QVERIFY2(over.length >= 1000 && over.length < 2000, qPrintable(QString::number(over.length)));
+    QCOMPARE(TypeConvert::ConvertMsecsIntToStr(over.length), QStringLiteral("00:01"));
 }
 
 void TestLocalSongTool::progressLabels()

@@ -108,6 +108,29 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The list the queue holds, handed again unchanged, keeps its entries;
+    // a changed one is taken in again.
+    void anUnchangedListKeepsTheQueuesEntries()
+    {
+        startWith(playableSongs(3));
+        queue().SlotUpdateSongList(QStringLiteral("def"), songs, -1);
+        const QList<MusicInfoNode> entries = queue().queueEntries();
+        queue().SlotUpdateSongList(QStringLiteral("def"), songs, 1);
+        QVERIFY(queue().queueEntries().isSharedWith(entries));
+        QCOMPARE(queue().currentIndex(), 1);
+        // Another list shown meanwhile (an empty one), then this one again.
+        queue().SlotUpdateSongList(QStringLiteral("fav"), {}, -1);
+        queue().SlotUpdateSongList(QStringLiteral("def"), songs, -1);
+        QVERIFY(queue().queueEntries().isSharedWith(entries));
+        queue().SlotUpdateSongList(QStringLiteral("web"), songs, -1);
+        QVERIFY(!queue().queueEntries().isSharedWith(entries));
+
+        QList<MB::MusicInfor> changed = songs;
+        changed.removeLast();
+        queue().SlotUpdateSongList(QStringLiteral("web"), changed, -1);
+        QCOMPARE(queue().queueEntries().size(), 2);
+    }
+
     void aStartGoesInTheOrderOfItsSteps()
     {
         startWith(playableSongs(2));

@@ -162,6 +162,29 @@ private slots:
                  (QStringList{"sendSelectedItems([])", "sendCurrendList(20)"}));
     }
 
+    // Back to the local tab: an unchanged list keeps the table's model; a
+    // list changed meanwhile gets a new one.
+    void aTabSwitchRefreshesOnlyAChangedList()
+    {
+        Window w;
+        CPlayListTableView *local = w.panel.localTable();
+        const QAbstractItemModel *first = local->model();
+        w.panel.tabButton(22)->click();
+        Window::settle();
+        w.panel.tabButton(20)->click();
+        Window::settle();
+        QCOMPARE(local->model(), first);
+        QCOMPARE(local->rowCount(), 5);
+
+        w.be.SlotDelete({1}, 40);
+        w.panel.tabButton(22)->click();
+        Window::settle();
+        w.panel.tabButton(20)->click();
+        Window::settle();
+        QCOMPARE(local->rowCount(), 4);
+        QVERIFY(local->model() != first);
+    }
+
     void appendedRowsGoToTheLocalTable()
     {
         Window w;
@@ -480,7 +503,7 @@ private slots:
         QCOMPARE(local->rowCount(), 7);
         QCOMPARE(local->playingRow(), 2);
         QCOMPARE(local->rowHeight(2), CPlayListTableView::PlayingRowHeight);
-        auto *widget = qobject_cast<CPlayListDelegateUi *>(local->indexWidget(local->model()->index(2, 0)));
+        CPlayListDelegateUi *widget = local->rowWidget(2);
         QVERIFY(widget);
         QVERIFY(!widget->isCompact());
         QCOMPARE(widget->getSongName(), QStringLiteral("S2"));

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -48,7 +49,7 @@ QString cell(const QAbstractItemModel *model, int row, int column)
 
 CPlayListDelegateUi *rowWidget(CPlayListTableView &table, int row)
 {
-    return qobject_cast<CPlayListDelegateUi *>(table.indexWidget(table.model()->index(row, 0)));
+    return table.rowWidget(row);
 }
 
 // A table as the panel sets it up, shown, with its rows.
@@ -309,6 +310,52 @@ private slots:
         QCOMPARE(rowWidget(table, 3)->getSongName(), QStringLiteral("Song 3"));
     }
 
+    // The list the table shows, handed again, keeps its model; the table
+    // forgets what a new model would make it forget. Rows it changed since
+    // (an append) make a new model.
+    void theSameRowsKeepTheirModel()
+    {
+        const QList<MainLabelNode> rows = songs(60);
+        const auto prepare = [&rows](CPlayListTableView &table) {
+            table.initModel(rows, CPlayListTableView::LocalList);
+            table.setPlayState(5, 1);
+            table.setErrorState({7});
+            table.setSelectedRows({3});
+            table.verticalScrollBar()->setValue(20);
+            emit table.entered(table.model()->index(22, 1));
+            QCoreApplication::processEvents();
+        };
+        const auto state = [](CPlayListTableView &table) {
+            return QStringList{QString::number(table.verticalScrollBar()->value()),
+                               QString::number(table.getSelectedRows().size()), QString::number(table.playingRow()),
+                               QString::number(table.rowHeight(5)), QString::number(table.columnSpan(5, 0)),
+                               QString::number(table.columnSpan(22, 0)), QString::number(!table.rowWidget(5)),
+                               QString::number(!table.rowWidget(22)), cell(table.model(), 22, 0),
+                               QString::number(PlayListModel::errorSongs().size())};
+        };
+        ShownTable renewed(0);
+        prepare(renewed.table);
+        const QAbstractItemModel *before = renewed.table.model();
+        renewed.table.setRows(songs(60), CPlayListTableView::LocalList);  // equal, not the same
+        QVERIFY(renewed.table.model() != before);
+        const QStringList fresh = state(renewed.table);
+
+        ShownTable kept(0);
+        prepare(kept.table);
+        const QAbstractItemModel *model = kept.table.model();
+        kept.table.setRows(rows, CPlayListTableView::LocalList);
+        QCOMPARE(kept.table.model(), model);
+        QCOMPARE(state(kept.table), fresh);
+        kept.table.setPlayState(5, 1);
+        QCOMPARE(kept.table.rowHeight(5), 44);
+        QVERIFY(kept.table.rowWidget(5));
+
+        kept.table.addSongs(songs(1));
+        kept.table.setRows(rows, CPlayListTableView::LocalList);
+        QVERIFY(kept.table.model() != model);
+        QCOMPARE(kept.table.rowCount(), 60);
+    }
+
     // Selection and columns.
 
     void selectedRowsAreExactlyThoseGiven()
@@ -517,6 +564,122 @@ private slots:
         QCOMPARE(moved.count(), 0);
         QCOMPARE(movedThere.count(), 0);
         QCOMPARE(target.table.getSelectedRows(), (QList<int>{0, 1}));
+    }
+
+    // A press on the hover widget's body and a drag, as the window system
+    // delivers them (to the widget under the pointer, which holds the
+    // mouse): the pressed row moves, or the selection when it holds that row.
+    void aDragFromARowWidgetMovesItsRow_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<QList<int>>("moved");
+        QTest::newRow("nothing selected") << QList<int>{} << 4 << QList<int>{4};
+        QTest::newRow("another row selected") << QList<int>{1} << 4 << QList<int>{4};
+        QTest::newRow("the row in the selection") << QList<int>{3, 4} << 4 << QList<int>{3, 4};
+    }
+
+    void aDragFromARowWidgetMovesItsRow()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, pressed);
+        QFETCH(QList<int>, moved);
+        ShownTable shown(8);
+        CPlayListTableView &table = shown.table;
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setSelectedRows(selected);
+        emit table.entered(table.model()->index(pressed, 1));
+        QCoreApplication::processEvents();
+        CPlayListDelegateUi *widget = table.rowWidget(pressed);
+        QVERIFY(widget);
+        // On the title, just left of the artist column: the child there
+        // takes the press and, holding the mouse, every move after it. The
+        // first move crosses into the next column of the same row, and the
+        // view reports that cell entered.
+        const int border = table.columnViewportPosition(2);
+        const QPoint at(border - 3, 12);
+        QPointer<QWidget> target = widget->childAt(at);
+        QVERIFY(target && target != widget && !qobject_cast<QPushButton *>(target.data()));
+        const QPoint local = target->mapFrom(widget, at);
+        const auto send = [&target](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, pos, target->mapToGlobal(pos), button, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &event);
+        };
+
+        QSignalSpy drops(&table, &CPlayListTableView::sendDropFromTo);
+        QSignalSpy entered(&table, &QAbstractItemView::entered);
+        QScopedPointer<QMimeData> rows(internalRows(table, 0));
+        send(QEvent::MouseButtonPress, local, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, local + QPoint(6, 0), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(entered.count(), 1);
+        QCoreApplication::processEvents();
+        // The widget holding the mouse is still there, over its row.
+        QVERIFY(target && target->isVisible());
+        QCOMPARE(table.rowWidget(pressed), widget);
+        const bool dragged = HarmovoTest::runInDrag(&table, [&] {
+            send(QEvent::MouseMove, local + QPoint(6, 30), Qt::NoButton, Qt::LeftButton);
+        }, [&] {
+            drag(table, QEvent::DragEnter, rowPoint(table, pressed), rows.data());
+            drag(table, QEvent::Drop, rowPoint(table, 0), rows.data());
+        });
+        if (!dragged && target)
+            send(QEvent::MouseButtonRelease, local, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(dragged);
+        QCOMPARE(drops.count(), 1);
+        QCOMPARE(drops.at(0).at(0).value<QList<int>>(), moved);
+        QCOMPARE(drops.at(0).at(1).toInt(), 0);
+    }
+
+    // A double-click on the hover widget plays its row: the row gets a
+    // widget of its own, expanded, and the hover widget is compact again on
+    // the next row it covers.
+    void aDoubleClickedHoverWidgetHandsItsRowAWidgetOfItsOwn()
+    {
+        ShownTable shown(20);
+        CPlayListTableView &table = shown.table;
+        emit table.entered(table.model()->index(6, 1));
+        QCoreApplication::processEvents();
+        CPlayListDelegateUi *hover = table.rowWidget(6);
+        QVERIFY(hover && hover->isCompact());
+        QSignalSpy play(&table, &CPlayListTableView::sendPlayPause);
+        QTest::mouseDClick(hover, Qt::LeftButton, Qt::NoModifier, QPoint(60, 12));
+        QCOMPARE(play.count(), 1);
+        QCOMPARE(play.at(0), (QList<QVariant>{6, 1}));
+        QCOMPARE(table.playingRow(), 6);
+        QCOMPARE(table.rowHeight(6), 44);
+        CPlayListDelegateUi *playing = table.rowWidget(6);
+        QVERIFY(playing && playing != hover);
+        QVERIFY(!playing->isCompact());
+        QVERIFY(!hover->isVisible());
+
+        emit table.entered(table.model()->index(8, 1));
+        QCoreApplication::processEvents();
+        QCOMPARE(table.rowWidget(8), hover);
+        QVERIFY(hover->isCompact());
+        QCOMPARE(hover->height(), 25);
+        QCOMPARE(hover->row(), 8);
+        QCOMPARE(table.rowWidget(6), playing);
+    }
+
+    // Rows entered in a burst, before the queue drains: the card is asked for
+    // and the row widget opened once, for the last row.
+    void aBurstOfHoversTakesItsLastRow()
+    {
+        ShownTable shown(30);
+        CPlayListTableView &table = shown.table;
+        QSignalSpy asked(&table, &CPlayListTableView::sendSongInfo);
+        for (int row : {3, 4, 5, 6})
+            emit table.entered(table.model()->index(row, 1));
+        QCOMPARE(asked.count(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toInt(), 6);
+        QVERIFY(table.rowWidget(6));
+        QVERIFY(!table.rowWidget(3));
+        QCOMPARE(table.columnSpan(6, 0), 4);
+        QCOMPARE(table.columnSpan(3, 0), 1);
+        QCOMPARE(cell(table.model(), 6, 0), QString());
+        QCOMPARE(cell(table.model(), 3, 0), QStringLiteral("4"));
     }
 
     // A hover queued for the old model arrives after that model is gone: the

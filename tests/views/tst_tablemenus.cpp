@@ -86,12 +86,20 @@ void clickRow(SecondLevel *panel, const QString &id)
     emit item->sendClicked(id);
 }
 
+// The pointer entering a row, as the view reports it: the card and the row
+// widget follow once the queued events are behind them.
+void hover(CPlayListTableView &table, const QModelIndex &index)
+{
+    emit table.entered(index);
+    QCoreApplication::processEvents();
+}
+
 // The row widget of a hovered row, and one of its buttons.
 QPushButton *rowButton(CPlayListTableView &table, int row, const char *name)
 {
     emit table.entered(table.model()->index(row, 1));
     QCoreApplication::processEvents();
-    auto *widget = qobject_cast<CPlayListDelegateUi *>(table.indexWidget(table.model()->index(row, 0)));
+    CPlayListDelegateUi *widget = table.rowWidget(row);
     return widget ? widget->findChild<QPushButton *>(QString::fromLatin1(name)) : nullptr;
 }
 
@@ -230,11 +238,76 @@ private slots:
                  (QStringList{"sendAddTo([7],2)", "sendAddTo([7],3)", "sendMoveTo([4],-1)"}));
         QCOMPARE(table.rowMenu()->getAddToMenulist().size(), 1 + 1 + 3 + 1 + 1);
 
-        // Selected rows go before the button's row.
-        table.setSelectedRows({1, 2});
+    }
+
+    // A row's button acts on its row, and on the selection only when the row
+    // is part of it.
+    void aRowButtonActsOnTheSelectionOnlyWhenItsRowIsInIt_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("add to, row not selected") << QList<int>{1, 2} << "addTo" << 9 << "sendAddTo([9],1)";
+        QTest::newRow("add to, row selected") << QList<int>{1, 2} << "addTo" << 2 << "sendAddTo([1 2],1)";
+        QTest::newRow("move to, row not selected") << QList<int>{1, 2} << "moveTo" << 9 << "sendMoveTo([9],1)";
+        QTest::newRow("move to, row selected") << QList<int>{1, 2, 5} << "moveTo" << 5 << "sendMoveTo([1 2 5],1)";
+    }
+
+    void aRowButtonActsOnTheSelectionOnlyWhenItsRowIsInIt()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(QString, button);
+        QFETCH(int, row);
+        QFETCH(QString, sent);
+        Panel panel(CPlayListTableView::FavouriteLists);
+        CPlayListTableView &table = panel.table;
+        table.setNetworkState(true);
+        connect(&table, &CPlayListTableView::sendMyFavoriteList, &table,
+                [&table] { table.respMyFavoriteList({QStringLiteral("A"), QStringLiteral("B")}); });
+        SignalLog log;
+        log.watch(&table);
+        table.setSelectedRows(selected);
+        rowButton(table, row, button.toLatin1().constData())->click();
+        SecondLevel *target = button == QLatin1String("addTo") ? table.rowMenu()->addToPanel()
+                                                               : table.rowMenu()->moveToPanel();
+        clickRow(target, QStringLiteral("rmplay1"));
+        QCOMPARE(log.take().filter(QRegularExpression("^send(AddTo|MoveTo)\\(")), QStringList{sent});
+    }
+
+    // The row menu's panels act on the selection, also after a row's button
+    // opened its panel and nothing was chosen there.
+    void theRowMenuActsOnTheSelection()
+    {
+        Panel panel(CPlayListTableView::LocalList);
+        CPlayListTableView &table = panel.table;
+        table.setNetworkState(true);
+        SignalLog log;
+        log.watch(&table);
         rowButton(table, 9, "addTo")->click();
-        clickRow(table.rowMenu()->addToPanel(), QStringLiteral("rmplay1"));
-        QCOMPARE(log.take().filter(QRegularExpression("^sendAddTo\\(")), QStringList{"sendAddTo([1 2],1)"});
+        table.setSelectedRows({1, 2});
+        rightClick(table, rowPoint(table, 1));
+        table.rowMenu()->respEnteredAddTo();
+        clickRow(table.rowMenu()->addToPanel(), QStringLiteral("rmplay-1"));
+        QCOMPARE(log.take().filter(QRegularExpression("^sendAddTo\\(")), QStringList{"sendAddTo([1 2],-1)"});
+    }
+
+    // One hover widget moves from row to row; its buttons always name the
+    // row it covers now.
+    void theHoverWidgetActsForTheRowItCovers()
+    {
+        Panel panel(CPlayListTableView::LocalList);
+        CPlayListTableView &table = panel.table;
+        SignalLog log;
+        log.watch(&table);
+        QPushButton *first = rowButton(table, 3, "del");
+        QPushButton *second = rowButton(table, 7, "del");
+        QCOMPARE(second, first);
+        QVERIFY(!table.rowWidget(3));
+        QCOMPARE(table.rowWidget(7)->getSongName(), QStringLiteral("Song 7"));
+        QCOMPARE(table.rowWidget(7)->getRowNum(), QStringLiteral("8"));
+        second->click();
+        QCOMPARE(log.take().filter(QStringLiteral("sendDelete")), QStringList{"sendDelete([7],40)"});
     }
 
     void theFreeListenTableMovesNothing()
@@ -300,18 +373,18 @@ private slots:
         SecondLevel *search = table.rowMenu()->searchPanel();
 
         QCursor::setPos(table.viewport()->mapToGlobal(rowPoint(table, 0)));
-        emit table.entered(table.model()->index(0, 1));
+        hover(table, table.model()->index(0, 1));
         QVERIFY(table.tipInfo()->isVisible());
         QCOMPARE(table.tipInfo()->texts().first(), QStringLiteral("歌曲:Library"));
         QVERIFY(!openFolder->getItemEnable());
-        emit table.entered(table.model()->index(1, 1));
+        hover(table, table.model()->index(1, 1));
         QVERIFY(openFolder->getItemEnable());
 
-        emit table.entered(table.model()->index(2, 1));
+        hover(table, table.model()->index(2, 1));
         QVERIFY(!search->getItem(QStringLiteral("rmsearchalbum"))->getItemEnable());
         QVERIFY(search->getItem(QStringLiteral("rmsearchsong"))->getItemEnable());
         QCOMPARE(table.tipInfo()->texts().at(2), QStringLiteral("专辑: "));
-        emit table.entered(table.model()->index(1, 1));
+        hover(table, table.model()->index(1, 1));
         QVERIFY(search->getItem(QStringLiteral("rmsearchalbum"))->getItemEnable());
 
         // The leave timer hides the card.
@@ -334,7 +407,7 @@ private slots:
 
         // Room on the left: the card's right edge 6 px into the panel.
         QCursor::setPos(table.viewport()->mapToGlobal(rowPoint(table, 2)));
-        emit table.entered(table.model()->index(2, 1));
+        hover(table, table.model()->index(2, 1));
         // The card has sized itself to its texts before it is placed.
         QCOMPARE(card->x(), tableAt.x() - table.x() - card->width() + 6);
         QCOMPARE(card->y(), QCursor::pos().y() - card->height() / 2);
@@ -342,18 +415,18 @@ private slots:
         // A panel at the desktop's left edge: the card goes right of the table.
         panel.parent.move(0, 100);
         QCoreApplication::processEvents();
-        emit table.entered(table.model()->index(2, 1));
+        hover(table, table.model()->index(2, 1));
         QCOMPARE(card->x(), table.mapToGlobal(QPoint(0, 0)).x() + table.width());
         QVERIFY(card->isVisible());
 
         // A card whose top falls below the table is hidden.
         QCursor::setPos(QPoint(100, 2000));
-        emit table.entered(table.model()->index(2, 1));
+        hover(table, table.model()->index(2, 1));
         QVERIFY(!card->isVisible());
 
         // Past the last row the card hides.
         QCursor::setPos(table.viewport()->mapToGlobal(rowPoint(table, 2)));
-        emit table.entered(table.model()->index(2, 1));
+        hover(table, table.model()->index(2, 1));
         QVERIFY(card->isVisible());
         QStandardItemModel longer(100, 1);
         QMetaObject::invokeMethod(&table, "slotTipInfo", Q_ARG(QModelIndex, longer.index(99, 0)));

@@ -215,17 +215,17 @@ MB::MusicInfor LocalSongTool::CovertMP3PathToMusicNode(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     const TagLib::FileRef file(name.constData(), true, TagLib::AudioProperties::Average);
     const TagLib::Tag *tag = file.tag();
-    if (!tag || tag->isEmpty())
-        return QtUTF16ID3::CovertMP3PathToMusicNode(path);
-
     MB::MusicInfor song;
-    song.Title = tagText(tag->title());
-    song.Artist = tagText(tag->artist());
-    song.Album = tagText(tag->album());
-    // One second less than the whole seconds reported; a file shorter than
-    // a second would come out negative, so the length stops at 0.
+    if (!tag || tag->isEmpty()) {
+        song = QtUTF16ID3::CovertMP3PathToMusicNode(path);
+    } else {
+        song.Title = tagText(tag->title());
+        song.Artist = tagText(tag->artist());
+        song.Album = tagText(tag->album());
+    }
+    // The library's own milliseconds, with a tag or without one.
     if (const TagLib::AudioProperties *audio = file.audioProperties())
-        song.length = qMax(0, (audio->lengthInSeconds() - 1) * 1000);
+        song.length = qMax(0, audio->lengthInMilliseconds());
     return song;
 }
 

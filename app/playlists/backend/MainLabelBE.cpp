@@ -1,6 +1,7 @@
 #include "app/playlists/backend/MainLabelBE.h"
 #include "app/playlists/backend/MainLabelBEKeys.h"
 
+#include "app/core/ParallelFor.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/TypeConvert.h"
 #include "app/core/media/SongConversion.h"
@@ -174,13 +175,19 @@ MainLabelNode MainLabelBE::rowOf(const MB::MusicInfor &song, TypeConvert::AddTim
 
 QList<MainLabelNode> MainLabelBE::MusicInforList2MainLabelNodeList(const QList<MB::MusicInfor> &songs)
 {
-    // One reading of the clock and the time zone for the whole table.
-    TypeConvert::AddTimeTexts addTimes;
-    QList<MainLabelNode> rows;
-    rows.reserve(songs.size());
-    for (const MB::MusicInfor &song : songs)
-        rows.append(rowOf(song, addTimes));
-    return rows;
+    // One reading of the clock and the time zone for each chunk of the table.
+    return Harmovo::parallelMap<MainLabelNode, TypeConvert::AddTimeTexts>(
+        songs, [](const MB::MusicInfor &song, TypeConvert::AddTimeTexts &addTimes) { return rowOf(song, addTimes); });
+}
+
+QList<MainLabelNode> MainLabelBE::rowsForShownFrame(const QList<MB::MusicInfor> &songs)
+{
+    FrameRows &shown = m_frameRows[m_shownFrame];
+    if (!shown.songs.isSharedWith(songs)) {
+        shown.songs = songs;
+        shown.rows = MusicInforList2MainLabelNodeList(songs);
+    }
+    return shown.rows;
 }
 
 // ---- start-up and settings --------------------------------------------------
@@ -214,7 +221,7 @@ void MainLabelBE::InitMusicList()
         QList<MB::MusicInfor> songs;
         m_listCtrl->GetSongList(songs, m_currentListName);
         m_songs = songs;
-        m_rows = MusicInforList2MainLabelNodeList(songs);
+        m_rows = rowsForShownFrame(songs);
         emit SignalBEUpdateList(m_currentListName, songs, m_currentRow);
         emit SignalMainLabelUpdateList(m_rows);
     } else if (m_shownFrame == FreeListenFrame && name == kFreeListenList) {
@@ -244,7 +251,7 @@ void MainLabelBE::UpdateCurList(const QString &name)
     ++m_refreshes;
     const bool favorite = isFavoriteShown();
     m_songs = readList(name);
-    m_rows = MusicInforList2MainLabelNodeList(m_songs);
+    m_rows = rowsForShownFrame(m_songs);
     m_currentRow = favorite ? m_listCtrl->GetFavCurrentIndex(name) : m_listCtrl->GetCurrentIndex(name);
     emit SignalMainLabelUpdateList(m_rows);
 
@@ -272,7 +279,7 @@ void MainLabelBE::UpdateBEList()
 {
     const QString name = shownListName();
     const QList<MB::MusicInfor> songs = readList(name);
-    m_rows = MusicInforList2MainLabelNodeList(songs);
+    m_rows = rowsForShownFrame(songs);
     emit SignalBEUpdateList(name, songs, -1);
 }
 

@@ -16,6 +16,7 @@
 #include "app/downloads/DownloadMusicTask.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -302,9 +303,19 @@ private:
     void filesConverted(const QList<MB::MusicInfor> &songs);
     void addOpenedFiles(const QList<MB::MusicInfor> &songs);
 
+    // The table rows of the list a frame showed last, with that list: an
+    // unchanged list (the controller hands it out shared) keeps its rows.
+    struct FrameRows
+    {
+        QList<MB::MusicInfor> songs;
+        QList<MainLabelNode> rows;
+    };
+    QList<MainLabelNode> rowsForShownFrame(const QList<MB::MusicInfor> &songs);
+
     BumpMmanager *m_bumpManager = nullptr;
     QList<MainLabelNode> m_rows;
     QList<MB::MusicInfor> m_songs;
+    QHash<int, FrameRows> m_frameRows;
     MiniPortBaseClass *m_webWindow = nullptr;
     WarnWindowManager *m_warnWindow = nullptr;
     DownloadMusicControl *m_downloadControl = nullptr;
