@@ -21,6 +21,30 @@ Interface *createIfOffered(const QString &className)
     return QuzoUiLoader::create<Interface>(className, nullptr);
 }
 
+// Puts a widget that joined the window's focus chain last (at its end) just
+// before anchor, as if it had been made before it: every widget that takes
+// the focus from anchor on is moved behind it, in its order. Tab then
+// visits the widgets as before, and a hidden focus moves on to the same
+// neighbour.
+void moveInFocusChainBefore(QWidget *moved, QWidget *anchor)
+{
+    QWidget *window = moved->window();
+    QList<QWidget *> after;
+    for (QWidget *w = anchor; w && w != window; w = w->nextInFocusChain()) {
+        if (w == moved || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        // A compound widget moves with the children that follow it.
+        if (!after.isEmpty() && after.last()->isAncestorOf(w))
+            continue;
+        after << w;
+    }
+    QWidget *previous = moved;
+    for (QWidget *w : after) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 } // namespace
 
 MiniportUiLoader::MiniportUiLoader(QObject *parent)
@@ -30,16 +54,33 @@ MiniportUiLoader::MiniportUiLoader(QObject *parent)
     m_frame = createIfOffered<MiniPortBaseClass>(QStringLiteral("PortalFrame1"));
     if (!m_frame)
         return;
+    connect(m_frame, &MiniPortBaseClass::webAction, this, &MiniportUiLoader::vebSlot);
+    connect(m_frame, &MiniPortBaseClass::currentPageChange, this, &MiniportUiLoader::setCurrentPage);
+    loadDownLoadModle();
+}
+
+CWebView *MiniportUiLoader::attachWebView()
+{
+    if (m_view || !m_frame)
+        return m_view;
     m_view = new CWebView(m_frame);
     m_view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
     m_view->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
     m_frame->setVebView(m_view);
+    // Its place when it was made with the frame: before the download panel,
+    // or else before whatever joined the window after the frame.
+    QWidget *anchor = m_panel;
+    if (!anchor) {
+        anchor = m_frame->nextInFocusChain();
+        while (anchor != m_frame->window() && (anchor == m_view || m_frame->isAncestorOf(anchor)))
+            anchor = anchor->nextInFocusChain();
+    }
+    if (anchor != m_frame->window())
+        moveInFocusChainBefore(m_view, anchor);
     connect(m_view, &CWebView::NetwkErr, m_frame, &MiniPortBaseClass::SLOT_NetwkErr);
     connect(m_view, &CWebView::NetwkOK, m_frame, &MiniPortBaseClass::SLOT_NetwkOK);
     connect(m_view, &CWebView::loadProgress, m_frame, &MiniPortBaseClass::SLOT_loadProgress);
-    connect(m_frame, &MiniPortBaseClass::webAction, this, &MiniportUiLoader::vebSlot);
-    connect(m_frame, &MiniPortBaseClass::currentPageChange, this, &MiniportUiLoader::setCurrentPage);
-    loadDownLoadModle();
+    return m_view;
 }
 
 DownLoadBaseClass *MiniportUiLoader::loadDownLoadModle()
@@ -155,6 +196,14 @@ MiniportUiCongtrol::MiniportUiCongtrol(QObject *parent)
     : QObject(parent)
     , m_loader(new MiniportUiLoader(this))
 {
+}
+
+void MiniportUiCongtrol::attachWebEngine()
+{
+    if (m_webAttached)
+        return;
+    m_webAttached = true;
+    m_loader->attachWebView();
     connect(CWebPage::sharedPage(), &CWebPage::SignalShowPage, this, &MiniportUiCongtrol::setThePage);
 }
 

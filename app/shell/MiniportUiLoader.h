@@ -24,6 +24,9 @@ public:
 
     // The frame; null when the plug-in is missing or of another interface.
     MiniPortBaseClass *loadMiniPortFram() const { return m_frame; }
+    // The web view of the service's pages, made on the first call and put
+    // into the frame (none without a frame).
+    CWebView *attachWebView();
     CWebView *webView() const { return m_view; }
     // The download panel ("FetchFrame1"), made and wired on the first call;
     // null when the plug-in is missing or of another interface.
@@ -65,6 +68,9 @@ public:
     // The frame made at construction; both arguments are ignored.
     MiniPortBaseClass *loadUi(const QString &name, QWidget *parent);
     MiniportUiLoader *loader() const { return m_loader; }
+    // The web engine's part: the frame's web view and the shared page's page
+    // requests. The program attaches it once its first window is up.
+    void attachWebEngine();
 
     // A page name of page script: "download", "miniportal", anything else.
     static MiniPort::PAGE pageOfName(const QString &name);
@@ -74,4 +80,5 @@ public slots:
 
 private:
     MiniportUiLoader *m_loader;
+    bool m_webAttached = false;
 };

@@ -19,6 +19,7 @@
 #include "app/downloads/DownloadMusicXmlManager.h"
 #include "app/downloads/PageDownloadLink.h"
 #include "app/online/CWebPage.h"
+#include "app/online/CWebView.h"
 #include "app/housekeeping/CMacUpdateDialog.h"
 #include "app/housekeeping/LogManager.h"
 #include "app/lyrics/DeskLyrics.h"
@@ -58,6 +59,8 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
 const QString kFirstSkin = QStringLiteral("/../Resource/pottery");
@@ -70,6 +73,55 @@ const QSize kFirstOuterSize(752, 465);
 const int kPortalWidthMargin = 31;
 
 enum : int { MinimizedMarker = 80, RestoredMarker = 81 };
+
+// A window that has not painted this long after its show (hidden at once,
+// or a platform that paints nothing) no longer holds back what waits for it.
+const int kFirstPaintWaitMs = 500;
+
+// The widget that activating the window gives the focus to when none has it:
+// the first one of its focus chain that takes the focus by Tab.
+QWidget *firstTabFocusable(QWidget *window)
+{
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window) && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+// Runs a step in the turn of the event loop after the window's first paint,
+// so that the step's work does not delay what the user sees first.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> step)
+        : QObject(window)
+        , m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(kFirstPaintWaitMs, this, &AfterFirstPaint::run);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, &AfterFirstPaint::run);
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!m_step)
+            return;
+        const std::function<void()> step = std::move(m_step);
+        m_step = nullptr;
+        deleteLater();
+        step();
+    }
+
+    std::function<void()> m_step;
+};
 
 // A skin folder setting is relative to the application folder (bin/).
 QString skinPathOf(const QString &stored)
@@ -138,6 +190,7 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
         window()->show();
         m_bPortalShown = m_bOpenPortalAtStart;
     }
+    new AfterFirstPaint(m_bMiniMode ? m_pMiniSkin : window(), [this] { InitWebEngine(); });
     // Once the window is up, the lists read at start have been read.
     QTimer::singleShot(0, this, &XeluPlayerMainWindow::ReportSetAsideLists);
 }
@@ -221,9 +274,6 @@ void XeluPlayerMainWindow::LoadSettings()
 void XeluPlayerMainWindow::initBEClass()
 {
     m_pListControler = CListControler::GetCtrlInstance();
-    // The shared page, made by the list controller, queues the songs its
-    // pages download and passes the login state to the download manager.
-    PageDownloadLink::attach(CWebPage::sharedPage());
     m_pBumpManager = new BumpMmanager(window());
     m_pBumpManager->AddViewWidget(window());
     m_pMusicPlayBE = new MusicPlayBE(this);
@@ -274,9 +324,6 @@ void XeluPlayerMainWindow::initUIClass()
     if (m_pMiniPort)
         m_pSkinManager->AddEffectWidget(m_pMiniPort);
     InitGlobalMenu();
-    // The advert banner waits hidden, without a parent, until its page has loaded.
-    m_pAdvtsment = new Advtsment(nullptr);
-    m_pAdvtsment->hide();
     m_pDockMenu = new DockMenu(this);
     m_pMusicPlayBE->SetDockMenu(m_pDockMenu);
     InitMainMenu();
@@ -452,7 +499,6 @@ void XeluPlayerMainWindow::initSignalSlots()
     connect(m_pMusicPlayUiControl, SIGNAL(openViewList()), m_pUIControlShare, SLOT(SlotShowMiniListMenu()));
     connect(m_pMusicPlayBE, SIGNAL(SignalBEOpenMainMenu()), this, SLOT(SlotOpenMainMenu()));
     connect(m_pMusicPlayBE, SIGNAL(SignalOpenSetting()), m_pSettingBe, SLOT(ShowSettingWindow()));
-    connect(m_pAdvtsment, SIGNAL(SignalLoadFlashFinish()), this, SLOT(SlotLoadFlashFinished()));
     if (m_pMiniPort)
         connect(m_pMiniPort, SIGNAL(SignalActiveWidow()), this, SLOT(SlotActiveWindow()));
 }
@@ -470,6 +516,29 @@ void XeluPlayerMainWindow::InitLogin()
         m_pLoginCtroller->Login(name, m_pLoginCtroller->GetPasswd(name), m_pLoginCtroller->IsRemberAccount(name),
                                 m_pLoginCtroller->IsAutoLogin(name));
     }
+}
+
+void XeluPlayerMainWindow::InitWebEngine()
+{
+    // The shared page, made by the list controller, queues the songs its
+    // pages download and passes the login state to the download manager.
+    PageDownloadLink::attach(m_pListControler->AttachWebPage());
+    // Made with the window, the portal's view came first in the window's
+    // focus chain and took the focus when the window was activated; it
+    // takes its place in the chain and the focus, unless the focus has
+    // moved on since the activation gave it.
+    QWidget *focus = window()->focusWidget();
+    const bool focusAsActivated = !focus || focus == firstTabFocusable(window());
+    m_pMiniportUiCtrl->attachWebEngine();
+    QWidget *view = m_pMiniportUiCtrl->loader()->webView();
+    if (view && focusAsActivated && firstTabFocusable(window()) == view)
+        view->setFocus(Qt::ActiveWindowFocusReason);
+    // The advert banner waits hidden, without a parent, until its page has loaded.
+    m_pAdvtsment = new Advtsment(nullptr);
+    m_pAdvtsment->hide();
+    connect(m_pAdvtsment, SIGNAL(SignalLoadFlashFinish()), this, SLOT(SlotLoadFlashFinished()));
+    m_bStartupFinished = true;
+    emit startupFinished();
 }
 
 // ---------------------------------------------------------------------------

@@ -49,10 +49,14 @@ public:
     void GetPressPos();
     void globlMove(QPoint offset);
     void manageWindowStatus();
+    // The web engine's windows are made after the first window has painted.
+    bool isStartupFinished() const { return m_bStartupFinished; }
 
 signals:
     void hideShowMiniPort(bool shown);
     void sendShowHideBackendImage(bool show);
+    // Everything made at start exists, the web engine's windows included.
+    void startupFinished();
 
 public slots:
     void SlotCloseApplication();
@@ -105,6 +109,9 @@ private:
     void initMiniWindowSignalSlots();
     void initSignalSlots();
     void InitLogin();
+    // The shared web page, the portal's web view and the advert banner,
+    // made once the first window has painted.
+    void InitWebEngine();
 
     void ShowNormalUI();
     void ShowMiniUI();
@@ -135,6 +142,7 @@ private:
     int m_nSkinNumber = 0;
     bool m_bLoginWindowAllowed = true;
     bool m_bMiniRestoreDone = false;
+    bool m_bStartupFinished = false;
 
     Ui_XeluPlayerMainWindow *ui = nullptr;
     BumpMmanager *m_pBumpManager = nullptr;

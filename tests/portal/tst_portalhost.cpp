@@ -47,6 +47,8 @@ private slots:
         m_service.page("/a.html", "<html><body>a</body></html>");
         m_service.page("/b.html", "<html><body>b</body></html>");
         m_host.reset(new MiniportUiCongtrol);
+        // As the program does once its first window is up.
+        m_host->attachWebEngine();
         m_frame = m_host->loadUi(QStringLiteral("testName"), nullptr);
         QVERIFY(m_frame);
         m_frame->show();
