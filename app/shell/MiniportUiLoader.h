@@ -27,6 +27,10 @@ public:
     // The web view of the service's pages, made on the first call and put
     // into the frame (none without a frame).
     CWebView *attachWebView();
+    // The frame's two pages that the program makes once its first window
+    // is up: the web view and the download panel, each in the place of the
+    // window's focus chain it had when both were made with the frame.
+    void attachPages();
     CWebView *webView() const { return m_view; }
     // The download panel ("FetchFrame1"), made and wired on the first call;
     // null when the plug-in is missing or of another interface.
@@ -68,9 +72,9 @@ public:
     // The frame made at construction; both arguments are ignored.
     MiniPortBaseClass *loadUi(const QString &name, QWidget *parent);
     MiniportUiLoader *loader() const { return m_loader; }
-    // The web engine's part: the frame's web view and the shared page's page
-    // requests. The program attaches it once its first window is up.
-    void attachWebEngine();
+    // The frame's web view and download panel (see MiniportUiLoader), and
+    // the shared page's page requests: made once the first window is up.
+    void attachPages();
 
     // A page name of page script: "download", "miniportal", anything else.
     static MiniPort::PAGE pageOfName(const QString &name);
@@ -80,5 +84,5 @@ public slots:
 
 private:
     MiniportUiLoader *m_loader;
-    bool m_webAttached = false;
+    bool m_pagesAttached = false;
 };

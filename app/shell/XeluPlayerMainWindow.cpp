@@ -190,9 +190,7 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
         window()->show();
         m_bPortalShown = m_bOpenPortalAtStart;
     }
-    new AfterFirstPaint(m_bMiniMode ? m_pMiniSkin : window(), [this] { InitWebEngine(); });
-    // Once the window is up, the lists read at start have been read.
-    QTimer::singleShot(0, this, &XeluPlayerMainWindow::ReportSetAsideLists);
+    new AfterFirstPaint(m_bMiniMode ? m_pMiniSkin : window(), [this] { InitAfterFirstPaint(); });
 }
 
 void XeluPlayerMainWindow::ReportSetAsideLists()
@@ -518,7 +516,7 @@ void XeluPlayerMainWindow::InitLogin()
     }
 }
 
-void XeluPlayerMainWindow::InitWebEngine()
+void XeluPlayerMainWindow::InitAfterFirstPaint()
 {
     // The shared page, made by the list controller, queues the songs its
     // pages download and passes the login state to the download manager.
@@ -529,7 +527,7 @@ void XeluPlayerMainWindow::InitWebEngine()
     // moved on since the activation gave it.
     QWidget *focus = window()->focusWidget();
     const bool focusAsActivated = !focus || focus == firstTabFocusable(window());
-    m_pMiniportUiCtrl->attachWebEngine();
+    m_pMiniportUiCtrl->attachPages();
     QWidget *view = m_pMiniportUiCtrl->loader()->webView();
     if (view && focusAsActivated && firstTabFocusable(window()) == view)
         view->setFocus(Qt::ActiveWindowFocusReason);
@@ -539,6 +537,8 @@ void XeluPlayerMainWindow::InitWebEngine()
     connect(m_pAdvtsment, SIGNAL(SignalLoadFlashFinish()), this, SLOT(SlotLoadFlashFinished()));
     m_bStartupFinished = true;
     emit startupFinished();
+    // The lists read at start, the download list among them, have been read.
+    QTimer::singleShot(0, this, &XeluPlayerMainWindow::ReportSetAsideLists);
 }
 
 // ---------------------------------------------------------------------------

@@ -49,13 +49,15 @@ public:
     void GetPressPos();
     void globlMove(QPoint offset);
     void manageWindowStatus();
-    // The web engine's windows are made after the first window has painted.
+    // The web engine's windows and the download panel are made after the
+    // first window has painted.
     bool isStartupFinished() const { return m_bStartupFinished; }
 
 signals:
     void hideShowMiniPort(bool shown);
     void sendShowHideBackendImage(bool show);
-    // Everything made at start exists, the web engine's windows included.
+    // Everything made at start exists, the web engine's windows and the
+    // download panel included.
     void startupFinished();
 
 public slots:
@@ -109,9 +111,10 @@ private:
     void initMiniWindowSignalSlots();
     void initSignalSlots();
     void InitLogin();
-    // The shared web page, the portal's web view and the advert banner,
-    // made once the first window has painted.
-    void InitWebEngine();
+    // What the first window does not show, made once it has painted: the
+    // shared web page, the portal's web view and download panel, and the
+    // advert banner.
+    void InitAfterFirstPaint();
 
     void ShowNormalUI();
     void ShowMiniUI();

@@ -90,7 +90,7 @@ private slots:
         PageDownloadLink::attach(CWebPage::sharedPage());
         m_host.reset(new MiniportUiCongtrol);
         // As the program does once its first window is up.
-        m_host->attachWebEngine();
+        m_host->attachPages();
         m_frame = m_host->loadUi(QString(), nullptr);
         QVERIFY(m_frame);
         QVERIFY(loader()->loadDownLoadModle());
