@@ -321,10 +321,24 @@ void XeluPlayerMainWindow::initUIClass()
     connect(m_pSkinManager, SIGNAL(SkinChange(int)), this, SLOT(SkinChange(int)));
     if (m_pMiniPort)
         m_pSkinManager->AddEffectWidget(m_pMiniPort);
-    InitGlobalMenu();
     m_pDockMenu = new DockMenu(this);
     m_pMusicPlayBE->SetDockMenu(m_pDockMenu);
+    connect(m_pDockMenu, SIGNAL(login()), this, SLOT(SlotOpenLoginWindow()));
+    connect(m_pDockMenu, SIGNAL(loginOff()), this, SLOT(SlotLogout()));
+    connect(m_pDockMenu, SIGNAL(setting()), m_pSettingBe, SLOT(ShowSettingWindow()));
+    connect(m_pDockMenu, SIGNAL(preMusic()), m_pMusicPlayBE, SLOT(SlotPre()));
+    connect(m_pDockMenu, SIGNAL(nextMusic()), m_pMusicPlayBE, SLOT(SlotNext()));
+    connect(m_pDockMenu, SIGNAL(playMusic()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
+}
+
+void XeluPlayerMainWindow::InitMenus()
+{
+    if (m_pMainMenu)
+        return;
+    InitGlobalMenu();
     InitMainMenu();
+    m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
+    m_pGlobalRightMenu->setBGPic(BundlePaths::thirdPartyDir());
 }
 
 void XeluPlayerMainWindow::InitGlobalMenu()
@@ -397,21 +411,16 @@ void XeluPlayerMainWindow::InitMainMenu()
     connect(m_pMainMenu, SIGNAL(sendUpLoadList()), m_pMainLabelBE, SLOT(SlotUploadList()));
     connect(m_pMainMenu, SIGNAL(sendSkinSelectedNumber(int)), this, SLOT(SkinChange(int)));
     connect(m_pMainMenu, SIGNAL(sendMenuCommand(int)), m_pMainLabelBE, SLOT(SlotSortSwapMode(int)));
-
-    connect(m_pDockMenu, SIGNAL(login()), this, SLOT(SlotOpenLoginWindow()));
-    connect(m_pDockMenu, SIGNAL(loginOff()), this, SLOT(SlotLogout()));
-    connect(m_pDockMenu, SIGNAL(setting()), m_pSettingBe, SLOT(ShowSettingWindow()));
-    connect(m_pDockMenu, SIGNAL(preMusic()), m_pMusicPlayBE, SLOT(SlotPre()));
-    connect(m_pDockMenu, SIGNAL(nextMusic()), m_pMusicPlayBE, SLOT(SlotNext()));
-    connect(m_pDockMenu, SIGNAL(playMusic()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
 }
 
 void XeluPlayerMainWindow::InitUi()
 {
     const QString skinPath = skinPathOf(skinSetting());
     SetSkin(skinPath);
-    m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
-    m_pGlobalRightMenu->setBGPic(BundlePaths::thirdPartyDir());
+    if (m_pMainMenu) {
+        m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
+        m_pGlobalRightMenu->setBGPic(BundlePaths::thirdPartyDir());
+    }
     m_pPlayList->setCHPic(BundlePaths::thirdPartyDir());
     m_pSettingBe->SetSkin(skinPath);
     m_pSkinManager->SetSkin(skinPath);
@@ -518,6 +527,8 @@ void XeluPlayerMainWindow::InitLogin()
 
 void XeluPlayerMainWindow::InitAfterFirstPaint()
 {
+    // The menus open at a click (the main menu at once if clicked sooner).
+    InitMenus();
     // The shared page, made by the list controller, queues the songs its
     // pages download and passes the login state to the download manager.
     PageDownloadLink::attach(m_pListControler->AttachWebPage());
@@ -655,13 +666,16 @@ void XeluPlayerMainWindow::SlotMinimizeApplication()
         m_pMiniSkin->showMinimized();
     else
         window()->showMinimized();
-    m_pMainMenu->setAllMenuHide();
+    if (m_pMainMenu)
+        m_pMainMenu->setAllMenuHide();
 }
 
 void XeluPlayerMainWindow::SlotActiveWindow()
 {
-    m_pGlobalRightMenu->setAllMenuHide();
-    m_pMainMenu->setAllMenuHide();
+    if (m_pMainMenu) {
+        m_pGlobalRightMenu->setAllMenuHide();
+        m_pMainMenu->setAllMenuHide();
+    }
     m_pPlayList->respHideMenus();
     if (m_bMiniMode) {
         if (m_pMiniSkin->isActiveWindow()) {
@@ -723,7 +737,8 @@ void XeluPlayerMainWindow::SlotMiniApplication()
         m_pMiniSkin->hide();
         m_pMusicPlayUiControl->InitUiInfo(MusicPlayUiControl::FullSizeSkin);
     }
-    m_pMainMenu->setAllMenuHide();
+    if (m_pMainMenu)
+        m_pMainMenu->setAllMenuHide();
 }
 
 // ---------------------------------------------------------------------------
@@ -809,7 +824,8 @@ void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
         m_pMainLabelBE->SetAutoLogin(m_pLoginCtroller->IsAutoLogin(name));
         m_pMainLabelBE->SetLogin(true);
         m_pMusicPlayBE->SetLogin(true, name);
-        m_pMainMenu->respLogState(true);
+        if (m_pMainMenu)
+            m_pMainMenu->respLogState(true);
         m_bLogin = true;
         m_pDockMenu->setLoginStatus(false);
     }
@@ -822,7 +838,8 @@ void XeluPlayerMainWindow::logoutReset()
 {
     m_pMainLabelBE->SetLogin(false);
     m_pMusicPlayBE->SetLogin(false, QString());
-    m_pMainMenu->respLogState(false);
+    if (m_pMainMenu)
+        m_pMainMenu->respLogState(false);
     m_bLogin = false;
 }
 
@@ -863,6 +880,7 @@ void XeluPlayerMainWindow::SlotLogout()
 
 void XeluPlayerMainWindow::SlotOpenMainMenu()
 {
+    InitMenus();
     InitMainMenuInfo();
     giveShortcutTexts(m_pMainMenu, nullptr);
     m_pMainMenu->raise();
@@ -990,7 +1008,7 @@ void XeluPlayerMainWindow::placeAdvert()
 void XeluPlayerMainWindow::mousePressEvent(QMouseEvent *event)
 {
     m_pPlayList->respHideMenus();
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && m_pGlobalRightMenu)
         m_pGlobalRightMenu->setAllMenuHide();
     GetPressPos();
     QWidget::mousePressEvent(event);

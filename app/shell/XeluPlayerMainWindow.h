@@ -104,6 +104,8 @@ private:
     void LoadSettings();
     void initBEClass();
     void initUIClass();
+    // The right-click and main menus, made once after the first paint.
+    void InitMenus();
     void InitGlobalMenu();
     void InitMainMenu();
     void InitUi();
@@ -112,8 +114,8 @@ private:
     void initSignalSlots();
     void InitLogin();
     // What the first window does not show, made once it has painted: the
-    // shared web page, the portal's web view and download panel, and the
-    // advert banner.
+    // menus, the shared web page, the portal's web view and download panel,
+    // and the advert banner.
     void InitAfterFirstPaint();
 
     void ShowNormalUI();
