@@ -25,24 +25,17 @@ CListControler::CListControler()
     : QObject(nullptr)
 {
     Harmovo::registerCoreMetaTypes();
-    if (!CWebPage::s_webPage)
-        CWebPage::s_webPage = new CWebPage(nullptr);
-    m_webPage = CWebPage::s_webPage;
     m_loginCtrl = LoginCtroller::GetLoginCtrIns();
     m_randModel = new RandomListModel;
     m_favMgr = FavoriteListModelMgr::GetInsCollModMgr();
 
     connect(m_randModel, &RandomListModel::NewRandMusicLst, this, &CListControler::RecRandMusicLst);
     connect(m_randModel, &RandomListModel::NetwkError, this, &CListControler::NetwkError);
-    connect(m_webPage, &CWebPage::AddSong, this, &CListControler::AddSongEvent);
-    connect(m_webPage, &CWebPage::AddSongList, this, &CListControler::AddSongListEvent);
     connect(m_loginCtrl, &LoginCtroller::LoginData, this, &CListControler::GetLoginData);
     connect(m_loginCtrl, &LoginCtroller::LogoutFromPlayer, this, &CListControler::Logout);
     // A refused or failed attempt leaves nobody logged in.
     connect(m_loginCtrl, &LoginCtroller::PasswdErr, this, &CListControler::loginFailed);
     connect(m_loginCtrl, &LoginCtroller::LoginFail, this, &CListControler::loginFailed);
-    connect(m_webPage, &CWebPage::WebLogin, this, &CListControler::WebLogin);
-    connect(m_webPage, &CWebPage::WebLogout, this, &CListControler::WebLogout);
     connect(this, &CListControler::WebLogout, this, &CListControler::Logout);
     connect(m_favMgr, &FavoriteListModelMgr::DiffList, this, &CListControler::DiffList);
     connect(m_favMgr, &FavoriteListModelMgr::DownldSucc, this, &CListControler::DownldSucc);
@@ -50,6 +43,18 @@ CListControler::CListControler()
     connect(m_favMgr, &FavoriteListModelMgr::UploadSucc, this, &CListControler::UploadSucc);
     connect(m_favMgr, &FavoriteListModelMgr::UploadFail, this, &CListControler::UploadFail);
     connect(m_favMgr, &FavoriteListModelMgr::NoServerData, this, &CListControler::NoServerData);
+}
+
+CWebPage *CListControler::AttachWebPage()
+{
+    if (m_webPage)
+        return m_webPage;
+    m_webPage = CWebPage::sharedPage();
+    connect(m_webPage, &CWebPage::AddSong, this, &CListControler::AddSongEvent);
+    connect(m_webPage, &CWebPage::AddSongList, this, &CListControler::AddSongListEvent);
+    connect(m_webPage, &CWebPage::WebLogin, this, &CListControler::WebLogin);
+    connect(m_webPage, &CWebPage::WebLogout, this, &CListControler::WebLogout);
+    return m_webPage;
 }
 
 ListModel *CListControler::localModel() const
@@ -394,13 +399,13 @@ void CListControler::GetLoginData(const QString &loginName, const QString &nickn
 {
     if (loginName.isEmpty() || nickname.isEmpty() || passwordCipher.isEmpty() || loginReply.isEmpty())
         return;
-    m_webPage->SetLoginInfo(loginName, nickname, passwordCipher, loginReply);
+    AttachWebPage()->SetLoginInfo(loginName, nickname, passwordCipher, loginReply);
     m_loggedIn = true;
 }
 
 void CListControler::Logout()
 {
-    m_webPage->Logout();
+    AttachWebPage()->Logout();
     m_loggedIn = false;
     m_favMgr->ClearStates();
 }

@@ -27,6 +27,10 @@ class CListControler : public QObject
     Q_OBJECT
 public:
     static CListControler *GetCtrlInstance();
+    // The shared web page, made here on the first call and connected: its
+    // pages add songs and ask for the login window. The program makes it
+    // once its first window is up; a login or logout makes it sooner.
+    CWebPage *AttachWebPage();
 
     // The local and free-listen lists.
     void InsertNode(const QString &name, const MB::MusicInfor &song, int row);
@@ -120,7 +124,7 @@ private:
     // A favourite list's model while logged in; null otherwise.
     ListModel *favModel(const QString &name) const;
 
-    CWebPage *m_webPage;
+    CWebPage *m_webPage = nullptr;
     RandomListModel *m_randModel;
     FavoriteListModelMgr *m_favMgr;
     LoginCtroller *m_loginCtrl;

@@ -21,6 +21,42 @@ Interface *createIfOffered(const QString &className)
     return QuzoUiLoader::create<Interface>(className, nullptr);
 }
 
+// Puts widgets that joined the window's focus chain last (at its end) just
+// before anchor, in the order given, as if they had been made before it:
+// every widget that takes the focus from anchor on is moved behind them, in
+// its order. Tab then visits the widgets as before, and a focus widget that
+// is hidden hands the focus to the same neighbour.
+void placeInFocusChainBefore(const QList<QWidget *> &newcomers, QWidget *anchor)
+{
+    QWidget *window = anchor->window();
+    auto isNew = [&newcomers](QWidget *w) {
+        for (QWidget *newcomer : newcomers) {
+            if (newcomer == w || newcomer->isAncestorOf(w))
+                return true;
+        }
+        return false;
+    };
+    // The focus takers in chain order; a compound one moves with the
+    // children that follow it.
+    auto takers = [window](QWidget *from, auto keep) {
+        QList<QWidget *> found;
+        for (QWidget *w = from; w && w != window; w = w->nextInFocusChain()) {
+            if (w->focusPolicy() == Qt::NoFocus || !keep(w))
+                continue;
+            if (!found.isEmpty() && found.last()->isAncestorOf(w))
+                continue;
+            found << w;
+        }
+        return found;
+    };
+    QList<QWidget *> ordered;
+    for (QWidget *newcomer : newcomers)
+        ordered += takers(newcomer, [newcomer](QWidget *w) { return w == newcomer || newcomer->isAncestorOf(w); });
+    ordered += takers(anchor, [&isNew](QWidget *w) { return !isNew(w); });
+    for (int i = 1; i < ordered.size(); ++i)
+        QWidget::setTabOrder(ordered.at(i - 1), ordered.at(i));
+}
+
 } // namespace
 
 MiniportUiLoader::MiniportUiLoader(QObject *parent)
@@ -30,6 +66,14 @@ MiniportUiLoader::MiniportUiLoader(QObject *parent)
     m_frame = createIfOffered<MiniPortBaseClass>(QStringLiteral("PortalFrame1"));
     if (!m_frame)
         return;
+    connect(m_frame, &MiniPortBaseClass::webAction, this, &MiniportUiLoader::vebSlot);
+    connect(m_frame, &MiniPortBaseClass::currentPageChange, this, &MiniportUiLoader::setCurrentPage);
+}
+
+CWebView *MiniportUiLoader::attachWebView()
+{
+    if (m_view || !m_frame)
+        return m_view;
     m_view = new CWebView(m_frame);
     m_view->page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
     m_view->page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
@@ -37,9 +81,28 @@ MiniportUiLoader::MiniportUiLoader(QObject *parent)
     connect(m_view, &CWebView::NetwkErr, m_frame, &MiniPortBaseClass::SLOT_NetwkErr);
     connect(m_view, &CWebView::NetwkOK, m_frame, &MiniPortBaseClass::SLOT_NetwkOK);
     connect(m_view, &CWebView::loadProgress, m_frame, &MiniPortBaseClass::SLOT_loadProgress);
-    connect(m_frame, &MiniPortBaseClass::webAction, this, &MiniportUiLoader::vebSlot);
-    connect(m_frame, &MiniPortBaseClass::currentPageChange, this, &MiniportUiLoader::setCurrentPage);
+    return m_view;
+}
+
+void MiniportUiLoader::attachPages()
+{
+    if (!m_frame)
+        return;
+    // The widget that followed the frame's own children in the focus chain
+    // before the two pages joined it.
+    QWidget *window = m_frame->window();
+    QWidget *anchor = m_frame->nextInFocusChain();
+    while (anchor != window && m_frame->isAncestorOf(anchor))
+        anchor = anchor->nextInFocusChain();
+    attachWebView();
     loadDownLoadModle();
+    // Their place when they were made with the frame: the view, then the
+    // download panel, before whatever joined the window after the frame.
+    QList<QWidget *> pages{m_view};
+    if (m_panel)
+        pages << m_panel;
+    if (anchor != window)
+        placeInFocusChainBefore(pages, anchor);
 }
 
 DownLoadBaseClass *MiniportUiLoader::loadDownLoadModle()
@@ -162,6 +225,14 @@ MiniportUiCongtrol::MiniportUiCongtrol(QObject *parent)
     : QObject(parent)
     , m_loader(new MiniportUiLoader(this))
 {
+}
+
+void MiniportUiCongtrol::attachPages()
+{
+    if (m_pagesAttached)
+        return;
+    m_pagesAttached = true;
+    m_loader->attachPages();
     connect(CWebPage::sharedPage(), &CWebPage::SignalShowPage, this, &MiniportUiCongtrol::setThePage);
 }
 

@@ -24,6 +24,13 @@ public:
 
     // The frame; null when the plug-in is missing or of another interface.
     MiniPortBaseClass *loadMiniPortFram() const { return m_frame; }
+    // The web view of the service's pages, made on the first call and put
+    // into the frame (none without a frame).
+    CWebView *attachWebView();
+    // The frame's two pages that the program makes once its first window
+    // is up: the web view and the download panel, each in the place of the
+    // window's focus chain it had when both were made with the frame.
+    void attachPages();
     CWebView *webView() const { return m_view; }
     // The download panel ("FetchFrame1"), made and wired on the first call;
     // null when the plug-in is missing or of another interface.
@@ -66,6 +73,9 @@ public:
     // The frame made at construction; both arguments are ignored.
     MiniPortBaseClass *loadUi(const QString &name, QWidget *parent);
     MiniportUiLoader *loader() const { return m_loader; }
+    // The frame's web view and download panel (see MiniportUiLoader), and
+    // the shared page's page requests: made once the first window is up.
+    void attachPages();
 
     // A page name of page script: "download", "miniportal", anything else.
     static MiniPort::PAGE pageOfName(const QString &name);
@@ -75,4 +85,5 @@ public slots:
 
 private:
     MiniportUiLoader *m_loader;
+    bool m_pagesAttached = false;
 };

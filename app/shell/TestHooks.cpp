@@ -3,6 +3,7 @@
 #include "app/downloads/DownloadMusicControl.h"
 #include "app/housekeeping/LogDataBase.h"
 #include "app/menus/GlobalMenuItem.h"
+#include "app/shell/XeluPlayerMainWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -631,7 +632,13 @@ void listenForCommands(QObject *controller)
         });
     }
     if (reportWindows) {
-        QTimer::singleShot(0, controller, [] { report(QStringLiteral("ready")); });
+        // Ready once everything made at start exists.
+        auto ready = [] { report(QStringLiteral("ready")); };
+        auto *window = qobject_cast<XeluPlayerMainWindow *>(controller);
+        if (window && !window->isStartupFinished())
+            QObject::connect(window, &XeluPlayerMainWindow::startupFinished, controller, ready);
+        else
+            QTimer::singleShot(0, controller, ready);
         // Every quit path has recorded its stop event by now.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, controller, [] {
             report(QStringLiteral("quitting"));

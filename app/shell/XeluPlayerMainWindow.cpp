@@ -19,6 +19,7 @@
 #include "app/downloads/DownloadMusicXmlManager.h"
 #include "app/downloads/PageDownloadLink.h"
 #include "app/online/CWebPage.h"
+#include "app/online/CWebView.h"
 #include "app/housekeeping/CMacUpdateDialog.h"
 #include "app/housekeeping/LogManager.h"
 #include "app/lyrics/DeskLyrics.h"
@@ -59,6 +60,8 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
 const QString kFirstSkin = QStringLiteral("/../Resource/pottery");
@@ -71,6 +74,55 @@ const QSize kFirstOuterSize(752, 465);
 const int kPortalWidthMargin = 31;
 
 enum : int { MinimizedMarker = 80, RestoredMarker = 81 };
+
+// A window that has not painted this long after its show (hidden at once,
+// or a platform that paints nothing) no longer holds back what waits for it.
+const int kFirstPaintWaitMs = 500;
+
+// The widget that activating the window gives the focus to when none has it:
+// the first one of its focus chain that takes the focus by Tab.
+QWidget *firstTabFocusable(QWidget *window)
+{
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window) && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+// Runs a step in the turn of the event loop after the window's first paint,
+// so that the step's work does not delay what the user sees first.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> step)
+        : QObject(window)
+        , m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(kFirstPaintWaitMs, this, &AfterFirstPaint::run);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, &AfterFirstPaint::run);
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!m_step)
+            return;
+        const std::function<void()> step = std::move(m_step);
+        m_step = nullptr;
+        deleteLater();
+        step();
+    }
+
+    std::function<void()> m_step;
+};
 
 // A skin folder setting is relative to the application folder (bin/).
 QString skinPathOf(const QString &stored)
@@ -140,8 +192,7 @@ XeluPlayerMainWindow::XeluPlayerMainWindow(QWidget *parent)
         m_bPortalShown = m_bOpenPortalAtStart;
     }
     initMediaControls();
-    // Once the window is up, the lists read at start have been read.
-    QTimer::singleShot(0, this, &XeluPlayerMainWindow::ReportSetAsideLists);
+    new AfterFirstPaint(m_bMiniMode ? m_pMiniSkin : window(), [this] { InitAfterFirstPaint(); });
 }
 
 void XeluPlayerMainWindow::ReportSetAsideLists()
@@ -226,9 +277,6 @@ void XeluPlayerMainWindow::LoadSettings()
 void XeluPlayerMainWindow::initBEClass()
 {
     m_pListControler = CListControler::GetCtrlInstance();
-    // The shared page, made by the list controller, queues the songs its
-    // pages download and passes the login state to the download manager.
-    PageDownloadLink::attach(CWebPage::sharedPage());
     m_pBumpManager = new BumpMmanager(window());
     m_pBumpManager->AddViewWidget(window());
     m_pMusicPlayBE = new MusicPlayBE(this);
@@ -278,13 +326,24 @@ void XeluPlayerMainWindow::initUIClass()
     connect(m_pSkinManager, SIGNAL(SkinChange(int)), this, SLOT(SkinChange(int)));
     if (m_pMiniPort)
         m_pSkinManager->AddEffectWidget(m_pMiniPort);
-    InitGlobalMenu();
-    // The advert banner waits hidden, without a parent, until its page has loaded.
-    m_pAdvtsment = new Advtsment(nullptr);
-    m_pAdvtsment->hide();
     m_pDockMenu = new DockMenu(this);
     m_pMusicPlayBE->SetDockMenu(m_pDockMenu);
+    connect(m_pDockMenu, SIGNAL(login()), this, SLOT(SlotOpenLoginWindow()));
+    connect(m_pDockMenu, SIGNAL(loginOff()), this, SLOT(SlotLogout()));
+    connect(m_pDockMenu, SIGNAL(setting()), m_pSettingBe, SLOT(ShowSettingWindow()));
+    connect(m_pDockMenu, SIGNAL(preMusic()), m_pMusicPlayBE, SLOT(SlotPre()));
+    connect(m_pDockMenu, SIGNAL(nextMusic()), m_pMusicPlayBE, SLOT(SlotNext()));
+    connect(m_pDockMenu, SIGNAL(playMusic()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
+}
+
+void XeluPlayerMainWindow::InitMenus()
+{
+    if (m_pMainMenu)
+        return;
+    InitGlobalMenu();
     InitMainMenu();
+    m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
+    m_pGlobalRightMenu->setBGPic(BundlePaths::thirdPartyDir());
 }
 
 void XeluPlayerMainWindow::InitGlobalMenu()
@@ -357,21 +416,16 @@ void XeluPlayerMainWindow::InitMainMenu()
     connect(m_pMainMenu, SIGNAL(sendUpLoadList()), m_pMainLabelBE, SLOT(SlotUploadList()));
     connect(m_pMainMenu, SIGNAL(sendSkinSelectedNumber(int)), this, SLOT(SkinChange(int)));
     connect(m_pMainMenu, SIGNAL(sendMenuCommand(int)), m_pMainLabelBE, SLOT(SlotSortSwapMode(int)));
-
-    connect(m_pDockMenu, SIGNAL(login()), this, SLOT(SlotOpenLoginWindow()));
-    connect(m_pDockMenu, SIGNAL(loginOff()), this, SLOT(SlotLogout()));
-    connect(m_pDockMenu, SIGNAL(setting()), m_pSettingBe, SLOT(ShowSettingWindow()));
-    connect(m_pDockMenu, SIGNAL(preMusic()), m_pMusicPlayBE, SLOT(SlotPre()));
-    connect(m_pDockMenu, SIGNAL(nextMusic()), m_pMusicPlayBE, SLOT(SlotNext()));
-    connect(m_pDockMenu, SIGNAL(playMusic()), m_pMusicPlayUiControl, SLOT(SetPlayPause()));
 }
 
 void XeluPlayerMainWindow::InitUi()
 {
     const QString skinPath = skinPathOf(skinSetting());
     SetSkin(skinPath);
-    m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
-    m_pGlobalRightMenu->setBGPic(BundlePaths::thirdPartyDir());
+    if (m_pMainMenu) {
+        m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
+        m_pGlobalRightMenu->setBGPic(BundlePaths::thirdPartyDir());
+    }
     m_pPlayList->setCHPic(BundlePaths::thirdPartyDir());
     m_pSettingBe->SetSkin(skinPath);
     m_pSkinManager->SetSkin(skinPath);
@@ -458,7 +512,6 @@ void XeluPlayerMainWindow::initSignalSlots()
     connect(m_pMusicPlayUiControl, SIGNAL(openViewList()), m_pUIControlShare, SLOT(SlotShowMiniListMenu()));
     connect(m_pMusicPlayBE, SIGNAL(SignalBEOpenMainMenu()), this, SLOT(SlotOpenMainMenu()));
     connect(m_pMusicPlayBE, SIGNAL(SignalOpenSetting()), m_pSettingBe, SLOT(ShowSettingWindow()));
-    connect(m_pAdvtsment, SIGNAL(SignalLoadFlashFinish()), this, SLOT(SlotLoadFlashFinished()));
     if (m_pMiniPort)
         connect(m_pMiniPort, SIGNAL(SignalActiveWidow()), this, SLOT(SlotActiveWindow()));
 }
@@ -476,6 +529,33 @@ void XeluPlayerMainWindow::InitLogin()
         m_pLoginCtroller->Login(name, m_pLoginCtroller->GetPasswd(name), m_pLoginCtroller->IsRemberAccount(name),
                                 m_pLoginCtroller->IsAutoLogin(name));
     }
+}
+
+void XeluPlayerMainWindow::InitAfterFirstPaint()
+{
+    // The menus open at a click (the main menu at once if clicked sooner).
+    InitMenus();
+    // The shared page, made by the list controller, queues the songs its
+    // pages download and passes the login state to the download manager.
+    PageDownloadLink::attach(m_pListControler->AttachWebPage());
+    // Made with the window, the portal's view came first in the window's
+    // focus chain and took the focus when the window was activated; it
+    // takes its place in the chain and the focus, unless the focus has
+    // moved on since the activation gave it.
+    QWidget *focus = window()->focusWidget();
+    const bool focusAsActivated = !focus || focus == firstTabFocusable(window());
+    m_pMiniportUiCtrl->attachPages();
+    QWidget *view = m_pMiniportUiCtrl->loader()->webView();
+    if (view && focusAsActivated && firstTabFocusable(window()) == view)
+        view->setFocus(Qt::ActiveWindowFocusReason);
+    // The advert banner waits hidden, without a parent, until its page has loaded.
+    m_pAdvtsment = new Advtsment(nullptr);
+    m_pAdvtsment->hide();
+    connect(m_pAdvtsment, SIGNAL(SignalLoadFlashFinish()), this, SLOT(SlotLoadFlashFinished()));
+    m_bStartupFinished = true;
+    emit startupFinished();
+    // The lists read at start, the download list among them, have been read.
+    QTimer::singleShot(0, this, &XeluPlayerMainWindow::ReportSetAsideLists);
 }
 
 // ---------------------------------------------------------------------------
@@ -592,13 +672,16 @@ void XeluPlayerMainWindow::SlotMinimizeApplication()
         m_pMiniSkin->showMinimized();
     else
         window()->showMinimized();
-    m_pMainMenu->setAllMenuHide();
+    if (m_pMainMenu)
+        m_pMainMenu->setAllMenuHide();
 }
 
 void XeluPlayerMainWindow::SlotActiveWindow()
 {
-    m_pGlobalRightMenu->setAllMenuHide();
-    m_pMainMenu->setAllMenuHide();
+    if (m_pMainMenu) {
+        m_pGlobalRightMenu->setAllMenuHide();
+        m_pMainMenu->setAllMenuHide();
+    }
     m_pPlayList->respHideMenus();
     if (m_bMiniMode) {
         if (m_pMiniSkin->isActiveWindow()) {
@@ -660,7 +743,8 @@ void XeluPlayerMainWindow::SlotMiniApplication()
         m_pMiniSkin->hide();
         m_pMusicPlayUiControl->InitUiInfo(MusicPlayUiControl::FullSizeSkin);
     }
-    m_pMainMenu->setAllMenuHide();
+    if (m_pMainMenu)
+        m_pMainMenu->setAllMenuHide();
 }
 
 // ---------------------------------------------------------------------------
@@ -746,7 +830,8 @@ void XeluPlayerMainWindow::SlotLoginSuccess(const QString &name)
         m_pMainLabelBE->SetAutoLogin(m_pLoginCtroller->IsAutoLogin(name));
         m_pMainLabelBE->SetLogin(true);
         m_pMusicPlayBE->SetLogin(true, name);
-        m_pMainMenu->respLogState(true);
+        if (m_pMainMenu)
+            m_pMainMenu->respLogState(true);
         m_bLogin = true;
         m_pDockMenu->setLoginStatus(false);
     }
@@ -759,7 +844,8 @@ void XeluPlayerMainWindow::logoutReset()
 {
     m_pMainLabelBE->SetLogin(false);
     m_pMusicPlayBE->SetLogin(false, QString());
-    m_pMainMenu->respLogState(false);
+    if (m_pMainMenu)
+        m_pMainMenu->respLogState(false);
     m_bLogin = false;
 }
 
@@ -800,6 +886,7 @@ void XeluPlayerMainWindow::SlotLogout()
 
 void XeluPlayerMainWindow::SlotOpenMainMenu()
 {
+    InitMenus();
     InitMainMenuInfo();
     giveShortcutTexts(m_pMainMenu, nullptr);
     m_pMainMenu->raise();
@@ -927,7 +1014,7 @@ void XeluPlayerMainWindow::placeAdvert()
 void XeluPlayerMainWindow::mousePressEvent(QMouseEvent *event)
 {
     m_pPlayList->respHideMenus();
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && m_pGlobalRightMenu)
         m_pGlobalRightMenu->setAllMenuHide();
     GetPressPos();
     QWidget::mousePressEvent(event);

@@ -50,10 +50,16 @@ public:
     void GetPressPos();
     void globlMove(QPoint offset);
     void manageWindowStatus();
+    // The web engine's windows and the download panel are made after the
+    // first window has painted.
+    bool isStartupFinished() const { return m_bStartupFinished; }
 
 signals:
     void hideShowMiniPort(bool shown);
     void sendShowHideBackendImage(bool show);
+    // Everything made at start exists, the web engine's windows and the
+    // download panel included.
+    void startupFinished();
 
 public slots:
     void SlotCloseApplication();
@@ -99,6 +105,8 @@ private:
     void LoadSettings();
     void initBEClass();
     void initUIClass();
+    // The right-click and main menus, made once after the first paint.
+    void InitMenus();
     void InitGlobalMenu();
     void InitMainMenu();
     void InitUi();
@@ -109,6 +117,10 @@ private:
     // The desktop's media controls, wired as the Dock menu is; offered on
     // the session bus once the back-ends exist.
     void initMediaControls();
+    // What the first window does not show, made once it has painted: the
+    // menus, the shared web page, the portal's web view and download panel,
+    // and the advert banner.
+    void InitAfterFirstPaint();
 
     void ShowNormalUI();
     void ShowMiniUI();
@@ -139,6 +151,7 @@ private:
     int m_nSkinNumber = 0;
     bool m_bLoginWindowAllowed = true;
     bool m_bMiniRestoreDone = false;
+    bool m_bStartupFinished = false;
 
     Ui_XeluPlayerMainWindow *ui = nullptr;
     BumpMmanager *m_pBumpManager = nullptr;

@@ -12,8 +12,15 @@
 // shared libraries each had mapped when its window appeared (FFmpeg's among
 // them) and each one's resident size 10 s after its start, with the FFmpeg
 // libraries the player has mapped by then (none until something plays).
+// A window's time is that of the first window that stays mapped (own_ms,
+// peer_ms); the player maps its compact skin for a moment while making it,
+// which own_first_ms, the first map of any window, counts.
+// With HARMOVO_BENCH_BEFORE naming another build's staged program (for
+// instance a copy of build/stage from before a change), that program is
+// started by turns with the two in the same home: before_ms, before_first_ms
+// and before_libs.
 // compare-peer.sh installs Audacious when it is missing and runs that case
-// under Xvfb.
+// under Xvfb at 1920x1080.
 //
 // Needs an X display: run it under Xvfb,
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_startup
@@ -180,24 +187,81 @@ public:
     bool waitForMap(Clock::time_point *when)
     {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMapTimeoutMs);
+        return nextEvent(deadline, [&](xcb_generic_event_t *event) {
+            if ((event->response_type & ~0x80) != XCB_MAP_NOTIFY)
+                return false;
+            *when = Clock::now();
+            return true;
+        });
+    }
+
+    // Windows mapped and unmapped until a window has stayed mapped for
+    // settle: the first one that did, and the first map of any window (a
+    // window shown and hidden again at once, as the player's compact skin
+    // is while it is made, counts only there). False on time-out.
+    // onMap is called at each map, and what it returns is handed back for
+    // the lasting window.
+    template <class OnMap>
+    bool waitForLastingMap(Clock::time_point *first, Clock::time_point *lasting, OnMap onMap,
+                           decltype(onMap()) *atLasting, std::chrono::milliseconds settle = std::chrono::milliseconds(700))
+    {
+        struct Mapped
+        {
+            xcb_window_t window;
+            Clock::time_point at;
+            decltype(onMap()) seen;
+        };
+        std::vector<Mapped> shown;
+        bool any = false;
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMapTimeoutMs);
+        for (;;) {
+            const Clock::time_point until = shown.empty() ? deadline : std::min(deadline, shown.front().at + settle);
+            const bool got = nextEvent(until, [&](xcb_generic_event_t *event) {
+                const int type = event->response_type & ~0x80;
+                if (type == XCB_MAP_NOTIFY) {
+                    const Clock::time_point now = Clock::now();
+                    if (!any)
+                        *first = now;
+                    any = true;
+                    shown.push_back({reinterpret_cast<xcb_map_notify_event_t *>(event)->window, now, onMap()});
+                } else if (type == XCB_UNMAP_NOTIFY) {
+                    const xcb_window_t gone = reinterpret_cast<xcb_unmap_notify_event_t *>(event)->window;
+                    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                                               [gone](const Mapped &m) { return m.window == gone; }),
+                                shown.end());
+                }
+                return true;
+            });
+            if (!shown.empty() && (!got || Clock::now() >= shown.front().at + settle)) {
+                *lasting = shown.front().at;
+                *atLasting = shown.front().seen;
+                return true;
+            }
+            if (!got)
+                return false;
+        }
+    }
+
+private:
+    // Hands events to take until it takes one; false once deadline passes.
+    template <class Take>
+    bool nextEvent(Clock::time_point deadline, Take take)
+    {
         for (;;) {
             while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-                const bool mapped = (event->response_type & ~0x80) == XCB_MAP_NOTIFY;
+                const bool taken = take(event);
                 std::free(event);
-                if (mapped) {
-                    *when = Clock::now();
+                if (taken)
                     return true;
-                }
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return false;
             pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-            poll(&fd, 1, int(left.count()));
+            poll(&fd, 1, int(left.count()) + 1);
         }
     }
 
-private:
     xcb_connection_t *m_connection;
     bool m_ok = false;
 };
@@ -349,7 +413,8 @@ Libraries librariesOf(pid_t pid)
 struct Start
 {
     bool shown = false;
-    double ms = 0;
+    double ms = 0;      // to the first window that stays mapped
+    double firstMs = 0; // to the first map of any window
     Libraries libraries;
     double residentMiB = -1;
     Libraries settledLibraries;
@@ -363,11 +428,13 @@ Start startAndStop(const char *program, const std::vector<std::string> &args, co
     Start start;
     const Clock::time_point begin = Clock::now();
     Launch launch = ProgramRun::spawn(program, args, env, false);
-    Clock::time_point mapped;
-    start.shown = launch.pid > 0 && watcher.waitForMap(&mapped);
+    Clock::time_point first, mapped;
+    const pid_t pid = launch.pid;
+    start.shown = launch.pid > 0
+        && watcher.waitForLastingMap(&first, &mapped, [pid] { return librariesOf(pid); }, &start.libraries);
     if (start.shown) {
-        start.libraries = librariesOf(launch.pid);
         start.ms = std::chrono::duration<double, std::milli>(mapped - begin).count();
+        start.firstMs = std::chrono::duration<double, std::milli>(first - begin).count();
         if (settle.count() > 0) {
             std::this_thread::sleep_until(begin + settle);
             start.residentMiB = statusMiB(launch.pid, "VmRSS");
@@ -417,8 +484,13 @@ void BM_BesideAudacious(benchmark::State &state)
         state.SkipWithError("a program showed no window");
         return;
     }
-    std::vector<double> own, peer;
-    Start ownLast, peerLast;
+    const QByteArray before = qgetenv("HARMOVO_BENCH_BEFORE");
+    if (!before.isEmpty() && !startAndStop(before.constData(), {}, env, true).shown) {
+        state.SkipWithError("the program of before showed no window");
+        return;
+    }
+    std::vector<double> own, peer, ownFirst, peerFirst, beforeMs, beforeFirst;
+    Start ownLast, peerLast, beforeLast;
     for (auto _ : state) {
         const Start a = startAndStop(HARMOVO_BENCH_PROGRAM, {}, env, true);
         const Start b = startAndStop(audacious, peerArgs, peerEnv, false);
@@ -426,8 +498,15 @@ void BM_BesideAudacious(benchmark::State &state)
             state.SkipWithError("a program showed no window");
             return;
         }
+        if (!before.isEmpty()) {
+            beforeLast = startAndStop(before.constData(), {}, env, true);
+            beforeMs.push_back(beforeLast.ms);
+            beforeFirst.push_back(beforeLast.firstMs);
+        }
         own.push_back(a.ms);
         peer.push_back(b.ms);
+        ownFirst.push_back(a.firstMs);
+        peerFirst.push_back(b.firstMs);
         ownLast = a;
         peerLast = b;
         state.SetIterationTime(a.ms / 1000.0);
@@ -438,6 +517,13 @@ void BM_BesideAudacious(benchmark::State &state)
     state.counters["own_ms"] = median(own);
     state.counters["peer_ms"] = median(peer);
     state.counters["ratio"] = median(own) / median(peer);
+    state.counters["own_first_ms"] = median(ownFirst);
+    state.counters["peer_first_ms"] = median(peerFirst);
+    if (!before.isEmpty()) {
+        state.counters["before_ms"] = median(beforeMs);
+        state.counters["before_first_ms"] = median(beforeFirst);
+        state.counters["before_libs"] = beforeLast.libraries.all;
+    }
     state.counters["own_libs"] = ownLast.libraries.all;
     state.counters["own_ffmpeg"] = ownLast.libraries.ffmpeg;
     state.counters["peer_libs"] = peerLast.libraries.all;

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The player's start beside a general-purpose player's (Audacious, Qt face),
-# started by turns under one Xvfb at 1280x800: installs Audacious when it is
+# started by turns under one Xvfb (1920x1080 at 96 dpi, no window manager;
+# HARMOVO_PEER_SCREEN=WxH for another size): installs Audacious when it is
 # missing, starts the local service on the port of the tests' installation
 # (so the portal's start page, with its page player, loads as it does for a
 # user online), then runs the interleaved case of the start-up benchmark.
@@ -19,5 +20,5 @@ HARMOVO_INSTALLATION="$root/tests/fixtures/installation.ini" \
 service=$!
 trap 'kill "$service" 2>/dev/null || true; wait "$service" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
+xvfb-run -a -s "-screen 0 ${HARMOVO_PEER_SCREEN:-1920x1080}x24 -dpi 96" \
     "$build/bench/bench_startup" --benchmark_filter=BM_BesideAudacious "$@"

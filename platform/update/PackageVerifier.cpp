@@ -2,9 +2,45 @@
 
 #include <QFile>
 
-#include <openssl/evp.h>
+#include <dlfcn.h>
 
-#include <memory>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace {
+
+const char kModuleName[] = "libharmovo-signature.so";
+
+using VerifyFunction = int (*)(const unsigned char *, size_t, const unsigned char *, size_t, const unsigned char *,
+                               size_t);
+
+// The signature module (OpenSSL) lies in the folder of this library; it is
+// loaded at the first check. Without it every check fails.
+VerifyFunction verifyFunction()
+{
+    static std::once_flag once;
+    static VerifyFunction function = nullptr;
+    std::call_once(once, [] {
+        std::string path = kModuleName;
+        Dl_info info;
+        if (dladdr(reinterpret_cast<void *>(&verifyFunction), &info) != 0 && info.dli_fname) {
+            const std::string self = info.dli_fname;
+            const size_t slash = self.rfind('/');
+            if (slash != std::string::npos)
+                path = self.substr(0, slash + 1) + kModuleName;
+        }
+        void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            std::fprintf(stderr, "harmovo: no signature checks: %s\n", dlerror());
+            return;
+        }
+        function = reinterpret_cast<VerifyFunction>(dlsym(module, "harmovo_verify_ed25519"));
+    });
+    return function;
+}
+
+} // namespace
 
 PackageVerifier::PackageVerifier(const QString &publicKeyBase64)
 {
@@ -43,17 +79,10 @@ bool PackageVerifier::verifyBytes(const unsigned char *data, size_t size, const 
 {
     if (!hasKey() || signature.size() != kSignatureBytes)
         return false;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                    reinterpret_cast<const unsigned char *>(m_key.constData()),
-                                    static_cast<size_t>(m_key.size())),
-        &EVP_PKEY_free);
-    if (!key)
-        return false;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
-        return false;
-    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                            static_cast<size_t>(signature.size()), data, size)
+    const VerifyFunction verify = verifyFunction();
+    return verify
+        && verify(reinterpret_cast<const unsigned char *>(m_key.constData()), static_cast<size_t>(m_key.size()),
+                  reinterpret_cast<const unsigned char *>(signature.constData()),
+                  static_cast<size_t>(signature.size()), data, size)
         == 1;
 }

@@ -89,6 +89,8 @@ private slots:
 
         PageDownloadLink::attach(CWebPage::sharedPage());
         m_host.reset(new MiniportUiCongtrol);
+        // As the program does once its first window is up.
+        m_host->attachPages();
         m_frame = m_host->loadUi(QString(), nullptr);
         QVERIFY(m_frame);
         QVERIFY(loader()->loadDownLoadModle());

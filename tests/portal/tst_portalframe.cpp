@@ -8,6 +8,7 @@
 #include "tests/common/TestSupport.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,6 +183,29 @@ private slots:
         const QObjectList children = m_frame->children();
         int viewAt = children.indexOf(m_view), pageAt = children.indexOf(page);
         QVERIFY(viewAt > pageAt);
+    }
+
+    // A view with the focus hands it to the retry button of the error page
+    // that replaces it, not to whatever follows the frame in the window.
+    void theErrorPageTakesTheFocusFromTheView()
+    {
+        QWidget window;
+        m_frame->setParent(&window);
+        auto *after = new QLineEdit(&window);
+        m_view->setFocusPolicy(Qt::StrongFocus);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        m_view->setFocus();
+        QVERIFY(m_view->hasFocus());
+        m_frame->SLOT_NetwkErr();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(child<QPushButton>(m_frame.get(), "refreshButton")));
+        // Without the focus, the error page leaves it where it is.
+        m_frame->SLOT_NetwkOK();
+        after->setFocus();
+        m_frame->SLOT_NetwkErr();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(after));
+        m_frame->setParent(nullptr);
     }
 
     // The frame keeps the network state; the error page and the web view

@@ -10,6 +10,8 @@
 #include "tests/common/TestSupport.h"
 #include "tests/web/WebTestSupport.h"
 
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,7 +28,9 @@ class TestPortalHost : public QObject
 
     WebTest::PageService m_service;
     std::unique_ptr<MiniportUiCongtrol> m_host;
+    QWidget m_window;
     MiniPortBaseClass *m_frame = nullptr;
+    QLineEdit *m_after = nullptr;
 
     CWebView *view() { return m_host->loader()->webView(); }
     int requestsTo(const std::string &path)
@@ -49,7 +53,12 @@ private slots:
         m_host.reset(new MiniportUiCongtrol);
         m_frame = m_host->loadUi(QStringLiteral("testName"), nullptr);
         QVERIFY(m_frame);
-        m_frame->show();
+        // In a window, as the program puts it, before a widget that joins
+        // the window later; the pages come once the window is up.
+        m_frame->setParent(&m_window);
+        m_after = new QLineEdit(&m_window);
+        m_window.show();
+        m_host->attachPages();
         QVERIFY(WebTest::waitForLoad(CWebPage::sharedPage()->mainFrame()));
     }
 
@@ -57,6 +66,23 @@ private slots:
     {
         m_host.reset();
         delete m_frame;
+    }
+
+    // Made after the window, the view and the download panel still come
+    // before what joined the window after the frame, as when they were made
+    // with it.
+    void thePagesKeepTheFrameSPlaceInTheFocusChain()
+    {
+        QList<QWidget *> order;
+        for (QWidget *w = m_window.nextInFocusChain(); w != &m_window; w = w->nextInFocusChain()) {
+            if (w->focusPolicy() != Qt::NoFocus)
+                order << w;
+        }
+        auto *table = m_host->loader()->loadDownLoadModle()->findChild<QAbstractItemView *>();
+        QVERIFY(table);
+        QVERIFY(order.indexOf(view()) >= 0);
+        QVERIFY(order.indexOf(view()) < order.indexOf(table));
+        QVERIFY(order.indexOf(table) < order.indexOf(m_after));
     }
 
     void theViewSitsInTheFrame()

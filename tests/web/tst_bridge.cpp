@@ -62,8 +62,8 @@ private slots:
         QVERIFY(m_service.startWithSongs(3));
         m_service.page("/blank.html", kBlank);
         // The list controller makes the shared page, as at start-up.
-        CListControler::GetCtrlInstance();
-        m_page = CWebPage::s_webPage;
+        m_page = CListControler::GetCtrlInstance()->AttachWebPage();
+        QCOMPARE(m_page, CWebPage::s_webPage);
         QVERIFY(m_page);
         QVERIFY(loadBlank());
         QCOMPARE(bridgeType(frame()), QStringLiteral("object"));

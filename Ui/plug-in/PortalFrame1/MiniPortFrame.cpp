@@ -5,6 +5,7 @@
 
 #include "ui_MiniPortFrame.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QSettings>
 
@@ -135,6 +136,9 @@ void MiniPortFrame::applyNetworkState()
 {
     const bool pages = m_ui->musicLib_btn->isChecked();
     const bool errorShown = pages && m_networkDown;
+    // The error page takes the focus from the view it replaces, as it does
+    // when it is shown before the window is first activated.
+    const bool viewHadFocus = m_webView && m_webView->hasFocus();
     if (m_webView) {
         m_webView->setVisible(pages && !m_networkDown);
         if (pages && !m_networkDown)
@@ -147,6 +151,10 @@ void MiniPortFrame::applyNetworkState()
         m_refreshPage->raise();
     else
         m_refreshPage->lower();
+    if (errorShown && viewHadFocus) {
+        if (auto *retry = m_refreshPage->findChild<QAbstractButton *>())
+            retry->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MiniPortFrame::SLOT_loadProgress(int percent)
