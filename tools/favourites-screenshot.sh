@@ -16,32 +16,13 @@
 # showed. Drives the program through its test hooks (HARMOVO_TEST_COMMANDS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$(pwd)"
-build="${HARMOVO_BUILD_DIR:-build}"
+build="$(realpath -m "${HARMOVO_BUILD_DIR:-build}")"
 out="$(realpath -m "${1:-$build/screenshots}")"
 mkdir -p "$out"
 . tools/program-hooks.sh
 build_then_xvfb "$out"
 
-work="$(mktemp -d "$out/.work.XXXXXX")"
-port=$((20000 + RANDOM % 20000))
-sample="$root/$build/run/sample"
-tools/sample-content.sh "$sample"
-sed -E "s#^(Host|PortalHost|AdvertHost|LogServer)=.*#\1=http://127.0.0.1:$port#" \
-    "$build/stage/Contents/Resources/installation.ini" >"$work/installation.ini"
-# The service enciphers its account's password with the same key text.
-export HARMOVO_INSTALLATION="$work/installation.ini"
-"$build/testbundle/Contents/bin/harmovo-service" --port "$port" --root "$sample" >/dev/null &
-service=$!
-mkfifo "$work/commands"
-cleanup() {
-    exec 3>&- 2>/dev/null || true
-    kill "$service" 2>/dev/null || true
-    [ -n "${player:-}" ] && kill "$player" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+start_service "$out"
 
 home="$work/home"
 mkdir -p "$home/.config" "$home/.local/share" "$home/Music" "$home/runtime"

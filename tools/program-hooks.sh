@@ -14,6 +14,34 @@ build_then_xvfb() {
     exec xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" "$0" "$@"
 }
 
+# Makes the working folder "$work" inside the output folder $1, with the
+# sample content in "$work/sample", and starts the local service on a free
+# port ("$port", its process "$service") with an installation that points
+# at it; at exit the service and "$player" end and the folder goes
+# (HARMOVO_SCREENSHOT_KEEP keeps it).
+start_service() {
+    work="$(mktemp -d "$1/.work.XXXXXX")"
+    [ -n "${HARMOVO_SCREENSHOT_KEEP:-}" ] && echo "work folder: $work" >&2
+    port=$((20000 + RANDOM % 20000))
+    sample="$work/sample"
+    tools/sample-content.sh "$sample"
+    sed -E "s#^(Host|PortalHost|AdvertHost|LogServer)=.*#\1=http://127.0.0.1:$port#" \
+        "$build/stage/Contents/Resources/installation.ini" >"$work/installation.ini"
+    export HARMOVO_INSTALLATION="$work/installation.ini"
+    "$build/testbundle/Contents/bin/harmovo-service" --port "$port" --root "$sample" >/dev/null &
+    service=$!
+    mkfifo "$work/commands"
+    trap end_service EXIT
+}
+
+end_service() {
+    exec 3>&- 2>/dev/null || true
+    kill "$service" 2>/dev/null || true
+    [ -n "${player:-}" ] && kill "$player" 2>/dev/null || true
+    wait 2>/dev/null || true
+    [ -n "${HARMOVO_SCREENSHOT_KEEP:-}" ] || rm -rf "$work"
+}
+
 # Waits for a report line containing $1 after line $2 (default 0).
 wait_for() {
     for _ in $(seq 200); do

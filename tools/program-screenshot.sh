@@ -42,26 +42,7 @@ mkdir -p "$out"
 . tools/program-hooks.sh
 build_then_xvfb "$out" "$skin"
 
-work="$(mktemp -d "$out/.work.XXXXXX")"
-[ -n "${HARMOVO_SCREENSHOT_KEEP:-}" ] && echo "work folder: $work" >&2
-port=$((20000 + RANDOM % 20000))
-sample="$work/sample"
-tools/sample-content.sh "$sample"
-sed -E "s#^(Host|PortalHost|AdvertHost|LogServer)=.*#\1=http://127.0.0.1:$port#" \
-    "$build/stage/Contents/Resources/installation.ini" >"$work/installation.ini"
-export HARMOVO_INSTALLATION="$work/installation.ini"
-
-"$build/testbundle/Contents/bin/harmovo-service" --port "$port" --root "$sample" >/dev/null &
-service=$!
-mkfifo "$work/commands"
-cleanup() {
-    exec 3>&- 2>/dev/null || true
-    kill "$service" 2>/dev/null || true
-    [ -n "${player:-}" ] && kill "$player" 2>/dev/null || true
-    wait 2>/dev/null || true
-    [ -n "${HARMOVO_SCREENSHOT_KEEP:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
+start_service "$out"
 
 # The desktop's browser: a stand-in that notes the address it is given.
 mkdir -p "$work/bin"
