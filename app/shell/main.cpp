@@ -7,6 +7,7 @@
 #include "app/core/BundlePaths.h"
 #include "app/core/InstallationConfig.h"
 #include "app/core/MusicRecords.h"
+#include "app/core/SettingsRepair.h"
 #include "app/core/SettingsStore.h"
 #include "app/dialogs/DesktopOpener.h"
 #include "app/dialogs/PromptProvider.h"
@@ -22,6 +23,7 @@
 #include "app/shell/XeluPlayerMainWindow.h"
 #include "interfaces/LRCSentenceNode.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QIcon>
@@ -58,6 +60,19 @@ void createFolders()
     QDir().mkpath(AppPaths::downloadTaskDir() + QStringLiteral("cache"));
 }
 
+// A damaged value in a settings store would end the program when read;
+// such values are taken out before anything opens the stores.
+void setAsideUnreadableSettings()
+{
+    const QString stores[] = {SettingsStore::open().fileName(), QSettings().fileName()};
+    for (const QString &path : stores) {
+        const QStringList keys = SettingsRepair::setAsideUnreadable(path);
+        if (!keys.isEmpty())
+            qWarning().noquote() << "Harmovo: settings that could not be read were taken out of" << path
+                                 << "and the file kept as it was beside it:" << keys.join(QStringLiteral(", "));
+    }
+}
+
 void postFileOpen(const QStringList &files)
 {
     for (const QString &file : files)
@@ -79,6 +94,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("QuzoMusic"));
     QGuiApplication::setDesktopFileName(QStringLiteral("harmovo"));
     app.setStyleSheet(QStringLiteral("QToolTip{background-color:rgb(245,245,181);color:rgb(0,0,0);}"));
+    setAsideUnreadableSettings();
     TestHooks::install();
     // Folders and web pages go to the desktop's file manager and browser;
     // when it cannot open one the user is told which.

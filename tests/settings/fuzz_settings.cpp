@@ -1,9 +1,10 @@
-// Puts arbitrary bytes where the settings file lives and reads it as the
-// shortcuts and the two lyric pages do. Reading never
-// writes (the file stays byte for byte), and what the pages then apply lies
-// in the ranges the lyric windows take.
+// Puts arbitrary bytes where the settings file lives, takes out what the
+// program's start takes out, and reads it as the shortcuts and the two lyric
+// pages do. Reading never writes (the file stays byte for byte), and what
+// the pages then apply lies in the ranges the lyric windows take.
 #include "Ui/plug-in/PrefsPane1/DeskLRCPage.h"
 #include "Ui/plug-in/PrefsPane1/LyricPanePage.h"
+#include "app/core/SettingsRepair.h"
 #include "app/core/SettingsStore.h"
 #include "interfaces/HotKeyTable.h"
 
@@ -52,13 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ensureApplication();
     static const QString path = SettingsStore::open().fileName();
     QDir().mkpath(QFileInfo(path).path());
-    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
-        file.write(bytes);
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
+    // As at the program's start; the kept original is not needed here.
+    if (!SettingsRepair::setAsideUnreadable(path).isEmpty())
+        QFile::remove(path + QStringLiteral(".broken"));
+    const QByteArray bytes = readAll(path);
 
     // No chord twice among the shortcuts in effect.
     const QVector<QKeySequence> chords = HotKeys::inEffect(SettingsStore::open());
