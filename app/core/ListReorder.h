@@ -7,6 +7,7 @@
 // (which detaches or replaces the list) it no longer applies.
 
 #include "app/core/MusicRecords.h"
+#include "app/core/ParallelFor.h"
 
 #include <QList>
 #include <QVector>
@@ -38,15 +39,15 @@ public:
 
     static void forget() { last() = Note(); }
 
-    // `records` (one per song of `before`) put in the order of `after`.
+    // `records` (one per song of `before`) put in the order of `after`,
+    // copied in chunks on a few threads.
     template <typename R>
     static QList<R> apply(const QVector<int> &order, const QList<R> &records)
     {
-        QList<R> moved;
-        moved.reserve(order.size());
-        for (int from : order)
-            moved.append(records.at(from));
-        return moved;
+        struct NoState
+        {
+        };
+        return parallelMap<R, NoState>(order.toList(), [&records](int from, NoState &) { return records.at(from); });
     }
 
 private:

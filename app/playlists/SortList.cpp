@@ -1,5 +1,6 @@
 #include "app/playlists/SortList.h"
 
+#include "app/core/ListReorder.h"
 #include "app/core/pinyin/PinyinCollation.h"
 
 #include <vector>
@@ -15,10 +16,16 @@ int collate(const QString &a, const QString &b)
     return pinyin_strcmp(a.utf16(), b.utf16());
 }
 
-// Put each song in its row by swapping, so no record is copied: row i
-// takes the song that was at order[i]; each cycle is followed once.
+// Row i takes the song that was at order[i]. A list shared with others
+// would be copied whole by its first swap: it is copied in order instead, on
+// a few threads. One of its own is put in place by swapping, so no record is
+// copied; each cycle is followed once.
 void applyOrder(QList<MB::MusicInfor> &songs, const std::vector<int> &order)
 {
+    if (!songs.isDetached()) {
+        songs = Harmovo::ListReorder<MB::MusicInfor>::apply(QVector<int>(order.begin(), order.end()), songs);
+        return;
+    }
     const int count = songs.size();
     std::vector<bool> placed(count, false);
     for (int start = 0; start < count; ++start) {
