@@ -1,5 +1,6 @@
 #include "app/playlists/ListModel.h"
 
+#include "app/core/ListReorder.h"
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/ListPreload.h"
 #include "app/playlists/MusicXmlParse.h"
@@ -404,7 +405,13 @@ const QList<MB::MusicInfor> &ListModel::SortMusic(int mode)
 
 const QList<MB::MusicInfor> &ListModel::sortAndSave(int mode)
 {
-    SortList::GetSortList(m_songs, mode);
+    // The rows and queue entries made from the list before the sort move
+    // with its songs.
+    const QList<MB::MusicInfor> before = m_songs;
+    QVector<int> order;
+    SortList::GetSortList(m_songs, mode, &order);
+    if (!order.isEmpty())
+        Harmovo::ListReorder<MB::MusicInfor>::note(before, m_songs, order);
     m_selection = selectedRows();
     const int playing = lastPlayingRow();
     if (playing >= 0)

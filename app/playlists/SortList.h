@@ -9,6 +9,8 @@
 
 #include <QList>
 
+#include <QVector>
+
 #include <algorithm>
 
 class SortList
@@ -21,8 +23,8 @@ public:
     static bool directCreateTime;
 
     // Sorts stably in place; any other type changes neither the songs nor
-    // the flags.
-    static void GetSortList(QList<MB::MusicInfor> &songs, int type);
+    // the flags. With `order`, row i's song is the one that was at order[i].
+    static void GetSortList(QList<MB::MusicInfor> &songs, int type, QVector<int> *order = nullptr);
 
     // Favourite-list records (anything with an int index), stably by
     // ascending index.

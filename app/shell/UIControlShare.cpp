@@ -1,5 +1,6 @@
 #include "app/shell/UIControlShare.h"
 
+#include "app/core/ListReorder.h"
 #include "app/core/TypeConvert.h"
 #include "app/core/playerbe/MusicPlayBE.h"
 #include "app/housekeeping/LogManager.h"
@@ -209,8 +210,12 @@ void UIControlShare::SlotUpdateSongList(const QString &name, const QList<MB::Mus
         m_previous = {m_listName, m_records, m_entries};
     m_listName = name;
     m_records = songs;
+    using Reorder = Harmovo::ListReorder<MB::MusicInfor>;
+    const QVector<int> *order = unchanged || previous ? nullptr : Reorder::find(m_previous.records, songs);
     if (previous)
         m_entries = m_previous.entries;
+    else if (order && m_previous.name == name && m_previous.entries.size() == order->size())
+        m_entries = Reorder::apply(*order, m_previous.entries);  // the same list sorted
     else if (!unchanged)
         m_entries = TypeConvert::MusicInforList2MusicInfoNodeList(songs);
     m_index = index;

@@ -1,6 +1,7 @@
 #include "app/views/CPlayListTableView.h"
 
 #include "app/core/BundlePaths.h"
+#include "app/core/ListReorder.h"
 #include "app/dialogs/CLoginWarningPrompt.h"
 #include "app/dialogs/TipInfo.h"
 #include "app/menus/ListRightMenu.h"
@@ -173,9 +174,24 @@ void CPlayListTableView::initModel(QList<MainLabelNode> rows, int type)
 
 void CPlayListTableView::setRows(QList<MainLabelNode> rows, int type)
 {
-    if (!m_model || type != m_listType || rows.isEmpty() || !rows.isSharedWith(m_shownRows)) {
+    if (!m_model || type != m_listType || rows.isEmpty()) {
         initModel(rows, type);
         return;
+    }
+    if (!rows.isSharedWith(m_shownRows)) {
+        const QVector<int> *order = Harmovo::ListReorder<MainLabelNode>::find(m_shownRows, rows);
+        if (!order) {
+            initModel(rows, type);
+            return;
+        }
+        // Editors and spans name rows: they go before the rows move.
+        m_keepOpenRows.clear();
+        clearSpansExpect({});
+        if (!m_model->moveRows(*order)) {
+            initModel(rows, type);
+            return;
+        }
+        m_shownRows = rows;
     }
     m_keepOpenRows.clear();
     clearSpansExpect({});

@@ -41,6 +41,7 @@ public:
     // initModel, unless rows is the very list the table shows (an unchanged
     // list handed again): then the model and its rows stay, and only what a
     // new model forgets (the playing row, marks, spans, selection) goes.
+    // The shown rows sorted keep the model too, with its rows moved.
     void setRows(QList<MainLabelNode> rows, int type);
     void addSongs(QList<MainLabelNode> rows);
     void modifySongTime(MainLabelNode node, int row);

@@ -62,6 +62,37 @@ void PlayListModel::addSongs(QList<MainLabelNode> rows)
     endInsertRows();
 }
 
+bool PlayListModel::moveRows(const QVector<int> &order)
+{
+    const int rows = rowCount();
+    if (order.size() != rows)
+        return false;
+    QVector<int> newRowOf(rows, -1);
+    for (int row = 0; row < rows; ++row) {
+        const int from = order.at(row);
+        if (from < 0 || from >= rows || newRowOf.at(from) >= 0)
+            return false;
+        newRowOf[from] = row;
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<QString> cells;
+    cells.reserve(m_cells.size());
+    for (int row = 0; row < rows; ++row) {
+        cells.append(m_cells.at(row * m_columnCount));
+        for (int column = 1; column < m_columnCount; ++column)
+            cells.append(m_cells.at(order.at(row) * m_columnCount + column));
+    }
+    m_cells.swap(cells);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &old : before)
+        after.append(index(newRowOf.at(old.row()), old.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return true;
+}
+
 void PlayListModel::delAll()
 {
     beginResetModel();

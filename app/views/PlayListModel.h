@@ -21,6 +21,10 @@ public:
 
     void setListModel(QList<MainLabelNode> rows, int type);
     void addSongs(QList<MainLabelNode> rows);
+    // The same songs in a new order: row i shows what row order[i] showed
+    // (the numbers stay), reported as a change of layout with the
+    // persistent indexes moved along. False when order is not one of rows.
+    bool moveRows(const QVector<int> &order);
     void delAll();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -437,6 +437,14 @@ private slots:
         QCOMPARE(sortMark.last().at(1).toInt(), 55);
         QCOMPARE(rig->queue.count(QueueEvent::List), 1);
         QCOMPARE(titlesOf(rig->queue.songs), QStringLiteral("Aa Bb Cc"));
+        // The rows moved with their songs are the rows the sorted songs make.
+        const auto texts = [](const QList<MainLabelNode> &rows) {
+            QStringList out;
+            for (const MainLabelNode &row : rows)
+                out << row.title << row.artist << row.duration << row.src << row.key << row.addTime;
+            return out;
+        };
+        QCOMPARE(texts(rig->panel.rows), texts(MainLabelBE::MusicInforList2MainLabelNodeList(rig->queue.songs)));
 
         rig->be.SlotSortSwapMode(50);
         QCOMPARE(sortMark.last().at(1).toInt(), 56);

@@ -113,11 +113,15 @@ private slots:
 
     void creationTimeCrossesTheYear()
     {
-        QList<MB::MusicInfor> songs{titled("new", "", "20240101000000000"), titled("old", "", "20231231235959999")};
-        SortList::GetSortList(songs, SortList::ByCreateTime);
-        QCOMPARE(titles(songs), QStringLiteral("old,new"));
-        SortList::GetSortList(songs, SortList::ByCreateTime);
-        QCOMPARE(titles(songs), QStringLiteral("new,old"));
+        QList<MB::MusicInfor> songs{titled("new", "", "20240101000000000"), titled("old", "", "20231231235959999"),
+                                    titled("same", "", "20240101000000000")};
+        QVector<int> order;
+        SortList::GetSortList(songs, SortList::ByCreateTime, &order);
+        QCOMPARE(titles(songs), QStringLiteral("old,new,same"));
+        QCOMPARE(order, (QVector<int>{1, 0, 2}));
+        SortList::GetSortList(songs, SortList::ByCreateTime, &order);
+        QCOMPARE(titles(songs), QStringLiteral("new,same,old"));
+        QCOMPARE(order, (QVector<int>{1, 2, 0}));
     }
 
     // The sort with its keys lowered once gives exactly the stable order of
@@ -145,9 +149,16 @@ private slots:
                 else
                     std::stable_sort(expected.begin(), expected.end(),
                                      ascending ? SortList::AuthorLessThan : SortList::AuthorBigThan);
-                SortList::GetSortList(songs, type);
-                for (int i = 0; i < songs.size(); ++i)
+                // The order given moves any records made from the list before
+                // (the table's rows, the queue's entries) the same way.
+                const QList<MB::MusicInfor> before = songs;
+                QVector<int> order;
+                SortList::GetSortList(songs, type, &order);
+                QCOMPARE(order.size(), songs.size());
+                for (int i = 0; i < songs.size(); ++i) {
                     QCOMPARE(songs.at(i).index, expected.at(i).index);
+                    QCOMPARE(before.at(order.at(i)).index, songs.at(i).index);
+                }
             }
         }
     }

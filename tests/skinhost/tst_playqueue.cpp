@@ -5,7 +5,9 @@
 // compact list's rows, appended songs, play events.
 
 #include "app/core/AppPaths.h"
+#include "app/core/ListReorder.h"
 #include "app/core/ProductTexts.h"
+#include "app/core/TypeConvert.h"
 #include "app/online/OnlineFiles.h"
 #include "app/views/CMiniControl.h"
 #include "tests/skinhost/PlayerRig.h"
@@ -129,6 +131,31 @@ private slots:
         changed.removeLast();
         queue().SlotUpdateSongList(QStringLiteral("web"), changed, -1);
         QCOMPARE(queue().queueEntries().size(), 2);
+    }
+
+    // The list the queue holds, sorted, moves its entries: the same as
+    // entries made from the sorted list, and they play as those would.
+    void aSortedListMovesTheQueuesEntries()
+    {
+        using Reorder = Harmovo::ListReorder<MB::MusicInfor>;
+        startWith(playableSongs(3));
+        queue().SlotUpdateSongList(QStringLiteral("def"), songs, -1);
+        const QVector<int> order{2, 0, 1};
+        const QList<MB::MusicInfor> sorted = Reorder::apply(order, songs);
+        Reorder::note(songs, sorted, order);
+        queue().SlotUpdateSongList(QStringLiteral("def"), sorted, -1);
+        const QList<MusicInfoNode> fresh = TypeConvert::MusicInforList2MusicInfoNodeList(sorted);
+        const auto texts = [](const QList<MusicInfoNode> &entries) {
+            QStringList out;
+            for (const MusicInfoNode &e : entries)
+                out << e.src << e.Title << QString::number(e.index) << e.durationText;
+            return out;
+        };
+        QCOMPARE(texts(queue().queueEntries()), texts(fresh));
+        Reorder::forget();
+        songs = sorted;
+        playRow(0);
+        verifyPlaying(0);
     }
 
     void aStartGoesInTheOrderOfItsSteps()

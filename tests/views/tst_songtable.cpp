@@ -3,6 +3,7 @@
 // drags where the drag's source matters (so under Xvfb).
 
 #include "app/core/BundlePaths.h"
+#include "app/core/ListReorder.h"
 #include "app/views/CPlayListDelegateUi.h"
 #include "app/views/CPlayListTableView.h"
 #include "app/views/MyFavorList.h"
@@ -354,6 +355,61 @@ private slots:
         kept.table.setRows(rows, CPlayListTableView::LocalList);
         QVERIFY(kept.table.model() != model);
         QCOMPARE(kept.table.rowCount(), 60);
+    }
+
+    // The shown rows sorted keep the model: its rows move, and the table
+    // shows and forgets exactly what a new model of the sorted rows would.
+    void sortedRowsMoveInTheirModel()
+    {
+        using Reorder = Harmovo::ListReorder<MainLabelNode>;
+        const QList<MainLabelNode> rows = songs(60);
+        QVector<int> order;
+        for (int row = 59; row >= 0; --row)
+            order << row;
+        const QList<MainLabelNode> sorted = Reorder::apply(order, rows);
+        const auto prepare = [&rows](CPlayListTableView &table) {
+            table.initModel(rows, CPlayListTableView::LocalList);
+            table.setPlayState(5, 1);
+            table.setErrorState({7});
+            table.setSelectedRows({3});
+            emit table.entered(table.model()->index(22, 1));
+            QCoreApplication::processEvents();
+        };
+        const auto state = [](CPlayListTableView &table) {
+            QStringList texts{QString::number(table.getSelectedRows().size()), QString::number(table.playingRow()),
+                              QString::number(table.rowHeight(5)), QString::number(table.columnSpan(5, 0)),
+                              QString::number(!table.rowWidget(5)), QString::number(!table.rowWidget(22)),
+                              QString::number(PlayListModel::errorSongs().size())};
+            for (int row = 0; row < table.rowCount(); ++row)
+                for (int column = 0; column < table.columnCount(); ++column)
+                    texts << cell(table.model(), row, column);
+            return texts;
+        };
+        ShownTable renewed(0);
+        prepare(renewed.table);
+        renewed.table.setRows(sorted, CPlayListTableView::LocalList);
+        const QStringList fresh = state(renewed.table);
+
+        ShownTable kept(0);
+        prepare(kept.table);
+        const QAbstractItemModel *model = kept.table.model();
+        const QPersistentModelIndex followed(model->index(10, 2));
+        Reorder::note(rows, sorted, order);
+        kept.table.setRows(sorted, CPlayListTableView::LocalList);
+        QCOMPARE(kept.table.model(), model);
+        QCOMPARE(state(kept.table), fresh);
+        QCOMPARE(followed.row(), 49);
+        QCOMPARE(followed.column(), 2);
+        kept.table.setPlayState(5, 1);
+        QCOMPARE(kept.table.rowHeight(5), 44);
+        QCOMPARE(kept.table.rowWidget(5)->getSongName(), QStringLiteral("Song 54"));
+
+        // A note about other lists is no reason to keep the model.
+        const QList<MainLabelNode> again = Reorder::apply(order, sorted);
+        kept.table.setRows(again, CPlayListTableView::LocalList);
+        QVERIFY(kept.table.model() != model);
+        QCOMPARE(cell(kept.table.model(), 0, 1), QStringLiteral("Song 0"));
+        Reorder::forget();
     }
 
     // Selection and columns.

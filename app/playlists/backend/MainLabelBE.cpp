@@ -1,6 +1,7 @@
 #include "app/playlists/backend/MainLabelBE.h"
 #include "app/playlists/backend/MainLabelBEKeys.h"
 
+#include "app/core/ListReorder.h"
 #include "app/core/ParallelFor.h"
 #include "app/core/SettingsStore.h"
 #include "app/core/TypeConvert.h"
@@ -184,8 +185,18 @@ QList<MainLabelNode> MainLabelBE::rowsForShownFrame(const QList<MB::MusicInfor> 
 {
     FrameRows &shown = m_frameRows[m_shownFrame];
     if (!shown.songs.isSharedWith(songs)) {
+        using Reorder = Harmovo::ListReorder<MB::MusicInfor>;
+        const QVector<int> *order = Reorder::find(shown.songs, songs);
+        if (order && shown.rows.size() == order->size()) {
+            // A sort: the rows move with their songs, and the table is told
+            // how, so it can move its own.
+            const QList<MainLabelNode> before = shown.rows;
+            shown.rows = Reorder::apply(*order, before);
+            Harmovo::ListReorder<MainLabelNode>::note(before, shown.rows, *order);
+        } else {
+            shown.rows = MusicInforList2MainLabelNodeList(songs);
+        }
         shown.songs = songs;
-        shown.rows = MusicInforList2MainLabelNodeList(songs);
     }
     return shown.rows;
 }
