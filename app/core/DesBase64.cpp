@@ -1,6 +1,7 @@
 #include "app/core/DesBase64.h"
 
 #include "app/core/Des.h"
+#include "app/core/HexDigit.h"
 #include "app/core/InstallationConfig.h"
 #include "app/core/MD5.h"
 
@@ -110,17 +111,6 @@ std::string convert(unsigned char c)
     if (hex.size() < 2)
         hex.insert(hex.begin(), '0');
     return "%" + hex;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The value of two hexadecimal digits, or -1.

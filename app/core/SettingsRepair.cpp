@@ -1,6 +1,7 @@
 #include "app/core/SettingsRepair.h"
 
 #include "app/core/AtomicWrite.h"
+#include "app/core/HexDigit.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -15,18 +16,6 @@ namespace {
 constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
 
 bool isOctal(char c) { return c >= '0' && c <= '7'; }
-
-// The value of a hex digit, or -1.
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The first bytes of an INI-escaped text from `from`, as Qt's INI reader
 // unescapes them (\xH..., \ooo, \n and the other C escapes).
@@ -43,8 +32,8 @@ QByteArray unescapedPrefix(const QByteArray &text, int from, int wanted)
         const char e = text.at(i++);
         if (e == 'x') {
             uint value = 0;
-            while (i < text.size() && hexValue(text.at(i)) >= 0)
-                value = value * 16 + uint(hexValue(text.at(i++)));
+            while (i < text.size() && hexDigit(text.at(i)) >= 0)
+                value = value * 16 + uint(hexDigit(text.at(i++)));
             out += char(value & 0xff);
         } else if (isOctal(e)) {
             uint value = uint(e - '0');
