@@ -1,6 +1,5 @@
 #include "XmlLimits.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -144,12 +143,7 @@ Verdict check(const QByteArray &bytes, int maxDepth, qint64 maxBytes)
     const Verdict limits = scan(bytes, maxBytes);
     if (limits != Verdict::Ok)
         return limits;
-    // Through a device, read in blocks: given the bytes themselves, the
-    // reader decodes the whole document into one string first.
-    QByteArray shared = bytes;
-    QBuffer buffer(&shared);
-    buffer.open(QIODevice::ReadOnly);
-    QXmlStreamReader reader(&buffer);
+    BlockReader reader(bytes);
     int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {

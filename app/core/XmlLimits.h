@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
+#include <QXmlStreamReader>
 
 class QIODevice;
 
@@ -61,5 +63,24 @@ bool readCapped(const QString &path, QByteArray *bytes, qint64 maxBytes = kMaxBy
 // The rest of an open device, likewise; a larger one is read to one byte
 // past the cap.
 bool readCapped(QIODevice &device, QByteArray *bytes, qint64 maxBytes = kMaxBytes);
+
+// A stream reader over bytes through a device, read in blocks: given the
+// bytes themselves, the reader decodes the whole document into one string
+// first.
+class BlockReader : public QXmlStreamReader
+{
+public:
+    explicit BlockReader(const QByteArray &bytes)
+        : m_bytes(bytes)
+        , m_buffer(&m_bytes)
+    {
+        m_buffer.open(QIODevice::ReadOnly);
+        setDevice(&m_buffer);
+    }
+
+private:
+    QByteArray m_bytes; // shared with the caller's, not copied
+    QBuffer m_buffer;
+};
 
 } // namespace XmlLimits

@@ -38,8 +38,7 @@ struct DownloadMusicControl::Preload
 };
 
 DownloadMusicControl::DownloadMusicControl()
-    : m_xml(new DownloadMusicXmlManager(this)),
-      m_taskStore(new DownloadTaskStore(DownloadMusicXmlManager::taskFilePath(), &DownloadMusicControl::storedForm)),
+    : m_taskStore(new DownloadTaskStore(DownloadMusicXmlManager::taskFilePath(), &DownloadMusicControl::storedForm)),
       m_scheduler(new DownloadMusicThreadManager(this)),
       m_flush(new QTimer(this)), m_store(new QTimer(this))
 {

@@ -18,7 +18,6 @@
 #include <memory>
 
 class DownloadMusicThreadManager;
-class DownloadMusicXmlManager;
 class DownloadTaskStore;
 class QTimer;
 
@@ -96,7 +95,6 @@ private:
     // Hands the list to the task store, when the stored tasks are known.
     void storeList();
 
-    DownloadMusicXmlManager *m_xml;
     std::unique_ptr<DownloadTaskStore> m_taskStore;
     // The task file, read in a thread of its own from the moment the
     // controller is made (early at start-up) until the stored tasks are

@@ -315,11 +315,7 @@ bool DownloadMusicXmlManager::isSetAsideTaskFile(const QString &kept)
 
 bool DownloadMusicXmlManager::save(const QDomDocument &document)
 {
-    return saveAt(taskFilePath(), document);
-}
-
-bool DownloadMusicXmlManager::saveAt(const QString &path, const QDomDocument &document)
-{
+    const QString path = taskFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

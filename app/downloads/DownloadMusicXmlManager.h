@@ -62,5 +62,4 @@ private:
     Load load(QDomDocument *document);
     static bool setDocument(const QByteArray &bytes, QDomDocument *document);
     bool save(const QDomDocument &document);
-    static bool saveAt(const QString &path, const QDomDocument &document);
 };

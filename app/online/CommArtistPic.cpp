@@ -48,11 +48,10 @@ void CommArtistPic::DownloadADUrl(const QUrl &url)
 
 void CommArtistPic::DownloadPic()
 {
-    send(m_picUrl);
+    QNetworkReply *reply = send(m_picUrl);
     // Cut off as soon as it is too long, before it is held in memory whole;
     // on the next turn of the event loop, as a reply aborted inside its own
     // signal would be ended twice.
-    QNetworkReply *reply = latestReply();
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if ((received > kMaxBytes || total > kMaxBytes) && !reply->property("cutOff").toBool()) {
             reply->setProperty("cutOff", true);

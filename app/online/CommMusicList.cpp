@@ -59,11 +59,6 @@ bool CommMusicList::IsXmlFile(const QByteArray &body)
     return XmlLimits::acceptable(body) && isFavouritesDocument(body);
 }
 
-bool CommMusicList::IsRefused(const QByteArray &body)
-{
-    return XmlLimits::refused(XmlLimits::check(body));
-}
-
 void CommMusicList::ReadData(QNetworkReply *reply)
 {
     reply->deleteLater();

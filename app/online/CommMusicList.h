@@ -23,9 +23,6 @@ public:
 
     // A document whose root element is exactly "playlists", within XmlLimits.
     bool IsXmlFile(const QByteArray &body);
-    // Past one of XmlLimits' limits: a failed download, where other bodies
-    // that are no favourites document say nothing.
-    static bool IsRefused(const QByteArray &body);
 
     // The transfer time-out of later requests; ServiceRequest::kMemberTimeoutMs by default.
     void setTimeout(int ms) { m_timeoutMs = ms; }

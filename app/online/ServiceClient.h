@@ -24,8 +24,6 @@ protected:
     QNetworkReply *send(const QUrl &url);
     // Releases a finished reply (later); true when it is the latest.
     bool isLatest(QNetworkReply *reply) const;
-    // The reply of the last send(), while it exists.
-    QNetworkReply *latestReply() const { return m_reply; }
 
     QNetworkAccessManager m_manager;
 

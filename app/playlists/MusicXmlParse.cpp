@@ -7,7 +7,6 @@
 #include "app/playlists/ListFileWriter.h"
 #include "app/playlists/PlayListPaths.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -483,12 +482,7 @@ QList<MB::MusicInfor> MusicXmlParse::readDocument(const QByteArray &document, Re
             *wellFormed = false;
         return {};
     }
-    // Through a device, read in blocks: given the bytes themselves, the
-    // reader decodes the whole document into one string first.
-    QByteArray bytes = document;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QXmlStreamReader reader(&buffer);
+    XmlLimits::BlockReader reader(document);
     return readSongs(reader, how, wellFormed);
 }
 
@@ -671,9 +665,7 @@ bool MusicXmlParse::IsWellFormed(QIODevice *device)
     QByteArray bytes;
     if (!XmlLimits::readCapped(*device, &bytes) || XmlLimits::scan(bytes) != XmlLimits::Verdict::Ok)
         return false;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QXmlStreamReader reader(&buffer);
+    XmlLimits::BlockReader reader(bytes);
     reader.setNamespaceProcessing(false);
     while (!reader.atEnd())
         reader.readNext();

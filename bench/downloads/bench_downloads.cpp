@@ -26,7 +26,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <ctime>
@@ -200,38 +199,23 @@ BENCHMARK(BM_ThreeSongsAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->
 // finished, every record is of a finished download.
 void storeTasks(int count, bool finished = false)
 {
-    QFile file(DownloadMusicXmlManager::taskFilePath());
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    QXmlStreamWriter xml(&file);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(3);
-    xml.writeStartDocument();
-    xml.writeDTD(QStringLiteral("<!DOCTYPE QuzoDownloadMusic>"));
-    xml.writeStartElement(QStringLiteral("downloadmanager"));
+    QList<DownloadMusicTask> tasks;
+    tasks.reserve(count);
     for (int i = 0; i < count; ++i) {
-        xml.writeStartElement(QStringLiteral("downloadtask"));
-        xml.writeStartElement(QStringLiteral("songinfo"));
-        xml.writeTextElement(QStringLiteral("dir"), QDir::homePath() + QStringLiteral("/Music/QuzoDownload"));
-        xml.writeTextElement(QStringLiteral("filename"), QStringLiteral("歌曲 %1.mp3").arg(i));
-        xml.writeTextElement(QStringLiteral("title"), QStringLiteral("歌曲 %1").arg(i));
-        xml.writeTextElement(QStringLiteral("artist"), QStringLiteral("Artist"));
-        xml.writeTextElement(QStringLiteral("url"), QStringLiteral("http://127.0.0.1:18080/song/%1.mp3").arg(i));
-        xml.writeTextElement(QStringLiteral("sha"), QString());
-        xml.writeTextElement(QStringLiteral("length"), QStringLiteral("240000"));
-        xml.writeTextElement(QStringLiteral("size"), QString::number(5000000 + i));
-        xml.writeTextElement(QStringLiteral("autorename"), QStringLiteral("0"));
-        xml.writeEndElement();
-        xml.writeStartElement(QStringLiteral("taskinfo"));
-        xml.writeTextElement(QStringLiteral("state"), QString::number(finished ? 4 : i % 7));
-        xml.writeTextElement(QStringLiteral("downloaded"), QString::number(finished ? 5000000 + i : i % 7 * 512000));
-        xml.writeTextElement(QStringLiteral("addtime"), QStringLiteral("20261226101010123"));
-        xml.writeTextElement(QStringLiteral("completetime"), QString());
-        xml.writeTextElement(QStringLiteral("cachepath"), QString());
-        xml.writeEndElement();
-        xml.writeEndElement();
+        DownloadMusicTask task;
+        task.dir = QDir::homePath() + QStringLiteral("/Music/QuzoDownload");
+        task.filename = QStringLiteral("歌曲 %1.mp3").arg(i);
+        task.title = QStringLiteral("歌曲 %1").arg(i);
+        task.artist = QStringLiteral("Artist");
+        task.url = QStringLiteral("http://127.0.0.1:18080/song/%1.mp3").arg(i);
+        task.length = 240000;
+        task.size = 5000000 + i;
+        task.state = finished ? 4 : i % 7;
+        task.downloaded = finished ? 5000000 + i : i % 7 * 512000;
+        task.addtime = QStringLiteral("20261226101010123");
+        tasks.append(task);
     }
-    xml.writeEndDocument();
+    DownloadMusicXmlManager::writeTasks(DownloadMusicXmlManager::taskFilePath(), tasks);
 }
 
 void BM_StoredTasksLoad(benchmark::State &state)

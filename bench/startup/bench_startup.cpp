@@ -28,6 +28,7 @@
 // iterations, as a user's is); the program is ended the way the user quits.
 
 #include "app/core/MusicRecords.h"
+#include "app/downloads/DownloadMusicXmlManager.h"
 #include "app/playlists/MusicXmlParse.h"
 #include "bench/common/ProgramRun.h"
 #include "bench/common/TagLibFloor.h"
@@ -40,7 +41,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QXmlStreamWriter>
 
 #include <xcb/xcb.h>
 
@@ -90,43 +90,27 @@ private:
     // leave it.
     static void writeTaskFile(const QString &home, int count)
     {
-        const QString dir = home + QStringLiteral("/.local/share/Harmovo/download");
-        QDir().mkpath(dir);
-        QFile file(dir + QStringLiteral("/download.xml"));
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        QXmlStreamWriter xml(&file);
-        xml.setAutoFormatting(true);
-        xml.setAutoFormattingIndent(3);
-        xml.writeStartDocument();
-        xml.writeDTD(QStringLiteral("<!DOCTYPE QuzoDownloadMusic>"));
-        xml.writeStartElement(QStringLiteral("downloadmanager"));
+        QList<DownloadMusicTask> tasks;
+        tasks.reserve(count);
         const QDateTime added = QDateTime::currentDateTime();
         for (int i = 0; i < count; ++i) {
             const bool finished = i % 10 != 0;
-            xml.writeStartElement(QStringLiteral("downloadtask"));
-            xml.writeStartElement(QStringLiteral("songinfo"));
-            xml.writeTextElement(QStringLiteral("dir"), home + QStringLiteral("/Music/QuzoDownload"));
-            xml.writeTextElement(QStringLiteral("filename"), QStringLiteral("歌曲 %1.mp3").arg(i));
-            xml.writeTextElement(QStringLiteral("title"), QStringLiteral("歌曲 %1").arg(i));
-            xml.writeTextElement(QStringLiteral("artist"), QStringLiteral("Artist %1").arg(i % 50));
-            xml.writeTextElement(QStringLiteral("url"), QStringLiteral("http://127.0.0.1:9/song/%1.mp3").arg(i));
-            xml.writeTextElement(QStringLiteral("sha"), QString());
-            xml.writeTextElement(QStringLiteral("length"), QStringLiteral("240000"));
-            xml.writeTextElement(QStringLiteral("size"), QString::number(5000000 + i));
-            xml.writeTextElement(QStringLiteral("autorename"), QStringLiteral("0"));
-            xml.writeEndElement();
-            xml.writeStartElement(QStringLiteral("taskinfo"));
-            xml.writeTextElement(QStringLiteral("state"), finished ? QStringLiteral("4") : QStringLiteral("2"));
-            xml.writeTextElement(QStringLiteral("downloaded"), QString::number(finished ? 5000000 + i : 1024000));
-            const QString when = added.addSecs(-60 * i).toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-            xml.writeTextElement(QStringLiteral("addtime"), when);
-            xml.writeTextElement(QStringLiteral("completetime"), finished ? when : QString());
-            xml.writeTextElement(QStringLiteral("cachepath"), QString());
-            xml.writeEndElement();
-            xml.writeEndElement();
+            DownloadMusicTask task;
+            task.dir = home + QStringLiteral("/Music/QuzoDownload");
+            task.filename = QStringLiteral("歌曲 %1.mp3").arg(i);
+            task.title = QStringLiteral("歌曲 %1").arg(i);
+            task.artist = QStringLiteral("Artist %1").arg(i % 50);
+            task.url = QStringLiteral("http://127.0.0.1:9/song/%1.mp3").arg(i);
+            task.length = 240000;
+            task.size = 5000000 + i;
+            task.state = finished ? 4 : 2;
+            task.downloaded = finished ? 5000000 + i : 1024000;
+            task.addtime = added.addSecs(-60 * i).toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+            if (finished)
+                task.completetime = task.addtime;
+            tasks.append(task);
         }
-        xml.writeEndDocument();
+        DownloadMusicXmlManager::writeTasks(home + QStringLiteral("/.local/share/Harmovo/download/download.xml"), tasks);
     }
 
     // Local files below the home's music folder, with tags, durations and
