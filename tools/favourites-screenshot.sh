@@ -32,14 +32,6 @@ echo 'XDG_MUSIC_DIR="$HOME/Music"' >"$home/.config/user-dirs.dirs"
 export HARMOVO_TEST_KEEP=LoginUI,QMessageBox
 start_player "$home"
 
-# Sends a command and waits for its answer.
-ask() {
-    local from
-    from="$(lines)"
-    echo "$1" >&3
-    wait_for "done $1" "$from"
-}
-
 screen() {
     ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -draw_mouse 1 -i "$DISPLAY" -frames:v 1 "$1"
     echo "$1"

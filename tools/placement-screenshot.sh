@@ -51,33 +51,19 @@ for entry in "left 20 150" "right 960 120" "bottom 300 250" "corner 0 0"; do
     wait_for "ready"
     sleep 1
 
-    from="$(lines)"
-    echo SlotSetting >&3
-    wait_for "done SlotSetting" "$from"
-    from="$(lines)"
-    echo "LyricsBE::SlotOpenOrCloseLabelLyrics:true" >&3
-    wait_for "done LyricsBE::SlotOpenOrCloseLabelLyrics:true" "$from"
+    ask "SlotSetting"
+    ask "LyricsBE::SlotOpenOrCloseLabelLyrics:true"
     sleep 1
     screen "$out/placement-$place-windows.png"
     from="$(lines)"
     echo windows >&3
     wait_for "done windows" "$from"
     tail -n +"$((from + 1))" "$work/report" | grep "harmovo-test: window "
-    from="$(lines)"
-    echo "click SettingsWindow/closeButton" >&3
-    wait_for "done click SettingsWindow/closeButton" "$from"
-    from="$(lines)"
-    echo "LyricsBE::SlotOpenOrCloseLabelLyrics:false" >&3
-    wait_for "done LyricsBE::SlotOpenOrCloseLabelLyrics:false" "$from"
+    ask "click SettingsWindow/closeButton"
+    ask "LyricsBE::SlotOpenOrCloseLabelLyrics:false"
 
     # The empty part of the local list, below its four songs.
-    from="$(lines)"
-    echo songs >&3
-    wait_for "done songs" "$from"
-    read -r sx sy <<<"$(point_of "harmovo-test: song 0 " "$from")"
-    from="$(lines)"
-    xdotool mousemove "$sx" $((sy + 170)); sleep 0.3; xdotool click 3
-    wait_for 'shown SecondLevel "listAddMenu"' "$from"
+    open_add_menu
     sleep 0.3
     screen "$out/placement-$place-add-menu.png"
     xdotool key Escape; sleep 0.2

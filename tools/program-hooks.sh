@@ -56,6 +56,14 @@ wait_for() {
 
 lines() { wc -l <"$work/report"; }
 
+# Sends the command $1 and waits for its answer.
+ask() {
+    local from
+    from="$(lines)"
+    echo "$1" >&3
+    wait_for "done $1" "$from"
+}
+
 # The point of a report line "… <key> … at x,y" after line $2.
 point_of() {
     tail -n +"$(($2 + 1))" "$work/report" | grep -- "$1" | tail -1 | sed -E 's/.* at (-?[0-9]+),(-?[0-9]+).*/\1 \2/'
@@ -73,6 +81,19 @@ song_menu_rows() {
     echo menu >&3
     wait_for "done menu" "$from"
     for id in "$@"; do point_of "menu-row listMainMenu $id " "$from"; done
+}
+
+# Right-clicks the empty part of the local list, below its songs, and waits
+# for its add menu; "$sx","$sy" become the point of the first song.
+open_add_menu() {
+    local from
+    from="$(lines)"
+    echo songs >&3
+    wait_for "done songs" "$from"
+    read -r sx sy <<<"$(point_of "harmovo-test: song 0 " "$from")"
+    from="$(lines)"
+    xdotool mousemove "$sx" $((sy + 170)); sleep 0.3; xdotool click 3
+    wait_for 'shown SecondLevel "listAddMenu"' "$from"
 }
 
 # Starts the staged program with the sample songs ("$sample") in the private

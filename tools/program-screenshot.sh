@@ -135,9 +135,7 @@ sleep 3 # the last sample song has started and its time runs
 grab QuzoPlyer "$out/main-playing$suffix.png"
 # The portal's downloads tab with the stored tasks, then a right-click on
 # the finished row and the pointer on "添加到" with its play-list panel.
-from="$(lines)"
-echo "click QuzoPlyer/downLownd_btn" >&3
-wait_for "done click QuzoPlyer/downLownd_btn" "$from"
+ask "click QuzoPlyer/downLownd_btn"
 sleep 1.5
 grab QuzoPlyer "$out/program-downloads$suffix.png"
 read -r dx dy < <(finished_download_menu)
@@ -155,9 +153,7 @@ ffmpeg -loglevel error -y -f x11grab -video_size "${mw}x$mh" -draw_mouse 1 -i "$
     -frames:v 1 "$out/program-download-menu$suffix.png"
 echo "$out/program-download-menu$suffix.png"
 xdotool key Escape; sleep 0.2; xdotool key Escape; sleep 0.2
-from="$(lines)"
-echo "click QuzoPlyer/musicLib_btn" >&3
-wait_for "done click QuzoPlyer/musicLib_btn" "$from"
+ask "click QuzoPlyer/musicLib_btn"
 # The free-listen and favourites tabs with their tool bars, then back to
 # the local list.
 for tab in leisure_btn:main-free favorlist_btn:main-favourites playlist_btn:; do
@@ -213,13 +209,7 @@ sleep 0.5
 echo "song menu: \"删除\" took the list from $rows_before to $(rows_shown) songs"
 # The add menu of the list's empty part; "添加网络URL..." opens the add-URL
 # dialog over the player and the portal page, and its close button shuts it.
-from="$(lines)"
-echo songs >&3
-wait_for "done songs" "$from"
-read -r sx sy <<<"$(point_of "harmovo-test: song 0 " "$from")"
-from="$(lines)"
-xdotool mousemove "$sx" $((sy + 170)); sleep 0.3; xdotool click 3
-wait_for 'shown SecondLevel "listAddMenu"' "$from"
+open_add_menu
 from="$(lines)"
 echo menu >&3
 wait_for "done menu" "$from"
@@ -229,24 +219,16 @@ xdotool mousemove "$ux" "$uy"; sleep 0.3; xdotool click 1
 wait_for 'shown AddUrl' "$from"
 sleep 0.5
 grab QuzoPlyer "$out/add-url$suffix.png"
-from="$(lines)"
-echo "click AddUrl/close_btn" >&3
-wait_for "done click AddUrl/close_btn" "$from"
+ask "click AddUrl/close_btn"
 
 # The song's lyrics in the lyrics panel, then in the desktop lyrics.
-from="$(lines)"
-echo "LyricsBE::SlotOpenOrCloseLabelLyrics:true" >&3
-wait_for "done LyricsBE::SlotOpenOrCloseLabelLyrics:true" "$from"
+ask "LyricsBE::SlotOpenOrCloseLabelLyrics:true"
 sleep 2
 grab LyricsWidget "$out/lyrics-panel$suffix.png"
-from="$(lines)"
-echo "LyricsBE::SlotOpenOrCloseDeskLyrics:true" >&3
-wait_for "done LyricsBE::SlotOpenOrCloseDeskLyrics:true" "$from"
+ask "LyricsBE::SlotOpenOrCloseDeskLyrics:true"
 sleep 2
 grab DeskLyrics "$out/desktop-lyrics$suffix.png"
-from="$(lines)"
-echo "LyricsBE::SlotOpenOrCloseDeskLyrics:false" >&3
-wait_for "done LyricsBE::SlotOpenOrCloseDeskLyrics:false" "$from"
+ask "LyricsBE::SlotOpenOrCloseDeskLyrics:false"
 
 # The main menu: a right-click on the player, then the pointer on "file"
 # opens the file panel beside it; a click on "迷你模式" switches to the
@@ -288,16 +270,12 @@ grab "$compact" "$out/compact$suffix.png"
 # shows its network-error page.
 kill "$service" 2>/dev/null || true
 wait "$service" 2>/dev/null || true
-from="$(lines)"
-echo SlotMiniApplication >&3
-wait_for "done SlotMiniApplication" "$from"
+ask "SlotMiniApplication"
 sleep 2
 grab QuzoPlyer "$out/main-offline$suffix.png"
 # Offline, the downloads tab keeps its list in front and its rows answer:
 # a right-click on the finished row opens its menu.
-from="$(lines)"
-echo "click QuzoPlyer/downLownd_btn" >&3
-wait_for "done click QuzoPlyer/downLownd_btn" "$from"
+ask "click QuzoPlyer/downLownd_btn"
 sleep 1
 grab QuzoPlyer "$out/program-downloads-offline$suffix.png"
 finished_download_menu >/dev/null
@@ -310,28 +288,20 @@ ffmpeg -loglevel error -y -f x11grab -video_size "${mw}x$mh" -draw_mouse 1 -i "$
     -frames:v 1 "$out/program-download-menu-offline$suffix.png"
 echo "$out/program-download-menu-offline$suffix.png"
 xdotool key Escape; sleep 0.2
-from="$(lines)"
-echo "click QuzoPlyer/musicLib_btn" >&3
-wait_for "done click QuzoPlyer/musicLib_btn" "$from"
+ask "click QuzoPlyer/musicLib_btn"
 sleep 0.5
 grab QuzoPlyer "$out/main-offline-again$suffix.png"
 # The portal closed: the outer window narrows to the player and its list.
-from="$(lines)"
-echo SlotCloseWebWindow >&3
-wait_for "done SlotCloseWebWindow" "$from"
+ask "SlotCloseWebWindow"
 sleep 0.5
 grab QuzoPlyer "$out/main-portal-closed$suffix.png"
 # The settings command (the skins' settings button, the menus' settings
 # rows and the tray's settings item) opens the preferences window.
-from="$(lines)"
-echo SlotSetting >&3
-wait_for "done SlotSetting" "$from"
+ask "SlotSetting"
 sleep 1
 grab SettingsWindow "$out/settings-window$suffix.png"
 # The About items of the menu bar and of the main menu show the about box.
-from="$(lines)"
-echo SlotAbout >&3
-wait_for "done SlotAbout" "$from"
+ask "SlotAbout"
 sleep 1
 grab AboutDialog "$out/about-box$suffix.png"
 # The tray's log-in item opens the login dialog over the player; its

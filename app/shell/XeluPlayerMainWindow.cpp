@@ -342,7 +342,6 @@ void XeluPlayerMainWindow::InitMenus()
         return;
     InitGlobalMenu();
     InitMainMenu();
-    m_pMainMenu->setBGPic(BundlePaths::thirdPartyDir());
     m_pGlobalRightMenu->setBGPic(BundlePaths::thirdPartyDir());
 }
 

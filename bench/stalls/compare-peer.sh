@@ -9,13 +9,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build}
 [ $# -gt 0 ] && shift
-"$root/bench/startup/peer-setup.sh"
-if ! command -v xdotool >/dev/null 2>&1; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "xdotool is missing; run as root to install it: apt-get install xdotool" >&2
-        exit 1
-    fi
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends xdotool
-fi
+"$root/bench/startup/peer-setup.sh" xdotool
 xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" \
     dbus-run-session -- "$build/bench/bench_stalls" "$@"
