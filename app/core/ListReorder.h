@@ -41,13 +41,10 @@ public:
 
     // `records` (one per song of `before`) put in the order of `after`,
     // copied in chunks on a few threads.
-    template <typename R>
-    static QList<R> apply(const QVector<int> &order, const QList<R> &records)
+    template <typename Order, typename R>
+    static QList<R> apply(const Order &order, const QList<R> &records)
     {
-        struct NoState
-        {
-        };
-        return parallelMap<R, NoState>(order.toList(), [&records](int from, NoState &) { return records.at(from); });
+        return parallelMap<R>(order, [&records](int from, NoState &) { return records.at(from); });
     }
 
 private:

@@ -30,13 +30,19 @@ void parallelFor(int count, Work work, int itemsPerThread = 64, int mostThreads 
         helper.join();
 }
 
-// f(item, state) for every item of a list, made in chunks on a few threads;
-// each chunk has a `State` of its own (a cache that one thread fills). For
-// the records of a long list that are made again after a sort or an edit.
-template <typename Out, typename State, typename In, typename F>
-QList<Out> parallelMap(const QList<In> &items, F f, int chunkSize = 512)
+// A `State` for work that keeps nothing between items.
+struct NoState
 {
-    const int count = items.size();
+};
+
+// f(item, state) for every item of a list (anything with size() and at()),
+// made in chunks on a few threads; each chunk has a `State` of its own (a
+// cache that one thread fills). For the records of a long list that are made
+// again after a sort or an edit.
+template <typename Out, typename State = NoState, typename Items, typename F>
+QList<Out> parallelMap(const Items &items, F f, int chunkSize = 512)
+{
+    const int count = int(items.size());
     QList<Out> out;
     out.reserve(count);
     for (int i = 0; i < count; ++i)

@@ -54,11 +54,8 @@ MusicInfoNode TypeConvert::MusicInfor2MusicInfoNode(const MB::MusicInfor &song)
 
 QList<MusicInfoNode> TypeConvert::MusicInforList2MusicInfoNodeList(const QList<MB::MusicInfor> &songs)
 {
-    struct NoState
-    {
-    };
-    return Harmovo::parallelMap<MusicInfoNode, NoState>(
-        songs, [](const MB::MusicInfor &song, NoState &) { return MusicInfor2MusicInfoNode(song); });
+    return Harmovo::parallelMap<MusicInfoNode>(
+        songs, [](const MB::MusicInfor &song, Harmovo::NoState &) { return MusicInfor2MusicInfoNode(song); });
 }
 
 QString TypeConvert::ConvertMsecsIntToStr(int ms)

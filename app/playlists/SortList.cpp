@@ -23,7 +23,7 @@ int collate(const QString &a, const QString &b)
 void applyOrder(QList<MB::MusicInfor> &songs, const std::vector<int> &order)
 {
     if (!songs.isDetached()) {
-        songs = Harmovo::ListReorder<MB::MusicInfor>::apply(QVector<int>(order.begin(), order.end()), songs);
+        songs = Harmovo::ListReorder<MB::MusicInfor>::apply(order, songs);
         return;
     }
     const int count = songs.size();

@@ -8,7 +8,6 @@
 #include "app/core/MusicRecords.h"
 
 #include <QList>
-
 #include <QVector>
 
 #include <algorithm>

@@ -206,18 +206,24 @@ void UIControlShare::SlotUpdateSongList(const QString &name, const QList<MB::Mus
     };
     const bool unchanged = holds(m_listName, m_records, m_entries);
     const bool previous = !unchanged && holds(m_previous.name, m_previous.records, m_previous.entries);
+    QList<MusicInfoNode> entries = m_entries;
+    if (previous) {
+        entries = m_previous.entries;
+    } else if (!unchanged) {
+        using Reorder = Harmovo::ListReorder<MB::MusicInfor>;
+        const QVector<int> *order = Reorder::find(m_records, songs);
+        if (order && m_listName == name && m_entries.size() == order->size())
+            entries = Reorder::apply(*order, m_entries);  // the same list sorted
+        else
+            entries = TypeConvert::MusicInforList2MusicInfoNodeList(songs);
+    }
+    // Kept only after the entries were taken from it: a switch back takes
+    // the entries of the list it returns to, not of the one it leaves.
     if (!unchanged && !m_records.isEmpty())
         m_previous = {m_listName, m_records, m_entries};
     m_listName = name;
     m_records = songs;
-    using Reorder = Harmovo::ListReorder<MB::MusicInfor>;
-    const QVector<int> *order = unchanged || previous ? nullptr : Reorder::find(m_previous.records, songs);
-    if (previous)
-        m_entries = m_previous.entries;
-    else if (order && m_previous.name == name && m_previous.entries.size() == order->size())
-        m_entries = Reorder::apply(*order, m_previous.entries);  // the same list sorted
-    else if (!unchanged)
-        m_entries = TypeConvert::MusicInforList2MusicInfoNodeList(songs);
+    m_entries = entries;
     m_index = index;
     if (m_entries.isEmpty()) {
         m_index = -1;

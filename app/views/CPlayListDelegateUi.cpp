@@ -32,7 +32,6 @@ QString buttonStyle(const QString &base)
         .arg(base);
 }
 
-
 } // namespace
 
 CPlayListDelegateUi::CPlayListDelegateUi(int row, QString pictureFolder, QWidget *parent)

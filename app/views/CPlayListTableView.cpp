@@ -178,23 +178,24 @@ void CPlayListTableView::setRows(QList<MainLabelNode> rows, int type)
         initModel(rows, type);
         return;
     }
+    const QVector<int> *order = nullptr;
     if (!rows.isSharedWith(m_shownRows)) {
-        const QVector<int> *order = Harmovo::ListReorder<MainLabelNode>::find(m_shownRows, rows);
+        order = Harmovo::ListReorder<MainLabelNode>::find(m_shownRows, rows);
         if (!order) {
             initModel(rows, type);
             return;
         }
-        // Editors and spans name rows: they go before the rows move.
-        m_keepOpenRows.clear();
-        clearSpansExpect({});
+    }
+    // Editors and spans name rows: they go before the rows move.
+    m_keepOpenRows.clear();
+    clearSpansExpect({});
+    if (order) {
         if (!m_model->moveRows(*order)) {
             initModel(rows, type);
             return;
         }
         m_shownRows = rows;
     }
-    m_keepOpenRows.clear();
-    clearSpansExpect({});
     m_playState = Stopped;
     m_playingRow = -1;
     m_model->forgetMarks();

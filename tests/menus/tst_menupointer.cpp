@@ -12,6 +12,25 @@
 
 namespace {
 
+// The main menu of a player window, opened at `at` with the real pointer
+// resting at `pointer`.
+struct MainMenuRig
+{
+    struct Window : QWidget
+    {
+        Window() { resize(320, 545); }
+    } window;
+    GlobalMainMenu menu{&window};
+    SecondLevel *main = menu.panel(QStringLiteral("gMainMenu"));
+
+    bool open(const QPoint &pointer, const QPoint &at)
+    {
+        QCursor::setPos(pointer);
+        menu.setMenuShow(at);
+        return QTest::qWaitForWindowExposed(main);
+    }
+};
+
 QList<MenuItemNode> rows(const QString &prefix, int count)
 {
     QList<MenuItemNode> nodes;
@@ -115,15 +134,12 @@ private slots:
 
     void theMainMenuCascadeFollowsThePointer()
     {
-        QWidget window;
-        window.resize(320, 545);
-        GlobalMainMenu menu(&window);
-        SecondLevel *main = menu.panel(QStringLiteral("gMainMenu"));
+        MainMenuRig rig;
+        GlobalMainMenu &menu = rig.menu;
+        SecondLevel *main = rig.main;
         SecondLevel *file = menu.panel(QStringLiteral("gFileMenu"));
         SecondLevel *help = menu.panel(QStringLiteral("gHelpMenu"));
-        QCursor::setPos(400, 200);
-        menu.setMenuShow(QCursor::pos());
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(rig.open(QPoint(400, 200), QPoint(400, 200)));
         QCOMPARE(main->pos(), QPoint(400, 200));
 
         glide(QCursor::pos(), centreOf(main->getItem(QStringLiteral("file"))));
@@ -155,15 +171,12 @@ private slots:
     void theLyricsRowOpensItsPanelWheneverThePointerEntersIt()
     {
         QFETCH(QString, before);
-        QWidget window;
-        window.resize(320, 545);
-        GlobalMainMenu menu(&window);
-        SecondLevel *main = menu.panel(QStringLiteral("gMainMenu"));
+        MainMenuRig rig;
+        GlobalMainMenu &menu = rig.menu;
+        SecondLevel *main = rig.main;
         SecondLevel *view = menu.panel(QStringLiteral("gViewBoardMenu"));
         SecondLevel *lyrics = menu.panel(QStringLiteral("gLyricMenu"));
-        QCursor::setPos(380, 180);
-        menu.setMenuShow(QPoint(400, 200));
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(rig.open(QPoint(380, 180), QPoint(400, 200)));
 
         auto viaViewBoard = [&](const QString &id) {
             glide(QCursor::pos(), centreOf(main->getItem(QStringLiteral("viewboard"))));
@@ -215,16 +228,13 @@ private slots:
 
     void aPressOnTheRowThatOpenedThePlayModePanelKeepsTheCascade()
     {
-        QWidget window;
-        window.resize(320, 545);
-        GlobalMainMenu menu(&window);
-        SecondLevel *main = menu.panel(QStringLiteral("gMainMenu"));
+        MainMenuRig rig;
+        GlobalMainMenu &menu = rig.menu;
+        SecondLevel *main = rig.main;
         SecondLevel *control = menu.panel(QStringLiteral("gPlayControlMenu"));
         SecondLevel *mode = menu.panel(QStringLiteral("gPlayModelMenu"));
         // The panels open by the menu's calls, not under the pointer.
-        QCursor::setPos(10, 700);
-        menu.setMenuShow(QPoint(300, 150));
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QVERIFY(rig.open(QPoint(10, 700), QPoint(300, 150)));
         menu.respEntered(QStringLiteral("playcontrol"));
         menu.respEnterPlayModel(QStringLiteral("playmodel"));
         QVERIFY(QTest::qWaitForWindowExposed(mode));

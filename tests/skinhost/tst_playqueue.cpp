@@ -124,6 +124,15 @@ private slots:
         queue().SlotUpdateSongList(QStringLiteral("fav"), {}, -1);
         queue().SlotUpdateSongList(QStringLiteral("def"), songs, -1);
         QVERIFY(queue().queueEntries().isSharedWith(entries));
+        // And a list with songs of its own meanwhile: the entries that come
+        // back are this list's, not those of the list left.
+        QList<MB::MusicInfor> other = songs;
+        other.removeLast();
+        queue().SlotUpdateSongList(QStringLiteral("fav"), other, -1);
+        QCOMPARE(queue().queueEntries().size(), 2);
+        queue().SlotUpdateSongList(QStringLiteral("def"), songs, -1);
+        QVERIFY(queue().queueEntries().isSharedWith(entries));
+        QCOMPARE(queue().queueEntries().size(), 3);
         queue().SlotUpdateSongList(QStringLiteral("web"), songs, -1);
         QVERIFY(!queue().queueEntries().isSharedWith(entries));
 
