@@ -158,6 +158,13 @@ void DownloadMusicThreadManager::release(DownloadMusicThread *thread)
     m_all.removeAll(thread);
     disconnect(thread, nullptr, this, nullptr);
     m_ending.append(thread);
+    // Another owner's deleteLater() may delete it once it has ended, before
+    // its queued finished() arrives here: the pointer goes with the thread.
+    const QString id = thread->downloadMusicId();
+    connect(thread, &QObject::destroyed, this, [this, thread, id] {
+        if (m_ending.removeAll(thread) > 0)
+            startHeldBack(id);
+    });
     connect(thread, &QThread::finished, this, [this, thread] { threadEnded(thread); });
     thread->quit();
     if (!thread->isRunning())
@@ -170,7 +177,12 @@ void DownloadMusicThreadManager::threadEnded(DownloadMusicThread *thread)
         return;
     const QString id = thread->downloadMusicId();
     thread->deleteLater();
-    // The task's new thread, held back until this one was over.
+    startHeldBack(id);
+}
+
+// The task's new thread, held back until its previous one was over.
+void DownloadMusicThreadManager::startHeldBack(const QString &id)
+{
     DownloadMusicThread *next = find(id);
     if (next && m_running.contains(next) && !next->isRunning() && !isEnding(id))
         next->start();

@@ -61,6 +61,7 @@ private:
     bool isEnding(const QString &id) const;
     void release(DownloadMusicThread *thread);
     void threadEnded(DownloadMusicThread *thread);
+    void startHeldBack(const QString &id);
     void startOrContinue(DownloadMusicThread *thread);
 
     QList<DownloadMusicThread *> m_all;
