@@ -52,6 +52,14 @@ QString status(MediaControlsClient &desktop)
     return desktop.property(QStringLiteral("PlaybackStatus")).toString();
 }
 
+// The status the desktop was last told of: announcements follow a change
+// a moment later than a read sees it.
+QString announcedStatus(const MediaControlsClient &desktop)
+{
+    const QList<QVariant> statuses = desktop.changesOf(QStringLiteral("PlaybackStatus"));
+    return statuses.isEmpty() ? QString() : statuses.last().toString();
+}
+
 // "checked" or "unchecked": the full-size skin's play button, pressed
 // while a song plays.
 QString playButton(ProgramProcess &program)
@@ -168,6 +176,7 @@ void TestProgramMediaControls::showsThePlayingSong()
     // The last file opened from outside plays.
     QVERIFY(startWith({m_first, m_second}));
     QTRY_COMPARE(status(*m_desktop), QStringLiteral("Playing"));
+    QTRY_COMPARE(announcedStatus(*m_desktop), QStringLiteral("Playing"));
 
     const QVariantMap data = m_desktop->metadata();
     QCOMPARE(data.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Second Wave"));
@@ -211,6 +220,7 @@ void TestProgramMediaControls::commandsActAsTheDockMenu()
 {
     QVERIFY(startWith({m_first, m_second}));
     QTRY_COMPARE(status(*m_desktop), QStringLiteral("Playing"));
+    QTRY_COMPARE(announcedStatus(*m_desktop), QStringLiteral("Playing"));
     QCOMPARE(playButton(*m_program), QStringLiteral("checked"));
     QCOMPARE(dockPlayItem(*m_program), QStringLiteral("暂停"));
 
@@ -245,6 +255,8 @@ void TestProgramMediaControls::commandsActAsTheDockMenu()
         QCOMPARE(dockPlayItem(*m_program),
                  expected == QLatin1String("Playing") ? QStringLiteral("暂停") : QStringLiteral("播放"));
         // Each change announced once, with its new value; none for no change.
+        if (expected != shown)
+            QTRY_VERIFY2(!m_desktop->changesOf(QStringLiteral("PlaybackStatus"), from).isEmpty(), step.command);
         QTest::qWait(150);
         const QList<QVariant> statuses = m_desktop->changesOf(QStringLiteral("PlaybackStatus"), from);
         if (expected == shown)
@@ -280,8 +292,9 @@ void TestProgramMediaControls::seeksGoThroughTheSkinHost()
     QTRY_COMPARE(m_desktop->seeks.size(), 2);
     const qlonglong back = m_desktop->seeks.last();
     QVERIFY2(back >= 5000000 && back < 8000000, qPrintable(QString::number(back)));
+    // The decoder lands on the start of a frame, a few milliseconds short.
     const qlonglong position = m_desktop->property(QStringLiteral("Position")).toLongLong();
-    QVERIFY2(position >= back && position < back + 3000000, qPrintable(QString::number(position)));
+    QVERIFY2(position >= back - 50000 && position < back + 3000000, qPrintable(QString::number(position)));
     QCOMPARE(status(*m_desktop), QStringLiteral("Playing"));
 }
 
