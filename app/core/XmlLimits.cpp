@@ -161,6 +161,30 @@ Verdict check(const QByteArray &bytes, int maxDepth, qint64 maxBytes)
     return reader.hasError() ? Verdict::Malformed : Verdict::Ok;
 }
 
+QString elementText(QXmlStreamReader &reader)
+{
+    QString text;
+    if (!reader.isStartElement())
+        return text;
+    for (int depth = 1; depth > 0 && !reader.atEnd();) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += reader.text();
+            break;
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 bool readCapped(const QString &path, QByteArray *bytes, qint64 maxBytes)
 {
     bytes->clear();

@@ -64,6 +64,12 @@ bool readCapped(const QString &path, QByteArray *bytes, qint64 maxBytes = kMaxBy
 // past the cap.
 bool readCapped(QIODevice &device, QByteArray *bytes, qint64 maxBytes = kMaxBytes);
 
+// The texts inside the element the reader is at, joined, as
+// readElementText(IncludeChildElements) gives them, leaving the reader at its
+// end; that call recurses once per level and overflows the stack on a
+// document the byte pass alone let through.
+QString elementText(QXmlStreamReader &reader);
+
 // A stream reader over bytes through a device, read in blocks: given the
 // bytes themselves, the reader decodes the whole document into one string
 // first.

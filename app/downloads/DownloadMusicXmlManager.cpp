@@ -143,7 +143,7 @@ QDomElement findRecord(const QDomDocument &document, const DownloadMusicTask &ta
 // the texts inside it joined, and one of blanks alone read as empty.
 QString elementText(QXmlStreamReader &xml)
 {
-    const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    const QString text = XmlLimits::elementText(xml);
     for (const QChar c : text) {
         if (!c.isSpace())
             return text;

@@ -110,7 +110,7 @@ int LyricsOffSet::GetLyricsOffset(QString songId)
         if (reader.isStartElement()) {
             if (!seen && depth > 0 && reader.name() == name) {
                 seen = true;
-                found = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+                found = XmlLimits::elementText(reader);
                 continue;
             }
             ++depth;

@@ -106,6 +106,10 @@ private slots:
         // stands, its indentation alone would take gigabytes.
         QTest::newRow("nested 100,000 deep") << "<offset>\n <lyric7>500</lyric7>\n" + QByteArray("<n>").repeated(100000)
                 + QByteArray("</n>").repeated(100000) + "</offset>\n" << 500;
+        // The value itself under 300,000 levels: its text is gathered
+        // without a call per level.
+        QTest::newRow("value nested 300,000 deep") << "<offset>\n <lyric7>" + QByteArray("<n>").repeated(300000) + "-40"
+                + QByteArray("</n>").repeated(300000) + "</lyric7>\n</offset>\n" << -40;
     }
     void aDamagedFileIsKeptAside()
     {
