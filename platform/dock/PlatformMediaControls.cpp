@@ -180,8 +180,9 @@ bool PlatformMediaControls::requestOpen(const QString &uri)
         return false;
     if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
         return false;
+    // Qt counts ":/…" as absolute too, a path into the program's resources.
     const QString path = url.path(QUrl::FullyDecoded);
-    if (!QDir::isAbsolutePath(path))
+    if (!path.startsWith(QLatin1Char('/')))
         return false;
     emit openFileRequested(QDir::cleanPath(path));
     return true;

@@ -345,6 +345,9 @@ void TestMediaControls::opensLocalFilesOnly_data()
     QTest::newRow("no scheme") << "music/a.mp3" << "";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("smb") << "smb://server/share/a.mp3" << "";
+    // A path that Qt would take for one of the program's own resources.
+    QTest::newRow("resource path") << "file::/music/a.mp3" << "";
+    QTest::newRow("resource path folded") << "file::q/.." << "";
 }
 
 void TestMediaControls::opensLocalFilesOnly()
