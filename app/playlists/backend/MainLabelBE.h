@@ -360,4 +360,5 @@ private:
     QTimer *m_openedPlayTimer = nullptr;
     QString m_openedPlaySrc;
     int m_openedShownAt = 0;
+    int m_openedPlayHops = 0;
 };

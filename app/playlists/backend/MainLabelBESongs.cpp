@@ -205,6 +205,7 @@ void MainLabelBE::addOpenedFiles(const QList<MB::MusicInfor> &songs)
     showOpenedFiles();
     m_openedPlaySrc = m_rows.isEmpty() ? QString() : m_rows.last().src;
     m_openedShownAt = m_refreshes;
+    m_openedPlayHops = 0;
     if (!m_openedPlayTimer) {
         m_openedPlayTimer = new QTimer(this);
         m_openedPlayTimer->setSingleShot(true);
@@ -230,6 +231,13 @@ void MainLabelBE::showOpenedFiles()
 
 void MainLabelBE::playOpenedFile()
 {
+    // The shown list's first paint and layout run on the same turn as this
+    // timer's first expiry; started again, it comes after the window has
+    // answered what waited meanwhile (timers that follow timers wait for idle).
+    if (m_openedPlayHops++ == 0) {
+        m_openedPlayTimer->start();
+        return;
+    }
     // Another list shown meanwhile: the local one comes back, as when the
     // files had come now.
     if (m_shownFrame != LocalFrame)
