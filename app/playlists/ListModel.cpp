@@ -526,12 +526,15 @@ void ListModel::UpdateMusicLength(int row, int length)
 
 void ListModel::SetSelectedList(const QList<int> &rows)
 {
+    // Only flags that change are written: a write to a list that others
+    // hold copies it.
+    const QSet<int> chosen(rows.cbegin(), rows.cend());
     for (int row : qAsConst(m_selection)) {
-        if (inList(row) && m_songs.at(row).selected)
+        if (inList(row) && m_songs.at(row).selected && !chosen.contains(row))
             m_songs[row].selected = false;
     }
     for (int row : rows) {
-        if (inList(row))
+        if (inList(row) && !m_songs.at(row).selected)
             m_songs[row].selected = true;
     }
     m_selection = rows;

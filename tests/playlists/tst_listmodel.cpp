@@ -313,6 +313,21 @@ private slots:
         QCOMPARE(marked.written(), plainFile);
     }
 
+    // A selection handed again as it is writes no flag: the list that others
+    // hold (the writer, the shown rows) stays shared, not copied.
+    void theSameSelectionAgainKeepsTheListShared()
+    {
+        Fixture f("abcdef", 2, {1, 4});
+        const QList<MB::MusicInfor> held = f.model->GetServerMusicList();
+        f.model->SetSelectedList({4, 1});
+        QVERIFY(held.isSharedWith(f.model->GetServerMusicList()));
+        QCOMPARE(f.flaggedSelected(), (QList<int>{1, 4}));
+        f.model->SetSelectedList({4, 5});
+        QVERIFY(!held.isSharedWith(f.model->GetServerMusicList()));
+        QCOMPARE(f.flaggedSelected(), (QList<int>{4, 5}));
+        QCOMPARE(f.model->GetSelectedList(), (QList<int>{4, 5}));
+    }
+
     void deletingOne_data()
     {
         QTest::addColumn<QString>("letters");
