@@ -90,13 +90,14 @@ void CListControler::InsertNode(const QString &name, const MB::MusicInfor &song,
         m_favMgr->ClearStates();
 }
 
-void CListControler::InsertList(const QString &name, const QList<MB::MusicInfor> &songs, int row)
+void CListControler::InsertList(const QString &name, const QList<MB::MusicInfor> &songs, int row,
+                                ListModel::InsertSelection selection)
 {
     if (songs.isEmpty())
         return;
     if (name == kLocalList) {
         if (ListModel *model = localModel())
-            model->InsMulSong(songs, row);
+            model->InsMulSong(songs, row, selection);
     }
     if (m_loggedIn && songs.first().playing)
         m_favMgr->ClearStates();

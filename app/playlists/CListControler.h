@@ -18,7 +18,7 @@
 
 class CWebPage;
 class FavoriteListModelMgr;
-class ListModel;
+#include "app/playlists/ListModel.h"
 class LoginCtroller;
 class RandomListModel;
 
@@ -34,7 +34,8 @@ public:
 
     // The local and free-listen lists.
     void InsertNode(const QString &name, const MB::MusicInfor &song, int row);
-    void InsertList(const QString &name, const QList<MB::MusicInfor> &songs, int row);
+    void InsertList(const QString &name, const QList<MB::MusicInfor> &songs, int row,
+                    ListModel::InsertSelection selection = ListModel::InsertSelection::AllAdded);
     void DelNode(const QString &name, int mode, int row);
     void DelList(const QString &name, const QList<int> &rows);
     void MoveItem(const QString &name, int from, int to);

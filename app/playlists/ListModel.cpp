@@ -146,7 +146,8 @@ const QList<MB::MusicInfor> &ListModel::InsOneSong(const MB::MusicInfor &song, i
     return m_songs;
 }
 
-const QList<MB::MusicInfor> &ListModel::InsMulSong(const QList<MB::MusicInfor> &songs, int position)
+const QList<MB::MusicInfor> &ListModel::InsMulSong(const QList<MB::MusicInfor> &songs, int position,
+                                                   InsertSelection selection)
 {
     if (songs.isEmpty())
         return m_songs;
@@ -169,12 +170,20 @@ const QList<MB::MusicInfor> &ListModel::InsMulSong(const QList<MB::MusicInfor> &
     if (!append)
         m_songs.erase(m_songs.begin() + position, m_songs.end());
     m_songs.reserve(m_songs.size() + songs.size() + after.size());
-    for (MB::MusicInfor copy : songs) {
-        if (copy.Title.isEmpty())
+    for (const MB::MusicInfor &song : songs) {
+        if (song.Title.isEmpty())
             continue;
-        copy.selected = true;
-        m_songs.append(copy);
+        m_songs.append(song);
+        m_songs.last().selected = true;
         m_selection.append(m_songs.size() - 1);
+    }
+    // Marked before the list is handed to its writer: a mark made after
+    // would copy the whole list while the writer holds it.
+    if (selection == InsertSelection::LastAdded && m_selection.size() > 1) {
+        const int last = m_selection.last();
+        for (int row : qAsConst(m_selection))
+            m_songs[row].selected = row == last;
+        m_selection = {last};
     }
     m_songs.append(after);
     const int playing = firstPlayingRow();
@@ -517,12 +526,15 @@ void ListModel::UpdateMusicLength(int row, int length)
 
 void ListModel::SetSelectedList(const QList<int> &rows)
 {
+    // Only flags that change are written: a write to a list that others
+    // hold copies it.
+    const QSet<int> chosen(rows.cbegin(), rows.cend());
     for (int row : qAsConst(m_selection)) {
-        if (inList(row) && m_songs.at(row).selected)
+        if (inList(row) && m_songs.at(row).selected && !chosen.contains(row))
             m_songs[row].selected = false;
     }
     for (int row : rows) {
-        if (inList(row))
+        if (inList(row) && !m_songs.at(row).selected)
             m_songs[row].selected = true;
     }
     m_selection = rows;

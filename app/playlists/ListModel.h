@@ -29,8 +29,12 @@ public:
     virtual QList<MB::MusicInfor> &GetServerMusicList();
     // A song without a title is refused. A position past the end appends.
     virtual const QList<MB::MusicInfor> &InsOneSong(const MB::MusicInfor &song, int position);
+    // What an insert of several songs leaves selected: every song added, or
+    // only the last one (as adding them one at a time would).
+    enum class InsertSelection { AllAdded, LastAdded };
     // Position 1 ... count inserts there; anything else appends.
-    virtual const QList<MB::MusicInfor> &InsMulSong(const QList<MB::MusicInfor> &songs, int position);
+    virtual const QList<MB::MusicInfor> &InsMulSong(const QList<MB::MusicInfor> &songs, int position,
+                                                    InsertSelection selection = InsertSelection::AllAdded);
     // Mode 1 one row, 2 duplicates, 3 unplayable songs, 4 all songs.
     virtual const QList<MB::MusicInfor> &DelOneSong(int mode, int row);
     // Removes the rows (rows past the end are ignored); a list that names a

@@ -14,10 +14,12 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 namespace {
@@ -25,6 +27,8 @@ namespace {
 const QString kRowsFormat = QStringLiteral("application/x-qabstractitemmodeldatalist");
 const QString kUrlsFormat = QStringLiteral("text/uri-list");
 const int kLeaveDelayMs = 200;
+// After the song menus' panels, which are made from 1.5 s after start on.
+const int kWarmRowWidgetDelayMs = 2500;
 const int kArtistWidth = 80;
 const int kMinNumberWidth = 20;
 
@@ -38,6 +42,49 @@ QList<QUrl> localFiles(const QList<QUrl> &urls)
 }
 
 } // namespace
+
+// A cell's size depends on its text alone (the model gives no font,
+// picture or check state, and its colours do not count): while a column is
+// measured over many rows, each text is measured once.
+class CPlayListTableView::TextCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!m_measuring)
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        auto it = m_sizes.constFind(text);
+        if (it == m_sizes.constEnd())
+            it = m_sizes.insert(text, QStyledItemDelegate::sizeHint(option, index));
+        return *it;
+    }
+
+    // Sizes are remembered only while a measuring lasts.
+    class Measuring
+    {
+    public:
+        explicit Measuring(TextCellDelegate *delegate)
+            : m_delegate(delegate)
+        {
+            m_delegate->m_measuring = true;
+        }
+        ~Measuring()
+        {
+            m_delegate->m_measuring = false;
+            m_delegate->m_sizes.clear();
+        }
+
+    private:
+        TextCellDelegate *m_delegate;
+    };
+
+private:
+    bool m_measuring = false;
+    mutable QHash<QString, QSize> m_sizes;
+};
 
 CPlayListTableView::CPlayListTableView(QWidget *parent, QList<MainLabelNode> rows, int type)
     : QTableView(parent)
@@ -62,6 +109,8 @@ CPlayListTableView::CPlayListTableView(QWidget *parent, QList<MainLabelNode> row
     setAlternatingRowColors(true);
     // The table scrolls itself during a drag it started.
     setAutoScroll(false);
+    m_textDelegate = new TextCellDelegate(this);
+    setItemDelegate(m_textDelegate);
 
     m_dropLine = new QLabel(this);
     m_dropLine->setGeometry(0, 0, width(), 2);
@@ -101,6 +150,7 @@ CPlayListTableView::CPlayListTableView(QWidget *parent, QList<MainLabelNode> row
 
     setStyleSheet(QStringLiteral("alternate-background-color:red;"));
     connect(&m_leaveTimer, &QTimer::timeout, this, &CPlayListTableView::slotLeaveSet);
+    QTimer::singleShot(kWarmRowWidgetDelayMs, this, &CPlayListTableView::warmRowWidget);
 }
 
 CPlayListTableView::~CPlayListTableView()
@@ -293,6 +343,7 @@ void CPlayListTableView::resetColumnWidth(QSize size, int firstNewRow)
 {
     if (!m_model)
         return;
+    const TextCellDelegate::Measuring measuring(m_textDelegate);
     setColumnWidth(0, qMax(getRowNumberWidth(), kMinNumberWidth));
     const int scrollBar = rowsOverflow() ? verticalScrollBar()->sizeHint().width() : 0;
     const int duration = columnCount() - 1;
@@ -325,6 +376,27 @@ void CPlayListTableView::resizeEvent(QResizeEvent *event)
 }
 
 // Row widgets.
+
+void CPlayListTableView::warmRowWidget()
+{
+    // The first playing row's widget was most of a first song start: its
+    // style sheets' pictures decoded and its texts shaped (a font of their
+    // script loaded) for the first time. Both are kept by the process; the
+    // widget made here, hidden, is dropped again.
+    static bool warmed = false;
+    if (warmed || !m_delegate)
+        return;
+    warmed = true;
+    CPlayListDelegateUi row(0, m_pictureDir, viewport());
+    m_delegate->prepare(&row, 0);
+    row.setSongName(QStringLiteral("歌曲 Song"));
+    row.setSingerName(QStringLiteral("歌手 Singer"));
+    row.setTotalTime(QStringLiteral("03:00"));
+    row.resize(viewport()->width(), PlayingRowHeight);
+    row.setPlayPauseState(false);
+    row.ensurePolished();
+    row.grab();
+}
 
 void CPlayListTableView::handTexts(int row)
 {

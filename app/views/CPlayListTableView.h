@@ -152,12 +152,19 @@ private:
     bool acceptsDrag(const QDropEvent *event) const;
     int dropLineY(int row) const;
     void createMenu();
+    // Makes and drops one playing row's widget while the program is idle
+    // after start, once per process.
+    void warmRowWidget();
     QList<int> rowsForPanel(int buttonRow) const;
     void showLoginPrompt();
     void closeLoginPrompt();
 
     PlayListModel *m_model = nullptr;
     PlayListDelegate *m_delegate = nullptr;
+    // The text columns' delegate: the default one, which can remember the
+    // size of each text while the columns are measured.
+    class TextCellDelegate;
+    TextCellDelegate *m_textDelegate = nullptr;
     int m_listType = LocalList;
     int m_playingRow = -1;
     int m_playState = Stopped;

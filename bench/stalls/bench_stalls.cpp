@@ -15,7 +15,8 @@
 // tab switch and sort go through its test hooks, Audacious' through audtool
 // and a click on its column header. Medians of the rounds are reported
 // with their ratio. HARMOVO_STALLS_ROUNDS sets the rounds (5),
-// HARMOVO_STALLS_PROGRAM another build's program.
+// HARMOVO_STALLS_PROGRAM another build's program, HARMOVO_STALLS_ONLY=handover
+// measures the hand-over alone (the other figures then report -1).
 //
 // Run it with bench/stalls/compare-peer.sh (Xvfb at 1920x1080, 96 dpi, no
 // window manager, a session bus for audtool).
@@ -70,6 +71,13 @@ int rounds()
 {
     const char *asked = std::getenv("HARMOVO_STALLS_ROUNDS");
     return asked && std::atoi(asked) > 0 ? std::atoi(asked) : kRounds;
+}
+
+// Only the hand-over is measured, for a quicker look at it alone.
+bool handoverOnly()
+{
+    const char *only = std::getenv("HARMOVO_STALLS_ONLY");
+    return only && std::strcmp(only, "handover") == 0;
 }
 
 int shuffled(int i) { return int((long(i) * 7919) % kSongs); }
@@ -527,7 +535,7 @@ double firstRightClick(Pinger &pinger, xcb_window_t window, int x, int y)
 
 void playerRound(Pinger &pinger, const Files &files, Figures &f, int round)
 {
-    {
+    if (!handoverOnly()) {
         Player player(kSongs);
         const xcb_window_t window = pinger.windowOf(player.pid());
         int x = 0, y = 0;
@@ -578,17 +586,15 @@ void playerRound(Pinger &pinger, const Files &files, Figures &f, int round)
             return file.open(QIODevice::ReadOnly) && file.readAll().count("<song ") >= kSongs;
         }, 60000));
         reapAll();
+        if (std::getenv("HARMOVO_STALLS_DEBUG"))
+            std::fprintf(stderr, "player hand-over: %.1f ms\n", f.handover.back());
     }
 }
 
-void peerRound(Pinger &pinger, const Files &files, Figures &f, int round)
+// The wheel, hover, tab, sort and first right-click on Audacious' window at
+// (wx, wy), ww wide.
+void peerWork(Pinger &pinger, Peer &peer, xcb_window_t window, int wx, int wy, int ww, Figures &f, int round)
 {
-    Peer peer(files.tone(), kSongs);
-    const xcb_window_t window = pinger.windowOf(peer.pid());
-    int wx, wy, ww, wh;
-    if (!window || !geometryOf(window, &wx, &wy, &ww, &wh))
-        return;
-    pause(2500);
     const auto nothing = [] { return false; };
     // The list lies below the tool bar, the tabs and the column header.
     const int x = wx + ww / 3, y = wy + 250;
@@ -609,7 +615,10 @@ void peerRound(Pinger &pinger, const Files &files, Figures &f, int round)
     reapAll();
     pause(500);
     f.menu.push_back(firstRightClick(pinger, window, x, y));
+}
 
+void peerHandover(Pinger &pinger, const Files &files, Peer &peer, xcb_window_t window, Figures &f)
+{
     // The hand-over goes into the small list, emptied first.
     peer.audtool("--set-current-playlist", "2");
     peer.audtool("--playlist-clear");
@@ -627,8 +636,21 @@ void peerRound(Pinger &pinger, const Files &files, Figures &f, int round)
     }, 60000));
     reapAll();
     if (std::getenv("HARMOVO_STALLS_DEBUG"))
-        std::fprintf(stderr, "peer list: %s, last artist %s", peer.audtool("--playlist-length").c_str(),
+        std::fprintf(stderr, "peer hand-over: %.1f ms, list: %s, last artist %s", f.handover.back(), peer.audtool("--playlist-length").c_str(),
                      peer.audtool("--playlist-tuple-data", "artist", std::to_string(kSongs)).c_str());
+}
+
+void peerRound(Pinger &pinger, const Files &files, Figures &f, int round)
+{
+    Peer peer(files.tone(), kSongs);
+    const xcb_window_t window = pinger.windowOf(peer.pid());
+    int wx, wy, ww, wh;
+    if (!window || !geometryOf(window, &wx, &wy, &ww, &wh))
+        return;
+    pause(2500);
+    if (!handoverOnly())
+        peerWork(pinger, peer, window, wx, wy, ww, f, round);
+    peerHandover(pinger, files, peer, window, f);
 }
 
 void BM_StallsBesideAudacious(benchmark::State &state)

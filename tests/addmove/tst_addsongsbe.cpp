@@ -205,6 +205,46 @@ private slots:
         QCOMPARE(rig->be.playingListName(), QStringLiteral("def"));
     }
 
+    // The opened song plays a turn after its list was shown: a tab chosen,
+    // or the list sorted, in between still plays that song from the local list.
+    void openedFilePlaysAfterWhatCameBetween_data()
+    {
+        QTest::addColumn<int>("between");
+        QTest::newRow("nothing") << 0;
+        QTest::newRow("the favourites tab chosen") << 21;
+        QTest::newRow("the list sorted by title") << 50;
+    }
+    void openedFilePlaysAfterWhatCameBetween()
+    {
+        QFETCH(int, between);
+        const QString path = file("alpha.mp3");
+        auto rig = withLocal(3);
+        rig->panel.respInit(22);
+        rig->queue.clear();
+        // Queued from inside the step that shows the list: it runs before the play.
+        bool ran = false;
+        QMetaObject::Connection once = connect(&rig->be, &MainLabelBE::SignalOpenFrame, this, [&] {
+            QObject::disconnect(once);
+            QMetaObject::invokeMethod(this, [&] {
+                ran = true;
+                QVERIFY(rig->queue.events.isEmpty());
+                if (between == 21)
+                    rig->panel.respInit(21);
+                else if (between == 50)
+                    rig->be.SlotSortSwapMode(50);
+            }, Qt::QueuedConnection);
+        });
+        rig->be.OpenNewFile(path);
+        QTRY_VERIFY(!rig->be.isOpeningFiles());
+        QVERIFY(ran);
+        QCOMPARE(rig->be.playingListName(), QStringLiteral("def"));
+        QCOMPARE(rig->panel.frames.last(), 20);
+        const QueueEvent *play = rig->queue.last(QueueEvent::Play);
+        QVERIFY(play);
+        QCOMPARE(rig->panel.rows.at(play->row).src, path);
+        QCOMPARE(rig->queue.playingTitle(), listSongs("def").at(play->row).Title);
+    }
+
     // Files handed over together are added as one batch; the result is what
     // opening them one after another leaves, when no song started before
     // the next file came (each start would count as a play of its song).

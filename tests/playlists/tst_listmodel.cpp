@@ -278,6 +278,56 @@ private slots:
         QCOMPARE(playingRows, 1);
     }
 
+    // Songs inserted with only the last one selected leave what the plain
+    // insert followed by selecting that last song leaves, file included.
+    void insertingSelectsTheLastAddedWhenAsked_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QList<int>>("selection");
+        QTest::newRow("three appended") << QStringList{"x", "y", "z"} << -1 << QList<int>{6};
+        QTest::newRow("three at 1") << QStringList{"x", "y", "z"} << 1 << QList<int>{3};
+        QTest::newRow("an untitled last one is left out") << QStringList{"x", "y", ""} << -1 << QList<int>{5};
+        QTest::newRow("one") << QStringList{"x"} << 2 << QList<int>{2};
+    }
+    void insertingSelectsTheLastAddedWhenAsked()
+    {
+        QFETCH(QStringList, titles);
+        QFETCH(int, position);
+        QList<MB::MusicInfor> added;
+        for (const QString &t : titles)
+            added << song(t, QDir::homePath() + "/n/" + t + ".mp3");
+
+        Fixture plain("abcd", 2, {1, 3});
+        plain.model->InsMulSong(added, position);
+        const QList<int> &plainRows = plain.model->GetSelectedList();
+        plain.model->SetSelectedList({plainRows.last()});
+        const QString plainFile = plain.written();
+
+        Fixture marked("abcd", 2, {1, 3}, "marked.xml");
+        marked.model->InsMulSong(added, position, ListModel::InsertSelection::LastAdded);
+        QTEST(marked.model->GetSelectedList(), "selection");
+        QTEST(marked.flaggedSelected(), "selection");
+        QCOMPARE(fullText(marked.model->GetServerMusicList()), fullText(plain.model->GetServerMusicList()));
+        QCOMPARE(marked.model->GetCurrentIndex(), plain.model->GetCurrentIndex());
+        QCOMPARE(marked.written(), plainFile);
+    }
+
+    // A selection handed again as it is writes no flag: the list that others
+    // hold (the writer, the shown rows) stays shared, not copied.
+    void theSameSelectionAgainKeepsTheListShared()
+    {
+        Fixture f("abcdef", 2, {1, 4});
+        const QList<MB::MusicInfor> held = f.model->GetServerMusicList();
+        f.model->SetSelectedList({4, 1});
+        QVERIFY(held.isSharedWith(f.model->GetServerMusicList()));
+        QCOMPARE(f.flaggedSelected(), (QList<int>{1, 4}));
+        f.model->SetSelectedList({4, 5});
+        QVERIFY(!held.isSharedWith(f.model->GetServerMusicList()));
+        QCOMPARE(f.flaggedSelected(), (QList<int>{4, 5}));
+        QCOMPARE(f.model->GetSelectedList(), (QList<int>{4, 5}));
+    }
+
     void deletingOne_data()
     {
         QTest::addColumn<QString>("letters");

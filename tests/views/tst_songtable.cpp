@@ -13,6 +13,7 @@
 #include "tests/views/SignalLog.h"
 
 #include <QAbstractItemModelTester>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
@@ -435,6 +436,53 @@ private slots:
         const int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("1000"));
         QCOMPARE(many.table.columnWidth(0), qMax(width, 20));
         QCOMPARE(many.table.getRowNumberWidth(), width);
+    }
+
+    // The duration column is as wide as Qt's own measuring of its texts
+    // finds, for rows in view and past them, fresh and after rows were added.
+    void theDurationColumnFitsItsTexts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("local") << int(CPlayListTableView::LocalList);
+        QTest::newRow("favourites") << int(CPlayListTableView::FavouriteLists);
+    }
+    void theDurationColumnFitsItsTexts()
+    {
+        QFETCH(int, type);
+        QList<MainLabelNode> rows;
+        for (int i = 0; i < 1500; ++i)
+            rows << node(QStringLiteral("Song %1").arg(i), QStringLiteral("Artist"),
+                         i == 1400 ? QStringLiteral("1:01:59") : QStringLiteral("0%1:1%2").arg(i % 10).arg(i % 7));
+        ShownTable shown(0, type);
+        CPlayListTableView &table = shown.table;
+        table.initModel(rows, type);
+        const int duration = table.columnCount() - 1;
+        const auto measured = [&] {
+            const int ours = table.columnWidth(duration);
+            QAbstractItemDelegate *own = table.itemDelegate();
+            QStyledItemDelegate plain;
+            table.setItemDelegate(&plain);
+            table.resizeColumnToContents(duration);
+            const int plainWidth = table.columnWidth(duration);
+            table.setItemDelegate(own);
+            return qMakePair(ours, plainWidth);
+        };
+        auto widths = measured();
+        QCOMPARE(widths.first, widths.second);
+        QCoreApplication::processEvents();
+        table.verticalScrollBar()->setValue(1300);
+        QCOMPARE(table.verticalScrollBar()->value(), 1300);
+        table.resize(table.width(), table.height() + 1);
+        widths = measured();
+        QCOMPARE(widths.first, widths.second);
+        table.addSongs({node(QStringLiteral("Long"), QStringLiteral("Artist"), QStringLiteral("10:00:00"))});
+        QAbstractItemDelegate *own = table.itemDelegate();
+        QStyledItemDelegate plain;
+        table.setItemDelegate(&plain);
+        const int added = table.sizeHintForIndex(table.model()->index(1500, duration)).width();
+        table.setItemDelegate(own);
+        QVERIFY(added > widths.first);
+        QCOMPARE(table.columnWidth(duration), added);
     }
 
     // Drag and drop.

@@ -634,7 +634,11 @@ void MainLabelBE::SlotBEFixSongDuration(int ms)
 {
     if (ms < 0 || !shownListIsPlaying() || !inShownRows(m_currentRow))
         return;
-    m_rows[m_currentRow].duration = TypeConvert::ConvertMsecsIntToStr(ms);
+    // The rows are shared with the frame's and the table's copies: the same
+    // text is not written again, which would copy them all.
+    const QString duration = TypeConvert::ConvertMsecsIntToStr(ms);
+    if (m_rows.at(m_currentRow).duration != duration)
+        m_rows[m_currentRow].duration = duration;
     emit SignalMainLabelUpdateOne(m_rows.at(m_currentRow), m_currentRow);
     if (m_playingFrame == FavoriteFrame)
         m_listCtrl->UpdateFavMusicLength(m_shownFavoriteName, m_currentRow, ms);

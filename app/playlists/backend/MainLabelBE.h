@@ -302,6 +302,11 @@ private:
     void convertFilesToOpen();
     void filesConverted(const QList<MB::MusicInfor> &songs);
     void addOpenedFiles(const QList<MB::MusicInfor> &songs);
+    // The local list shown, as the opened files leave it.
+    void showOpenedFiles();
+    // The last opened song plays, a turn of the event loop after its list
+    // was shown, so the window answers in between.
+    void playOpenedFile();
 
     // The table rows of the list a frame showed last, with that list: an
     // unchanged list (the controller hands it out shared) keeps its rows.
@@ -351,4 +356,9 @@ private:
     // list from the play queue for a push that follows.
     int m_refreshes = 0;
     bool m_holdQueuePush = false;
+    // The opened song to play next, and the refreshes when its list was shown.
+    QTimer *m_openedPlayTimer = nullptr;
+    QString m_openedPlaySrc;
+    int m_openedShownAt = 0;
+    int m_openedPlayHops = 0;
 };

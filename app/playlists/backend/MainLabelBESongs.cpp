@@ -164,7 +164,8 @@ void MainLabelBE::OpenNewFiles(const QStringList &paths)
 
 bool MainLabelBE::isOpeningFiles() const
 {
-    return m_fileConversion->isRunning() || !m_filesToOpen.isEmpty();
+    return m_fileConversion->isRunning() || !m_filesToOpen.isEmpty()
+        || (m_openedPlayTimer && m_openedPlayTimer->isActive());
 }
 
 void MainLabelBE::convertFilesToOpen()
@@ -191,17 +192,31 @@ void MainLabelBE::addOpenedFiles(const QList<MB::MusicInfor> &songs)
     QList<MB::MusicInfor> local;
     m_listCtrl->GetSongList(local, kLocalList);
     const int before = local.size();
-    insertSongs({false, kLocalList}, songs, -1);
+    // As one file at a time leaves it: the last song added is the one
+    // selected, marked as the songs go in.
+    m_listCtrl->InsertList(kLocalList, songs, -1, ListModel::InsertSelection::LastAdded);
     m_listCtrl->GetSongList(local, kLocalList);
     const int after = local.size();
-    // Let go of the copy before the list is marked, or marking copies it.
     local.clear();
     // Only a song that was added plays: its row is the last one.
     if (after == before)
         return;
-    // As one file at a time leaves it: the last song added is the one selected.
-    m_listCtrl->SetSelectedList(kLocalList, {after - 1});
 
+    showOpenedFiles();
+    m_openedPlaySrc = m_rows.isEmpty() ? QString() : m_rows.last().src;
+    m_openedShownAt = m_refreshes;
+    m_openedPlayHops = 0;
+    if (!m_openedPlayTimer) {
+        m_openedPlayTimer = new QTimer(this);
+        m_openedPlayTimer->setSingleShot(true);
+        m_openedPlayTimer->setInterval(0);
+        connect(m_openedPlayTimer, &QTimer::timeout, this, &MainLabelBE::playOpenedFile);
+    }
+    m_openedPlayTimer->start();
+}
+
+void MainLabelBE::showOpenedFiles()
+{
     // The panel switches to the local list and calls back at once, which
     // shows the list; it reaches the play queue once, with the play request.
     const int refreshes = m_refreshes;
@@ -212,7 +227,30 @@ void MainLabelBE::addOpenedFiles(const QList<MB::MusicInfor> &songs)
     else if (m_refreshes == refreshes)
         UpdateCurList(kLocalList);
     m_holdQueuePush = false;
-    playRow(m_rows.size() - 1, true);
+}
+
+void MainLabelBE::playOpenedFile()
+{
+    // The shown list's first paint and layout run on the same turn as this
+    // timer's first expiry; started again, it comes after the window has
+    // answered what waited meanwhile (timers that follow timers wait for idle).
+    if (m_openedPlayHops++ == 0) {
+        m_openedPlayTimer->start();
+        return;
+    }
+    // Another list shown meanwhile: the local one comes back, as when the
+    // files had come now.
+    if (m_shownFrame != LocalFrame)
+        showOpenedFiles();
+    // Shown unchanged since: its rows and songs go to the queue as they are.
+    const bool fresh = m_refreshes == m_openedShownAt && !m_rows.isEmpty() && m_rows.last().src == m_openedPlaySrc;
+    int row = fresh ? m_rows.size() - 1 : -1;
+    for (int i = m_rows.size() - 1; row < 0 && i >= 0; --i) {
+        if (m_rows.at(i).src == m_openedPlaySrc)
+            row = i;
+    }
+    if (row >= 0)
+        playRow(row, fresh);
 }
 
 void MainLabelBE::SlotDragAddSong(const QList<QUrl> &urls, int row)
