@@ -9,6 +9,7 @@
 
 #include "app/core/MusicRecords.h"
 #include "app/online/WebMusicInfor.h"
+#include "app/playlists/ListModel.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,7 +19,6 @@
 
 class CWebPage;
 class FavoriteListModelMgr;
-#include "app/playlists/ListModel.h"
 class LoginCtroller;
 class RandomListModel;
 
