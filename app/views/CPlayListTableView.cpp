@@ -605,6 +605,9 @@ void CPlayListTableView::slotLeaveSet()
 
 void CPlayListTableView::scrollToMiddle(int row)
 {
+    // The range follows a row just made tall only at the next layout: the
+    // last rows would be scrolled to with its old height, and cut.
+    updateGeometries();
     verticalScrollBar()->setValue(row - (height() / RowHeight + 1) / 2);
 }
 

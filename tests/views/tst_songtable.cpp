@@ -244,6 +244,31 @@ private slots:
         QCOMPARE(shown.table.verticalScrollBar()->value(), 44);
     }
 
+    // Near either end the middle cannot be reached: the row still shows
+    // whole, at its playing height.
+    void thePlayingRowShowsWhole_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("row");
+        QTest::newRow("middle") << 100 << 50;
+        QTest::newRow("last row") << 48 << 47;
+        QTest::newRow("next to last") << 48 << 46;
+        QTest::newRow("first row") << 48 << 0;
+    }
+    void thePlayingRowShowsWhole()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, row);
+        ShownTable shown(rows, CPlayListTableView::LocalList, QSize(312, 280));
+        shown.table.setPlayState(row, 1);
+        QCoreApplication::processEvents();
+        const QRect place = shown.table.visualRect(shown.table.model()->index(row, 0));
+        QVERIFY(place.height() > 25);
+        QVERIFY2(place.top() >= 0 && place.bottom() < shown.table.viewport()->height(),
+                 qPrintable(QStringLiteral("%1..%2 in %3").arg(place.top()).arg(place.bottom())
+                                .arg(shown.table.viewport()->height())));
+    }
+
     void aDoubleClickMovesThePlayingRow()
     {
         ShownTable shown(20);
