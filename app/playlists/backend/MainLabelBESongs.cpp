@@ -242,15 +242,13 @@ void MainLabelBE::playOpenedFile()
     // files had come now.
     if (m_shownFrame != LocalFrame)
         showOpenedFiles();
+    int row = m_rows.size() - 1;
+    while (row >= 0 && m_rows.at(row).src != m_openedPlaySrc)
+        --row;
+    if (row < 0)
+        return;
     // Shown unchanged since: its rows and songs go to the queue as they are.
-    const bool fresh = m_refreshes == m_openedShownAt && !m_rows.isEmpty() && m_rows.last().src == m_openedPlaySrc;
-    int row = fresh ? m_rows.size() - 1 : -1;
-    for (int i = m_rows.size() - 1; row < 0 && i >= 0; --i) {
-        if (m_rows.at(i).src == m_openedPlaySrc)
-            row = i;
-    }
-    if (row >= 0)
-        playRow(row, fresh);
+    playRow(row, m_refreshes == m_openedShownAt && row == m_rows.size() - 1);
 }
 
 void MainLabelBE::SlotDragAddSong(const QList<QUrl> &urls, int row)
